@@ -18,7 +18,7 @@
 #include "ovrinsupport_export.hpp"
 
 // One UTF-16 code unit of the node interface.
-using OvrinDOMChar = unsigned short;
+using OvrinDOMChar = char16_t;
 
 class OVRIN_EXPORT OvrinDOMString {
 public:
