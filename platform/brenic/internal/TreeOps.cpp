@@ -419,7 +419,7 @@ void TreeOps::normalize(NodeImpl* root) {
                 doc->setData(c, makeBuffer(merged));
                 changed = true;
             }
-            if (static_cast<CharacterDataImpl*>(c)->m_word == 0) {
+            if (static_cast<CharacterDataImpl*>(c)->length() == 0) {
                 unlink(p->m_firstChild, c);
                 changed = true;
             }
