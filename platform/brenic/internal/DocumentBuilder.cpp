@@ -127,6 +127,19 @@ void DocumentBuilder::documentType(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8
     TreeOps::appendRaw(m_document, dt);
 }
 
+void DocumentBuilder::internalSubset(Utf8 text) {
+    DocumentTypeImpl* dt = m_document->doctype();
+    if (dt == nullptr) {
+        return;
+    }
+    if (text.isNull()) {
+        dt->m_internalSubset = StrRef{};
+        return;
+    }
+    DOMChar* units = m_document->allocateUnits(unitsOf(text));
+    dt->m_internalSubset = StrRef{units, static_cast<std::uint32_t>(convert(text, units))};
+}
+
 void DocumentBuilder::entityDecl(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 notationName) {
     DocumentTypeImpl* dt = m_document->doctype();
     if (dt == nullptr) {

@@ -83,6 +83,9 @@ public:
     // maps). The internal subset is the text between the brackets, as
     // written (null: none).
     void documentType(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 internalSubset);
+    // Sets (or replaces) the internal subset text of the document type made
+    // by documentType, for callers that learn it only after its declarations.
+    void internalSubset(Utf8 text);
     // An entity: parsed when notationName is null (give its content with
     // beginEntity/endEntity), unparsed otherwise. A second declaration of a
     // name is ignored, as XML says.

@@ -85,6 +85,21 @@ TEST(BuiltDocumentType, HasItsIdentifiersEntitiesAndNotations) {
     EXPECT_EQ(str(gif.getSystemId()), "viewer");
 }
 
+TEST(BuiltDocumentType, InternalSubsetGivenAfterItsDeclarations) {
+    DocumentBuilder b;
+    b.documentType("d", nullptr, "d.dtd", nullptr);
+    b.entityDecl("e", nullptr, nullptr, nullptr);
+    b.internalSubset("<!ENTITY e \"x\">");
+    b.startElement("d");
+    b.endElement();
+    DOM_Document doc = b.finish();
+    DOM_DocumentType dt = doc.getDoctype();
+    EXPECT_EQ(str(dt.getInternalSubset()), "<!ENTITY e \"x\">");
+    EXPECT_EQ(str(dt.getPublicId()), "<null>");
+    EXPECT_EQ(str(dt.getSystemId()), "d.dtd");
+    EXPECT_EQ(dt.getEntities().getLength(), 1u);
+}
+
 TEST(BuiltDocumentType, ReadOnlyEverywhere) {
     DOM_Document doc = withDoctype([](DocumentBuilder& b) {
         b.startElement("doc");
