@@ -5,10 +5,13 @@
 // (xmlNewNode/xmlNewText/xmlAddChild, a walk over children/next reading
 // name, xmlFreeDoc) as the peer in the same run.
 //
+// Also times the same tree made by the parsers' one-pass builder.
+//
 // Prints, per phase, the time per node of each and the ratio ours/libxml2,
 // and the bytes per node each holds for the tree.
 
 #include "platform/brenic/DOM_Document.hpp"
+#include "platform/brenic/internal/DocumentBuilder.hpp"
 #include "platform/brenic/internal/DocumentImpl.hpp"
 #include "platform/brenic/internal/HandleAccess.hpp"
 
@@ -99,6 +102,23 @@ DOM_Document buildOurs() {
     return doc;
 }
 
+// The same tree through the parsers' one-pass builder (UTF-8 input).
+DOM_Document buildWithBuilder() {
+    DocumentBuilder b;
+    b.startElementNS(nullptr, nullptr, "root");
+    for (int g = 0; g < kGroups; ++g) {
+        b.startElementNS(nullptr, nullptr, "group");
+        for (int i = 0; i < kItems; ++i) {
+            b.startElementNS(nullptr, nullptr, "item");
+            b.text("text");
+            b.endElement();
+        }
+        b.endElement();
+    }
+    b.endElement();
+    return b.finish();
+}
+
 unsigned long walkOurs(const DOM_Node& root) {
     unsigned long sum = 0;
     DOM_Node n = root;
@@ -162,6 +182,19 @@ void BM_Build_Brenic(benchmark::State& state) {
     }
 }
 
+void BM_Builder_Brenic(benchmark::State& state) {
+    for (auto _ : state) {
+        auto start = Clock::now();
+        DOM_Document doc = buildWithBuilder();
+        double t = since(start);
+        state.SetIterationTime(t);
+        record("builder brenic", t);
+        state.PauseTiming();
+        doc = DOM_Document();
+        state.ResumeTiming();
+    }
+}
+
 void BM_Build_Libxml2(benchmark::State& state) {
     for (auto _ : state) {
         auto start = Clock::now();
@@ -219,6 +252,7 @@ void BM_Destroy_Libxml2(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Build_Brenic)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Builder_Brenic)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Build_Libxml2)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_Brenic)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_Libxml2)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
@@ -255,6 +289,9 @@ int main(int argc, char** argv) {
                     theirs * 1e9 / kNodes);
         std::printf("ratio time %s %.3f\n", phase, theirs > 0 ? ours / theirs : 0.0);
     }
+    std::printf("builder ns/node brenic %.2f (one-pass builder, for reference)\n",
+                g_best["builder brenic"] * 1e9 / kNodes);
+    std::printf("ratio time builder %.3f\n", g_best["builder brenic"] / g_best["build libxml2"]);
     double ours = bytesOurs();
     double theirs = bytesXml();
     std::printf("bytes/node brenic %.1f libxml2 %.1f\n", ours / kNodes, theirs / kNodes);
