@@ -50,20 +50,6 @@ DOMString::DOMString(const DOMChar* units, unsigned int count, SharedHolder* hol
     }
 }
 
-DOMString::DOMString(const DOMString& other) noexcept
-    : m_units(other.m_units), m_length(other.m_length), m_holder(other.m_holder) {
-    if (m_holder) {
-        m_holder->addRef();
-    }
-}
-
-DOMString::DOMString(DOMString&& other) noexcept
-    : m_units(other.m_units), m_length(other.m_length), m_holder(other.m_holder) {
-    other.m_units = nullptr;
-    other.m_length = 0;
-    other.m_holder = nullptr;
-}
-
 DOMString& DOMString::operator=(const DOMString& other) noexcept {
     if (other.m_holder) {
         other.m_holder->addRef();
@@ -90,12 +76,6 @@ DOMString& DOMString::operator=(DOMString&& other) noexcept {
         other.m_holder = nullptr;
     }
     return *this;
-}
-
-DOMString::~DOMString() {
-    if (m_holder) {
-        m_holder->release();
-    }
 }
 
 DOMString DOMString::fromUTF8(const char* bytes, std::size_t count) {

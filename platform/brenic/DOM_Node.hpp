@@ -38,6 +38,7 @@
 
 #include "platform/brenic/BrenicDefs.hpp"
 #include "platform/brenic/DOMString.hpp"
+#include "platform/brenic/SharedHolder.hpp"
 
 class NodeImpl;
 class DOM_Document;
@@ -63,11 +64,23 @@ public:
 
     // A null handle.
     DOM_Node() noexcept : m_impl(nullptr) {}
-    DOM_Node(const DOM_Node& other) noexcept;
+    DOM_Node(const DOM_Node& other) noexcept : m_impl(other.m_impl) { retain(m_impl); }
     DOM_Node(DOM_Node&& other) noexcept : m_impl(other.m_impl) { other.m_impl = nullptr; }
-    DOM_Node& operator=(const DOM_Node& other) noexcept;
-    DOM_Node& operator=(DOM_Node&& other) noexcept;
-    ~DOM_Node();
+    DOM_Node& operator=(const DOM_Node& other) noexcept {
+        retain(other.m_impl);
+        release(m_impl);
+        m_impl = other.m_impl;
+        return *this;
+    }
+    DOM_Node& operator=(DOM_Node&& other) noexcept {
+        if (this != &other) {
+            release(m_impl);
+            m_impl = other.m_impl;
+            other.m_impl = nullptr;
+        }
+        return *this;
+    }
+    ~DOM_Node() { release(m_impl); }
 
     // Identity: the same node (or both null).
     bool operator==(const DOM_Node& other) const noexcept { return m_impl == other.m_impl; }
@@ -127,9 +140,21 @@ public:
 protected:
     // A handle on `impl` (which may be null); takes a reference on its
     // document.
-    explicit DOM_Node(NodeImpl* impl) noexcept;
+    explicit DOM_Node(NodeImpl* impl) noexcept : m_impl(impl) { retain(impl); }
 
     NodeImpl* m_impl;
+
+private:
+    static void retain(NodeImpl* impl) noexcept {
+        if (impl) {
+            SharedHolder::ofNode(impl)->addRef();
+        }
+    }
+    static void release(NodeImpl* impl) noexcept {
+        if (impl) {
+            SharedHolder::ofNode(impl)->release();
+        }
+    }
 
     friend struct HandleAccess;
 };

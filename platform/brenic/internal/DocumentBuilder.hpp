@@ -83,6 +83,9 @@ public:
     // maps). The internal subset is the text between the brackets, as
     // written (null: none).
     void documentType(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 internalSubset);
+    // Sets (or replaces) the internal subset text of the document type made
+    // by documentType, for callers that learn it only after its declarations.
+    void internalSubset(Utf8 text);
     // An entity: parsed when notationName is null (give its content with
     // beginEntity/endEntity), unparsed otherwise. A second declaration of a
     // name is ignored, as XML says.
@@ -127,7 +130,16 @@ public:
     DOM_Document finish();
 
 private:
+    // A recently seen name, by its UTF-8 parts: saves converting and hashing
+    // the UTF-16 form for every element and attribute of a document.
+    struct CachedName {
+        std::string key;  // mode, then the parts separated by 0xFF bytes
+        std::uint32_t index = 0;
+    };
+    static constexpr std::size_t kNameCacheSize = 512;
+
     std::u16string_view toScratch(Utf8 bytes, std::size_t slot);
+    CachedName& cacheSlot(char mode, Utf8 a, Utf8 b, Utf8 c, bool& hit);
     std::uint32_t plainName(Utf8 qualifiedName);
     std::uint32_t namespacedName(Utf8 namespaceURI, Utf8 prefix, Utf8 localName);
     void append(NodeImpl* child);
@@ -146,4 +158,5 @@ private:
     std::size_t m_skipDepth = 0;           // > 0 while dropping content of a refused beginEntity
     std::vector<ParentNodeImpl*> m_saved;  // where beginEntity came from
     std::u16string m_scratch[3];
+    std::vector<CachedName> m_nameCache;
 };

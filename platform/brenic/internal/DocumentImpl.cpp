@@ -47,7 +47,27 @@ std::size_t DocumentImpl::NameKeyHash::operator()(const NameKey& k) const noexce
 }
 
 DocumentImpl* DocumentImpl::create(bool typeHolder) {
-    return new DocumentImpl(typeHolder);
+    void* memory = std::aligned_alloc(kBlockSize, kBlockSize);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    auto* head = static_cast<BlockHead*>(memory);
+    char* place = static_cast<char*>(memory) + round8(sizeof(BlockHead));
+    DocumentImpl* doc;
+    try {
+        doc = new (place) DocumentImpl(typeHolder);
+    } catch (...) {
+        std::free(memory);
+        throw;
+    }
+    head->holder = doc;
+    head->document = doc;
+    head->next = nullptr;
+    doc->m_blocks = head;
+    doc->m_cursor = place + round8(sizeof(DocumentImpl));
+    doc->m_end = static_cast<char*>(memory) + kBlockSize;
+    doc->m_bytesReserved = kBlockSize;
+    return doc;
 }
 
 DocumentImpl::DocumentImpl(bool typeHolder) : ParentNodeImpl(), m_typeHolder(typeHolder) {
@@ -71,16 +91,23 @@ DocumentImpl::~DocumentImpl() {
     for (DOMChar* units : m_longStrings) {
         delete[] units;
     }
+    // Every block but the first, which holds this object (see destroy).
+    BlockHead* own =
+        reinterpret_cast<BlockHead*>(reinterpret_cast<std::uintptr_t>(this) & ~(kBlockSize - 1));
     BlockHead* block = m_blocks;
     while (block) {
         BlockHead* next = block->next;
-        std::free(block);
+        if (block != own) {
+            std::free(block);
+        }
         block = next;
     }
 }
 
 void DocumentImpl::destroy() noexcept {
-    delete this;
+    void* own = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(this) & ~(kBlockSize - 1));
+    this->~DocumentImpl();
+    std::free(own);
 }
 
 void DocumentImpl::newBlock() {
@@ -89,6 +116,7 @@ void DocumentImpl::newBlock() {
         throw std::bad_alloc();
     }
     auto* head = static_cast<BlockHead*>(memory);
+    head->holder = this;
     head->document = this;
     head->next = m_blocks;
     m_blocks = head;
