@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/brenic/internal/Utf.hpp"
+#include "platform/brenic/internal/TextCodec.hpp"
 
 namespace {
 

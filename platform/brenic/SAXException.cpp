@@ -1,6 +1,6 @@
 #include "platform/brenic/SAXException.hpp"
 
-#include "platform/brenic/internal/Utf.hpp"
+#include "platform/brenic/internal/TextCodec.hpp"
 
 SAXException::SAXException() = default;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/brenic/internal/LibxmlDriver.hpp"
-#include "platform/brenic/internal/Utf.hpp"
+#include "platform/brenic/internal/TextCodec.hpp"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "platform/brenic/LocalFileInputSource.hpp"
 #include "platform/brenic/SAXParseException.hpp"
-#include "platform/brenic/internal/Utf.hpp"
+#include "platform/brenic/internal/TextCodec.hpp"
 
 namespace brenic_internal {
 

@@ -1,132 +1,114 @@
 #include "platform/brenic/internal/Utf.hpp"
 
-#include <cstring>
-
-namespace brenic_internal {
+namespace brenicutf {
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
-
-void appendCodePoint(std::u16string& out, char32_t cp) {
-    if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+// Decodes one sequence at `p` (with `left` bytes available); stores the code
+// point (U+FFFD when invalid) and returns the number of bytes used.
+inline std::size_t decode(const unsigned char* p, std::size_t left, char32_t& cp) noexcept {
+    unsigned char b = p[0];
+    if (b < 0x80) {
+        cp = b;
+        return 1;
     }
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    std::size_t need;
+    char32_t min;
+    if (b >= 0xC2 && b <= 0xDF) {
+        need = 1;
+        cp = b & 0x1F;
+        min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        need = 2;
+        cp = b & 0x0F;
+        min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        need = 3;
+        cp = b & 0x07;
+        min = 0x10000;
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        cp = 0xFFFD;
+        return 1;
     }
+    std::size_t i = 1;
+    for (; i <= need; ++i) {
+        if (i >= left || (p[i] & 0xC0) != 0x80) {
+            cp = 0xFFFD;
+            return i;
+        }
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        cp = 0xFFFD;
+    }
+    return i;
 }
 
 }  // namespace
 
-void appendUtf16(std::u16string& out, const char* utf8, std::size_t length) {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    const unsigned char* end = p + length;
-    out.reserve(out.size() + length);
-    while (p < end) {
-        const unsigned char lead = *p;
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++p;
-            continue;
-        }
-        int extra = 0;
-        char32_t cp = 0;
-        char32_t minimum = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = lead & 0x1F;
-            minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-            minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = lead & 0x07;
-            minimum = 0x10000;
-        } else {
-            out.push_back(kReplacement);
-            ++p;
-            continue;
-        }
-        if (end - p <= extra) {
-            out.push_back(kReplacement);
-            break;
-        }
-        bool valid = true;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if (!valid || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(kReplacement);
-            ++p;
-            continue;
-        }
-        appendCodePoint(out, cp);
-        p += extra + 1;
-    }
-}
-
-std::u16string toUtf16(const char* utf8, std::size_t length) {
-    std::u16string out;
-    appendUtf16(out, utf8, length);
-    return out;
-}
-
-std::u16string toUtf16(const char* utf8) {
-    return utf8 == nullptr ? std::u16string() : toUtf16(utf8, std::strlen(utf8));
-}
-
-std::string toUtf8(const DOMChar* utf16, std::size_t length) {
-    std::string out;
-    out.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        char32_t unit = utf16[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < length && utf16[i + 1] >= 0xDC00 &&
-            utf16[i + 1] <= 0xDFFF) {
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+std::size_t utf16Length(const unsigned char* bytes, std::size_t count) noexcept {
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < count) {
+        if (bytes[i] < 0x80) {
             ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            unit = kReplacement;
+            ++units;
+            continue;
         }
-        appendUtf8(out, unit);
+        char32_t cp;
+        i += decode(bytes + i, count - i, cp);
+        units += cp >= 0x10000 ? 2 : 1;
     }
-    return out;
+    return units;
 }
 
-std::string toUtf8(const DOMChar* utf16) {
-    if (utf16 == nullptr) {
-        return std::string();
+std::size_t toUtf16(const unsigned char* bytes, std::size_t count, DOMChar* out) noexcept {
+    std::size_t n = 0;
+    std::size_t i = 0;
+    while (i < count) {
+        if (bytes[i] < 0x80) {
+            out[n++] = bytes[i++];
+            continue;
+        }
+        char32_t cp;
+        i += decode(bytes + i, count - i, cp);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out[n++] = static_cast<DOMChar>(0xD800 + (cp >> 10));
+            out[n++] = static_cast<DOMChar>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out[n++] = static_cast<DOMChar>(cp);
+        }
     }
-    std::size_t length = 0;
-    while (utf16[length] != 0) {
-        ++length;
-    }
-    return toUtf8(utf16, length);
+    return n;
 }
 
-}  // namespace brenic_internal
+void appendUtf8(const DOMChar* units, std::size_t count, std::string& out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        char32_t cp = units[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+}
+
+}  // namespace brenicutf

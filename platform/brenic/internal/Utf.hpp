@@ -1,23 +1,22 @@
 #pragma once
 
-// Conversions between UTF-8 (what libxml2 hands out) and UTF-16 (what the
-// library's public interfaces speak). Invalid UTF-8 becomes U+FFFD; an
-// unpaired surrogate is written out as U+FFFD.
+// Conversions between UTF-8 and UTF-16 code units, used by DOMString and the
+// document builder. Invalid UTF-8 (bad lead or continuation bytes, overlong
+// forms, surrogates, values past U+10FFFF) becomes one U+FFFD per bad
+// sequence; an unpaired surrogate written out as UTF-8 becomes U+FFFD.
+
+#include "platform/brenic/BrenicDefs.hpp"
 
 #include <cstddef>
 #include <string>
 
-#include "platform/brenic/BrenicDefs.hpp"
+namespace brenicutf {
 
-namespace brenic_internal {
+// The number of UTF-16 units that the UTF-8 bytes convert to.
+std::size_t utf16Length(const unsigned char* bytes, std::size_t count) noexcept;
+// Writes the conversion into `out`, which has room for utf16Length units;
+// returns the number written.
+std::size_t toUtf16(const unsigned char* bytes, std::size_t count, DOMChar* out) noexcept;
+void appendUtf8(const DOMChar* units, std::size_t count, std::string& out);
 
-// Appends the UTF-16 form of `length` bytes of UTF-8 to `out`.
-void appendUtf16(std::u16string& out, const char* utf8, std::size_t length);
-std::u16string toUtf16(const char* utf8, std::size_t length);
-std::u16string toUtf16(const char* utf8);  // null gives the empty string
-
-// The UTF-8 form of a terminated UTF-16 string (null gives the empty string).
-std::string toUtf8(const DOMChar* utf16);
-std::string toUtf8(const DOMChar* utf16, std::size_t length);
-
-}  // namespace brenic_internal
+}  // namespace brenicutf
