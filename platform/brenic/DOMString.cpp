@@ -1,7 +1,7 @@
 #include "platform/brenic/DOMString.hpp"
 
 #include "platform/brenic/internal/StringBuffer.hpp"
-#include "platform/brenic/internal/TextCodec.hpp"
+#include "platform/brenic/internal/Utf.hpp"
 
 #include <cstring>
 #include <ostream>
