@@ -198,6 +198,7 @@ struct LibxmlDriver::Callbacks {
             xmlParserInputPtr in = c->inputTab[0];
             d->m_internalSubset.clear();
             d->m_capturing = *in->cur == '[';
+            d->m_hadInternalSubset = d->m_capturing;
             d->m_captureNext = static_cast<std::size_t>(in->consumed) +
                                static_cast<std::size_t>(in->cur - in->base) + 1;
         });
@@ -674,6 +675,7 @@ void LibxmlDriver::reset() {
     m_captureNext = 0;
     m_internalSubset.clear();
     m_doctypeOpen = false;
+    m_hadInternalSubset = false;
     m_started = false;
     m_ended = false;
     m_literalSystemIds.clear();
@@ -1149,6 +1151,9 @@ void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localn
                                   int attributeCount, int defaultedCount,
                                   const unsigned char** attributes) {
     enter(c);
+    if (m_doctypeOpen) {
+        closeDoctype();
+    }
     if (m_depth >= kMaxElementDepth) {
         reportFatal("Excessive depth in document: elements nested deeper than " +
                     std::to_string(kMaxElementDepth));
@@ -1270,6 +1275,9 @@ void LibxmlDriver::endElementNs(_xmlParserCtxt* c, const unsigned char* localnam
 void LibxmlDriver::startElementPlain(_xmlParserCtxt* c, const unsigned char* name,
                                      const unsigned char** attributes) {
     enter(c);
+    if (m_doctypeOpen) {
+        closeDoctype();
+    }
     if (m_depth >= kMaxElementDepth) {
         reportFatal("Excessive depth in document: elements nested deeper than " +
                     std::to_string(kMaxElementDepth));
@@ -1573,7 +1581,8 @@ void LibxmlDriver::closeDoctype() {
     if (m_capturing) {
         captureInternalSubset(true);
     }
-    m_sink.endDoctype(Utf8(m_internalSubset.data(), m_internalSubset.size()));
+    m_sink.endDoctype(m_hadInternalSubset ? Utf8(m_internalSubset.data(), m_internalSubset.size())
+                                          : Utf8());
 }
 
 void LibxmlDriver::report(const _xmlError& error) {

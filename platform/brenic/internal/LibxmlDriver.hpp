@@ -189,6 +189,7 @@ private:
 
     // The document type declaration and its internal subset as written.
     bool m_doctypeOpen = false;
+    bool m_hadInternalSubset = false;
     bool m_capturing = false;
     std::size_t m_captureNext = 0;
     std::string m_internalSubset;
