@@ -2,6 +2,9 @@
 
 #include <sstream>
 
+#include "platform/brenic/DOM_Attr.hpp"
+#include "platform/brenic/DOM_NamedNodeMap.hpp"
+
 namespace parse_test {
 
 std::string utf8(const DOMChar* text, std::size_t length) {
@@ -69,6 +72,99 @@ std::u16string utf16(const std::string& text) {
         } else {
             out.push_back(static_cast<char16_t>(cp));
         }
+    }
+    return out;
+}
+
+std::string utf8(const DOMString& text) {
+    return utf8(text.rawBuffer(), text.length());
+}
+
+namespace {
+
+void open(std::string& out, const DOM_Node& node) {
+    switch (node.getNodeType()) {
+        case DOM_Node::ELEMENT_NODE: {
+            out += "<" + utf8(node.getNodeName());
+            const DOM_NamedNodeMap attributes = node.getAttributes();
+            for (unsigned int i = 0; i < attributes.getLength(); ++i) {
+                const DOM_Attr attr(attributes.item(i));
+                out += " " + utf8(attr.getName()) + "=\"" + utf8(attr.getValue()) + "\"";
+                if (!attr.getSpecified()) {
+                    out += "?";
+                }
+            }
+            out += ">";
+            break;
+        }
+        case DOM_Node::TEXT_NODE:
+            out += utf8(node.getNodeValue());
+            break;
+        case DOM_Node::CDATA_SECTION_NODE:
+            out += "[CDATA[" + utf8(node.getNodeValue()) + "]]";
+            break;
+        case DOM_Node::COMMENT_NODE:
+            out += "<!--" + utf8(node.getNodeValue()) + "-->";
+            break;
+        case DOM_Node::PROCESSING_INSTRUCTION_NODE:
+            out += "<?" + utf8(node.getNodeName()) + " " + utf8(node.getNodeValue()) + "?>";
+            break;
+        case DOM_Node::ENTITY_REFERENCE_NODE:
+            out += "&" + utf8(node.getNodeName()) + "{";
+            break;
+        case DOM_Node::DOCUMENT_TYPE_NODE:
+            out += "<!DOCTYPE " + utf8(node.getNodeName()) + ">";
+            break;
+        default:
+            break;
+    }
+}
+
+void close(std::string& out, const DOM_Node& node) {
+    if (node.getNodeType() == DOM_Node::ELEMENT_NODE) {
+        out += "</" + utf8(node.getNodeName()) + ">";
+    } else if (node.getNodeType() == DOM_Node::ENTITY_REFERENCE_NODE) {
+        out += "}";
+    }
+}
+
+}  // namespace
+
+std::string dump(const DOM_Node& root) {
+    std::string out;
+    if (root.isNull()) {
+        return "<null>";
+    }
+    const bool container = root.getNodeType() == DOM_Node::DOCUMENT_NODE ||
+                           root.getNodeType() == DOM_Node::ENTITY_NODE;
+    if (!container) {
+        open(out, root);
+    }
+    DOM_Node node = root.getFirstChild();
+    while (!node.isNull()) {
+        if (node.getNodeType() != DOM_Node::DOCUMENT_TYPE_NODE || !container) {
+            open(out, node);
+        }
+        const DOM_Node child = node.getFirstChild();
+        if (!child.isNull()) {
+            node = child;
+            continue;
+        }
+        close(out, node);
+        while (node.getNextSibling().isNull()) {
+            node = node.getParentNode();
+            if (node.isNull() || node == root) {
+                if (!container) {
+                    close(out, root);
+                }
+                return out;
+            }
+            close(out, node);
+        }
+        node = node.getNextSibling();
+    }
+    if (!container) {
+        close(out, root);
     }
     return out;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/brenic/DOMString.hpp"
+#include "platform/brenic/DOM_Node.hpp"
 #include "platform/brenic/DocumentHandler.hpp"
 #include "platform/brenic/EntityResolver.hpp"
 #include "platform/brenic/ErrorHandler.hpp"
@@ -16,6 +18,16 @@ namespace parse_test {
 std::string utf8(const DOMChar* text);
 std::string utf8(const DOMChar* text, std::size_t length);
 std::u16string utf16(const std::string& text);
+
+std::string utf8(const DOMString& text);
+
+// A compact text form of a node and its subtree, for comparing trees:
+// elements as <name a="v">...</name> (an attribute that a DTD default
+// supplied is marked with a trailing '?'), text as itself, CDATA as
+// [CDATA[...]], comments as <!--...-->, processing instructions as
+// <?target data?>, entity references as &name{children}. Walks without
+// recursion.
+std::string dump(const DOM_Node& node);
 
 // The absolute path of a fixture under tests/data/parse/.
 std::string fixture(const std::string& name);
