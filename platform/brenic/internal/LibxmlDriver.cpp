@@ -668,6 +668,7 @@ void LibxmlDriver::reset() {
     m_pendingEntity = nullptr;
     m_expanded = 0;
     m_elementContent.clear();
+    m_startLines.clear();
     m_hasElementDecls = false;
     m_hasAttributeDecls = false;
     m_depth = 0;
@@ -1398,6 +1399,8 @@ void LibxmlDriver::pushElement(const unsigned char* localname, const unsigned ch
         }
     }
     m_elementContent.push_back(elementContent);
+    m_startLines.push_back(
+        m_current != nullptr && m_current->input != nullptr ? m_current->input->line : 0);
 }
 
 void LibxmlDriver::popElement() {
@@ -1406,6 +1409,7 @@ void LibxmlDriver::popElement() {
     }
     if (!m_elementContent.empty()) {
         m_elementContent.pop_back();
+        m_startLines.pop_back();
     }
 }
 
@@ -1592,6 +1596,16 @@ void LibxmlDriver::report(const _xmlError& error) {
     std::string message = error.message != nullptr ? error.message : "";
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
         message.pop_back();
+    }
+    if (error.code == XML_ERR_TAG_NAME_MISMATCH && error.int1 == 0 && !m_startLines.empty()) {
+        // Without a tree libxml2 does not know the line of the open tag;
+        // the driver does.
+        const std::string unknown = " line 0 and ";
+        const std::size_t at = message.find(unknown);
+        if (at != std::string::npos) {
+            message.replace(at, unknown.size(),
+                            " line " + std::to_string(m_startLines.back()) + " and ");
+        }
     }
     const char* file = error.file;
     long line = error.line;

@@ -177,6 +177,8 @@ private:
 
     // Per open element: whether white space directly in it is ignorable.
     std::vector<unsigned char> m_elementContent;
+    // Per open element: the line its start tag ended on.
+    std::vector<long> m_startLines;
     bool m_hasElementDecls = false;
     bool m_hasAttributeDecls = false;
     std::size_t m_depth = 0;
