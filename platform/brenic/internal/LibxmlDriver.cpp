@@ -842,8 +842,10 @@ _xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt*
     xmlParserInputBufferPtr buffer = nullptr;
     if (stream.contiguous(bytes, length) && length > 0 &&
         length < static_cast<std::size_t>(INT_MAX)) {
-        buffer = xmlParserInputBufferCreateStatic(reinterpret_cast<const char*>(bytes),
-                                                  static_cast<int>(length), XML_CHAR_ENCODING_NONE);
+        // A copy, as libxml2's own memory parse makes: its in-place
+        // ("static") buffers re-read text once the parser shrinks them.
+        buffer = xmlParserInputBufferCreateMem(reinterpret_cast<const char*>(bytes),
+                                               static_cast<int>(length), XML_CHAR_ENCODING_NONE);
     } else {
         m_readers.push_back(std::make_unique<StreamReaderSlot>());
         m_readers.back()->stream = &stream;
