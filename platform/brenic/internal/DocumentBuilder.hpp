@@ -71,6 +71,10 @@ public:
         Utf8(const char* terminated)
             : data(terminated), size(terminated ? std::strlen(terminated) : 0) {}
         Utf8(const std::string& s) : data(s.data()), size(s.size()) {}
+        // A 0-terminated string of unsigned bytes (libxml2's xmlChar), or null.
+        static Utf8 terminated(const unsigned char* bytes) {
+            return Utf8(reinterpret_cast<const char*>(bytes));
+        }
         bool isNull() const { return data == nullptr; }
     };
 
@@ -128,6 +132,12 @@ public:
 
     // The finished document. Unclosed elements are closed.
     DOM_Document finish();
+
+    // The bytes a document holds for its nodes, names and strings (its
+    // blocks, long strings and character data buffers): what a memory
+    // comparison should count. The name index and other bookkeeping of the
+    // document object are not included.
+    static std::size_t bytesHeld(const DOM_Document& document);
 
 private:
     // A recently seen name, by its UTF-8 parts: saves converting and hashing
