@@ -10,6 +10,7 @@
 //
 // Calls, in document order:
 //   documentType(...)                once, before the document element
+//     internalSubset(text)            (optional) the subset text, if known late
 //     entityDecl(...) / notationDecl(...)
 //     beginEntity(name) ... endEntity()   a parsed entity's replacement
 //                                         content, built with the content
@@ -32,7 +33,8 @@
 //
 // Adjacent text() calls coalesce into one text node (grown in place in the
 // document's block when possible). Comments and processing instructions may
-// also come before and after the document element. With startElement and
+// also come before and after the document element; text and CDATA there
+// (only white space in XML) are dropped. With startElement and
 // attribute the nodes are DOM Level 1 nodes (no namespace URI, prefix or
 // local name); the NS forms give namespace URI (empty or null: none), prefix
 // (empty or null: none) and local name.
