@@ -39,15 +39,8 @@ DOMString::DOMString(const DOMChar* units, unsigned int count)
     m_length = count;
 }
 
-DOMString::DOMString(const DOMChar* units, unsigned int count, SharedHolder* holder) noexcept
-    : m_units(units), m_length(count), m_holder(holder) {
-    if (m_units != nullptr && m_length == 0) {
-        m_units = s_emptyUnits;
-        m_holder = nullptr;
-    }
-    if (m_holder) {
-        m_holder->addRef();
-    }
+const DOMChar* DOMString::emptyUnits() noexcept {
+    return s_emptyUnits;
 }
 
 DOMString& DOMString::operator=(const DOMString& other) noexcept {

@@ -90,7 +90,18 @@ private:
     friend struct DOMStringAccess;
     // Shares `count` units held by `holder` (which may be null for static
     // storage); takes one reference on the holder.
-    DOMString(const DOMChar* units, unsigned int count, SharedHolder* holder) noexcept;
+    DOMString(const DOMChar* units, unsigned int count, SharedHolder* holder) noexcept
+        : m_units(units), m_length(count), m_holder(holder) {
+        if (m_units != nullptr && m_length == 0) {
+            m_units = emptyUnits();
+            m_holder = nullptr;
+        }
+        if (m_holder) {
+            m_holder->addRef();
+        }
+    }
+    // A terminated empty array: the units of every empty string.
+    static const DOMChar* emptyUnits() noexcept;
 
     const DOMChar* m_units;
     unsigned int m_length;

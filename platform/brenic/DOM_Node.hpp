@@ -4,26 +4,29 @@
 // handle classes of every node kind.
 //
 // Ownership model. Every node of a document is carved out of that document's
-// memory blocks (64 KiB blocks, each of which records its document) and
-// lives until the document itself is destroyed; the document, and nothing
-// else, carries a reference count (atomic). Every handle holds exactly one
-// implementation pointer and one reference on the node's owner document; a
-// DOMString that shares a node's name or data holds one reference on the
-// document (or on the heap buffer of changed data). Nodes carry no count of
-// their own, so links between nodes (parents, attributes, owner elements,
-// owner documents) make no cycles: the document dies when its last handle
-// and its last shared string go, and frees all its blocks at once, without
-// walking the tree. A node removed from the tree stays valid, detached,
-// while any handle of its document exists; a handle keeps its whole document
-// alive after every other handle is gone. The memory of removed nodes comes
-// back only with the document.
+// memory blocks (64 KiB blocks aligned on their size, each of which records
+// its document; the document object sits in its first block) and lives until
+// the document itself is destroyed; the document, and nothing else, carries a
+// reference count (atomic). Every handle holds exactly one implementation
+// pointer and one reference on the node's owner document, found from the
+// node's address; a DOMString that shares a node's name or data holds one
+// reference on the document (or on the heap buffer of changed data). Nodes
+// carry no count of their own, so links between nodes (parents, attributes,
+// owner elements, owner documents) make no cycles: the document dies when its
+// last handle and its last shared string go, and frees all its blocks at
+// once, without walking the tree. A node removed from the tree stays valid,
+// detached, while any handle of its document exists; a handle keeps its
+// whole document alive after every other handle is gone. The memory of
+// removed nodes comes back only with the document.
 //
 // Costs. Navigation (parent, children, siblings, owner document, owner
 // element, attributes and item()) and the name and value getters allocate
 // nothing: they follow a pointer and take a reference. On a 64-bit build a
 // node costs (in its document's blocks): element 48 bytes, attribute 40
 // bytes plus its value's text node, text, CDATA section and comment 32 bytes
-// plus their data (2 bytes per code unit, at least 8 bytes). Names are
+// plus their data (2 bytes per code unit, at least 8 bytes). An attribute
+// value made of one text node is shared like any data; one made of several
+// children (entity references) is flattened into a new string. Names are
 // interned once per document (each element and attribute keeps a 32-bit
 // index into the document's name table). No operation recurses on the depth
 // of the tree.

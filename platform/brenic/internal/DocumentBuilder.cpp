@@ -494,3 +494,8 @@ DOM_Document DocumentBuilder::finish() {
     doc->release();
     return result;
 }
+
+std::size_t DocumentBuilder::bytesHeld(const DOM_Document& document) {
+    NodeImpl* impl = HandleAccess::impl(document);
+    return impl ? storageOf(impl)->bytesReserved() : 0;
+}

@@ -10,6 +10,7 @@
 //
 // Calls, in document order:
 //   documentType(...)                once, before the document element
+//     internalSubset(text)            (optional) the subset text, if known late
 //     entityDecl(...) / notationDecl(...)
 //     beginEntity(name) ... endEntity()   a parsed entity's replacement
 //                                         content, built with the content
@@ -32,7 +33,8 @@
 //
 // Adjacent text() calls coalesce into one text node (grown in place in the
 // document's block when possible). Comments and processing instructions may
-// also come before and after the document element. With startElement and
+// also come before and after the document element; text and CDATA there
+// (only white space in XML) are dropped. With startElement and
 // attribute the nodes are DOM Level 1 nodes (no namespace URI, prefix or
 // local name); the NS forms give namespace URI (empty or null: none), prefix
 // (empty or null: none) and local name.
@@ -71,6 +73,10 @@ public:
         Utf8(const char* terminated)
             : data(terminated), size(terminated ? std::strlen(terminated) : 0) {}
         Utf8(const std::string& s) : data(s.data()), size(s.size()) {}
+        // A 0-terminated string of unsigned bytes (libxml2's xmlChar), or null.
+        static Utf8 terminated(const unsigned char* bytes) {
+            return Utf8(reinterpret_cast<const char*>(bytes));
+        }
         bool isNull() const { return data == nullptr; }
     };
 
@@ -128,6 +134,12 @@ public:
 
     // The finished document. Unclosed elements are closed.
     DOM_Document finish();
+
+    // The bytes a document holds for its nodes, names and strings (its
+    // blocks, long strings and character data buffers): what a memory
+    // comparison should count. The name index and other bookkeeping of the
+    // document object are not included.
+    static std::size_t bytesHeld(const DOM_Document& document);
 
 private:
     // A recently seen name, by its UTF-8 parts: saves converting and hashing

@@ -12,6 +12,10 @@ constexpr std::size_t round8(std::size_t n) {
     return (n + 7) & ~std::size_t(7);
 }
 
+std::size_t bufferBytes(const StringBuffer* b) {
+    return sizeof(StringBuffer) + std::size_t(b->capacity()) * sizeof(DOMChar);
+}
+
 template <typename T>
 T* carve(DocumentImpl& doc, short type) {
     T* node = new (doc.allocate(sizeof(T))) T();
@@ -247,11 +251,14 @@ void DocumentImpl::setData(NodeImpl* node, StringBuffer* buffer) {
     } else if (node->has(OWN_BUFFER)) {
         StringBuffer*& slot = m_textBuffers[node->m_word];
         buffer->addRef();
+        m_bytesReserved -= bufferBytes(slot);
         slot->release();
         slot = buffer;
+        m_bytesReserved += bufferBytes(buffer);
     } else {
         m_textBuffers.push_back(buffer);
         buffer->addRef();
+        m_bytesReserved += bufferBytes(buffer) + sizeof(StringBuffer*);
         node->m_word = static_cast<std::uint32_t>(m_textBuffers.size() - 1);
     }
     node->set(OWN_BUFFER, true);

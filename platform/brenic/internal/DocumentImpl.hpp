@@ -86,7 +86,8 @@ public:
     // Grows the most recent allocation `block` (of `oldBytes`) to `newBytes`
     // in place when it is the last thing carved and the block has room.
     bool extendLast(void* block, std::size_t oldBytes, std::size_t newBytes) noexcept;
-    // Bytes taken from the system for blocks and long strings.
+    // Bytes taken from the system for blocks, long strings and the buffers of
+    // character data (a buffer shared with another document counts in both).
     std::size_t bytesReserved() const noexcept { return m_bytesReserved; }
 
     // --- names ---
