@@ -2,16 +2,18 @@
 
 // CharacterDataImpl: text, CDATA section or comment (32 bytes plus data).
 //
-// The data length is m_word. Without OWN_BUFFER the units follow the node in
-// the same block (at least 8 bytes are reserved) and never change. With
-// OWN_BUFFER the first 8 bytes after the node hold a StringBuffer* on which
-// the node holds one reference: edits replace that buffer.
+// Without OWN_BUFFER the data length is m_word and the units follow the node
+// in the same block (at least 8 bytes are reserved); they never change, so
+// strings handed out may share them. With OWN_BUFFER (data that an edit made,
+// or too long for a block) m_word is the index of the node's slot in its
+// document's buffer table, whose StringBuffer the document holds a reference
+// on: edits put a new buffer in the slot.
 
 #include "platform/brenic/internal/NodeImpl.hpp"
 #include "platform/brenic/internal/StrRef.hpp"
 #include "platform/brenic/internal/StringBuffer.hpp"
 
-#include <cstring>
+#include <cstddef>
 
 class BRENIC_EXPORT CharacterDataImpl : public NodeImpl {
 public:
@@ -25,20 +27,10 @@ public:
     const DOMChar* inlineUnits() const noexcept {
         return reinterpret_cast<const DOMChar*>(this + 1);
     }
-    StringBuffer* buffer() const noexcept {
-        StringBuffer* b;
-        std::memcpy(&b, this + 1, sizeof b);
-        return b;
-    }
-    void setBufferSlot(StringBuffer* b) noexcept { std::memcpy(this + 1, &b, sizeof b); }
-
-    StrRef data() const noexcept {
-        if (has(OWN_BUFFER)) {
-            StringBuffer* b = buffer();
-            return StrRef{b->units(), b->length()};
-        }
-        return StrRef{inlineUnits(), m_word};
-    }
+    // The buffer of a node with OWN_BUFFER.
+    StringBuffer* buffer() const noexcept;
+    StrRef data() const noexcept;
+    std::uint32_t length() const noexcept { return has(OWN_BUFFER) ? buffer()->length() : m_word; }
 };
 
 static_assert(sizeof(CharacterDataImpl) == 32, "text must stay compact");

@@ -325,13 +325,13 @@ void DocumentBuilder::text(Utf8 data) {
     if (m_pendingText == nullptr) {
         addCharacterData(3, data);
         m_pendingText = static_cast<CharacterDataImpl*>(m_current->lastChild());
-        m_pendingBytes = CharacterDataImpl::sizeFor(m_pendingText->m_word);
+        m_pendingBytes = CharacterDataImpl::sizeFor(m_pendingText->length());
         return;
     }
     // Coalesce with the text node just made: grow it in place when it is the
     // last thing in its block, else move its data to a growable buffer.
     CharacterDataImpl* node = m_pendingText;
-    std::uint32_t old = node->m_word;
+    std::uint32_t old = node->length();
     std::size_t extra = unitsOf(data);
     std::size_t total = old + extra;
     if (!node->has(NodeImpl::OWN_BUFFER)) {
@@ -356,7 +356,6 @@ void DocumentBuilder::text(Utf8 data) {
     }
     convert(data, buffer->units() + old);
     buffer->setLength(static_cast<std::uint32_t>(total));
-    node->m_word = static_cast<std::uint32_t>(total);
 }
 
 void DocumentBuilder::cdata(Utf8 data) {

@@ -63,14 +63,10 @@ DocumentImpl::DocumentImpl(bool typeHolder) : ParentNodeImpl(), m_typeHolder(typ
 
 DocumentImpl::~DocumentImpl() {
     for (NodeImpl* node : m_bufferHolders) {
-        if (!node->has(OWN_BUFFER)) {
-            continue;
-        }
-        if (node->m_type == 7) {
-            static_cast<ProcessingInstructionImpl*>(node)->m_buffer->release();
-        } else {
-            static_cast<CharacterDataImpl*>(node)->buffer()->release();
-        }
+        static_cast<ProcessingInstructionImpl*>(node)->m_buffer->release();
+    }
+    for (StringBuffer* buffer : m_textBuffers) {
+        buffer->release();
     }
     for (DOMChar* units : m_longStrings) {
         delete[] units;
@@ -191,7 +187,6 @@ CharacterDataImpl* DocumentImpl::newCharacterData(short type, std::uint32_t coun
     if (!inlineData) {
         StringBuffer* buffer = StringBuffer::create(nullptr, 0, count);
         buffer->setLength(count);
-        node->setBufferSlot(nullptr);
         setData(node, buffer);
     }
     return node;
@@ -211,24 +206,25 @@ DOMChar* DocumentImpl::writableUnits(CharacterDataImpl* node) noexcept {
 }
 
 void DocumentImpl::setData(NodeImpl* node, StringBuffer* buffer) {
-    if (!node->has(REGISTERED)) {
-        m_bufferHolders.push_back(node);
-        node->set(REGISTERED, true);
-    }
-    buffer->addRef();
     if (node->m_type == 7) {
         auto* pi = static_cast<ProcessingInstructionImpl*>(node);
+        if (!pi->has(OWN_BUFFER)) {
+            m_bufferHolders.push_back(node);
+        }
+        buffer->addRef();
         if (pi->has(OWN_BUFFER)) {
             pi->m_buffer->release();
         }
         pi->m_buffer = buffer;
+    } else if (node->has(OWN_BUFFER)) {
+        StringBuffer*& slot = m_textBuffers[node->m_word];
+        buffer->addRef();
+        slot->release();
+        slot = buffer;
     } else {
-        auto* cd = static_cast<CharacterDataImpl*>(node);
-        if (cd->has(OWN_BUFFER)) {
-            cd->buffer()->release();
-        }
-        cd->setBufferSlot(buffer);
-        cd->m_word = buffer->length();
+        m_textBuffers.push_back(buffer);
+        buffer->addRef();
+        node->m_word = static_cast<std::uint32_t>(m_textBuffers.size() - 1);
     }
     node->set(OWN_BUFFER, true);
 }

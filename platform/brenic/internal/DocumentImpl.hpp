@@ -8,8 +8,9 @@
 // any node finds its document from its own address (NodeImpl::storage) and
 // needs no pointer of its own. Strings too long for a block get their own
 // heap array, also freed with the document. Character data that an edit
-// produced lives in reference-counted StringBuffers; the nodes that hold one
-// are listed so that their references are dropped when the document dies.
+// produced lives in reference-counted StringBuffers, in a table of buffer
+// slots (one per node that has one), whose references the document drops when
+// it dies.
 //
 // Names. Element, attribute and other names are interned in a per-document
 // table: each distinct (namespace URI, qualified name, namespace mode) is
@@ -112,6 +113,7 @@ public:
     // Replaces the data of a character data node (or a processing
     // instruction) by `buffer`, which the node then holds a reference on.
     void setData(NodeImpl* node, StringBuffer* buffer);
+    StringBuffer* textBuffer(std::uint32_t slot) const noexcept { return m_textBuffers[slot]; }
 
     // --- changes ---
     // The change counter: bumped by every change of the document's trees,
@@ -155,7 +157,8 @@ private:
     char* m_end = nullptr;
     std::size_t m_bytesReserved = 0;
     std::vector<DOMChar*> m_longStrings;
-    std::vector<NodeImpl*> m_bufferHolders;
+    std::vector<NodeImpl*> m_bufferHolders;    // processing instructions with a buffer
+    std::vector<StringBuffer*> m_textBuffers;  // the buffer slots of character data
     std::vector<Name> m_names;
     std::unordered_map<NameKey, std::uint32_t, NameKeyHash> m_nameIndex;
     std::uint64_t m_stamp = 1;

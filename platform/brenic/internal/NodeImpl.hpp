@@ -12,8 +12,9 @@
 //             child, so a parent finds both ends through its first child
 //   m_next    the next sibling, null for the last
 //   m_word    the name index (element, attribute, entity reference, entity,
-//             notation, document type, processing instruction target) or
-//             the data length in code units (text, CDATA, comment)
+//             notation, document type, processing instruction target) or,
+//             for text, CDATA and comments, the data length or buffer slot
+//             (see CharacterDataImpl)
 //
 // Thread-safety: as the document's (DOM_Node).
 
@@ -26,11 +27,10 @@ class DocumentImpl;
 class BRENIC_EXPORT NodeImpl {
 public:
     enum Flag : std::uint8_t {
-        READ_ONLY = 1,   // part of an entity, entity reference or document type
-        SPECIFIED = 2,   // an attribute that the document gave (not a DTD default)
-        IS_ID = 4,       // an attribute of type ID
-        OWN_BUFFER = 8,  // the data lives in a StringBuffer the node holds a reference on
-        REGISTERED = 16  // listed in the document's nodes that hold buffers
+        READ_ONLY = 1,  // part of an entity, entity reference or document type
+        SPECIFIED = 2,  // an attribute that the document gave (not a DTD default)
+        IS_ID = 4,      // an attribute of type ID
+        OWN_BUFFER = 8  // the data lives in a StringBuffer (see CharacterDataImpl)
     };
 
     std::uint8_t m_type;

@@ -57,7 +57,10 @@ void checkInsertion(NodeImpl* parent, NodeImpl* newChild, NodeImpl* replaced) {
     if (storageOf(newChild) != storageOf(parent)) {
         fail(DOM_DOMException::WRONG_DOCUMENT_ERR);
     }
-    if (isAncestorOrSelf(newChild, parent)) {
+    // Only the parent itself or a node with children can be its ancestor:
+    // leaves (the common case) need no walk up the tree.
+    if (newChild == parent ||
+        (TreeOps::firstChild(newChild) && isAncestorOrSelf(newChild, parent))) {
         fail(DOM_DOMException::HIERARCHY_REQUEST_ERR);
     }
     NodeImpl* oldParent = TreeOps::parentOf(newChild);
@@ -419,7 +422,7 @@ void TreeOps::normalize(NodeImpl* root) {
                 doc->setData(c, makeBuffer(merged));
                 changed = true;
             }
-            if (static_cast<CharacterDataImpl*>(c)->m_word == 0) {
+            if (static_cast<CharacterDataImpl*>(c)->length() == 0) {
                 unlink(p->m_firstChild, c);
                 changed = true;
             }
