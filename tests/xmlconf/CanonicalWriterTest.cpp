@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/brenic/DOM_Document.hpp"
@@ -17,6 +18,10 @@ struct WriterCase {
     std::function<void(DOM_Document& doc)> build;
     const char* expected;
 };
+
+void PrintTo(const WriterCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 DOM_Element root(DOM_Document& doc) {
     DOM_Element element = doc.createElement(u"doc");
