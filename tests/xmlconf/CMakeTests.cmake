@@ -4,7 +4,7 @@
 # it is known whether the xmlconf tool exists (it does not when tools are
 # off, as in the ThreadSanitizer build).
 function(brenic_add_xmlconf_tests tests_dir)
-  if(NOT TARGET xmlconfcore)
+  if(NOT TARGET xmlconf)
     message(STATUS "xmlconf tool not built: conformance tests left out")
     return()
   endif()
@@ -16,7 +16,8 @@ function(brenic_add_xmlconf_tests tests_dir)
   target_compile_definitions(test_xmlconf PRIVATE
     BRENIC_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     BRENIC_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    )
+    XMLCONF_PROGRAM="$<TARGET_FILE:xmlconf>")
+  add_dependencies(test_xmlconf xmlconf)
   gtest_discover_tests(test_xmlconf
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "xmlconf")
@@ -24,7 +25,7 @@ function(brenic_add_xmlconf_tests tests_dir)
   # The whole suite, where CI keeps it next to the repository; without it
   # the test is left out (with a message), not failed.
   set(catalog "${PROJECT_SOURCE_DIR}/../shared/xmlconf/xmlconf.xml")
-  if(TARGET xmlconf AND EXISTS "${catalog}")
+  if(EXISTS "${catalog}")
     add_test(NAME xmlconf.suite
       COMMAND xmlconf --expected-failures "${tests_dir}/expected-failures.txt" "${catalog}")
     set_tests_properties(xmlconf.suite PROPERTIES LABELS "xmlconf" TIMEOUT 900)

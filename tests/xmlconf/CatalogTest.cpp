@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/brenic/DOM_Document.hpp"
+#include "tools/xmlconf/ConformanceCatalog.hpp"
 #include "tools/xmlconf/ConformanceTest.hpp"
 #include "tools/xmlconf/ExpectedFailures.hpp"
 #include "tools/xmlconf/UriPath.hpp"
@@ -127,5 +128,57 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadListCase{"a why\nb\n", "line 2: no reason given for b"},
                       BadListCase{"# c\n\nb   \t \n", "line 3: no reason given for b"},
                       BadListCase{"a one\nb two\na three\n", "line 3: a is listed twice"}));
+
+// A catalog tree made node by node: TESTCASES bases nest, a sibling after a
+// nested group is back under the outer base, and the attributes are read.
+TEST(ConformanceCatalogCollect, ResolvesNestedBasesAndReadsAttributes) {
+    DOM_Document doc = DOM_Document::createDocument();
+    DOM_Element suite = doc.createElement(u"TESTSUITE");
+    doc.appendChild(suite);
+    auto addTest = [&doc](DOM_Element& parent, const char16_t* id, const char16_t* uri) {
+        DOM_Element test = doc.createElement(u"TEST");
+        test.setAttribute(DOMString(u"ID"), DOMString(id));
+        test.setAttribute(DOMString(u"TYPE"), DOMString(u"valid"));
+        test.setAttribute(DOMString(u"URI"), DOMString(uri));
+        parent.appendChild(test);
+        return test;
+    };
+    DOM_Element outer = doc.createElement(u"TESTCASES");
+    outer.setAttribute(DOMString(u"xml:base"), DOMString(u"outer/"));
+    suite.appendChild(outer);
+    DOM_Element first = addTest(outer, u"first", u"a.xml");
+    first.setAttribute(DOMString(u"OUTPUT"), DOMString(u"out/a.xml"));
+    DOM_Element inner = doc.createElement(u"TESTCASES");
+    inner.setAttribute(DOMString(u"xml:base"), DOMString(u"../inner/"));
+    outer.appendChild(inner);
+    DOM_Element second = addTest(inner, u"second", u"b.xml");
+    second.setAttribute(DOMString(u"NAMESPACE"), DOMString(u"no"));
+    second.setAttribute(DOMString(u"RECOMMENDATION"), DOMString(u"XML1.1"));
+    second.setAttribute(DOMString(u"EDITION"), DOMString(u"1 2"));
+    second.setAttribute(DOMString(u"VERSION"), DOMString(u"1.1"));
+    addTest(outer, u"third", u"c.xml");
+    addTest(suite, u"fourth", u"d.xml");
+
+    const std::vector<ConformanceTest> tests =
+        ConformanceCatalog::collect(doc, "/suite/catalog.xml");
+    ASSERT_EQ(tests.size(), 4u);
+    EXPECT_EQ(tests[0].id, "first");
+    EXPECT_EQ(tests[0].type, "valid");
+    EXPECT_EQ(tests[0].uri, "a.xml");
+    EXPECT_EQ(tests[0].file, "/suite/outer/a.xml");
+    EXPECT_EQ(tests[0].output, "out/a.xml");
+    EXPECT_EQ(tests[0].outputFile, "/suite/outer/out/a.xml");
+    EXPECT_EQ(tests[0].recommendation, "XML1.0");
+    EXPECT_TRUE(tests[0].namespaces);
+    EXPECT_EQ(tests[1].id, "second");
+    EXPECT_EQ(tests[1].file, "/suite/inner/b.xml");
+    EXPECT_EQ(tests[1].outputFile, "");
+    EXPECT_FALSE(tests[1].namespaces);
+    EXPECT_EQ(tests[1].recommendation, "XML1.1");
+    EXPECT_EQ(tests[1].edition, "1 2");
+    EXPECT_EQ(tests[1].version, "1.1");
+    EXPECT_EQ(tests[2].file, "/suite/outer/c.xml");
+    EXPECT_EQ(tests[3].file, "/suite/d.xml");
+}
 
 }  // namespace

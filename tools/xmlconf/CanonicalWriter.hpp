@@ -8,6 +8,8 @@
 // - when the document type declares notations, a first block
 //   "<!DOCTYPE name [\n", one "<!NOTATION n PUBLIC 'p' 's'>\n" (or
 //   "PUBLIC 'p'>", or "SYSTEM 's'>") per notation in name order, "]>\n";
+//   a public id is written normalised (white space runs made one space,
+//   none at either end), the form in which public ids are matched;
 // - then the processing instructions and the element of the document, in
 //   order; comments and the document type itself are left out;
 // - an element is "<name", its attributes (those a DTD default supplied
