@@ -42,6 +42,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/brenic/DOMParser.hpp"
@@ -240,7 +241,7 @@ WalkSum walkOurs(const DOM_Document& document) {
                 }
             }
         }
-        node = next;
+        node = std::move(next);
     }
     return walk;
 }
