@@ -9,6 +9,7 @@
 // External synchronization required: one thread at a time per object.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
@@ -65,7 +66,8 @@ public:
     // string). Valid until the string is next modified or destroyed.
     const OvrinDOMChar* c_str() const { return m_data.empty() ? s_empty : m_data.data(); }
     const OvrinDOMChar* data() const { return c_str(); }
-    OvrinDOMChar operator[](size_type index) const { return m_data[index]; }
+    // Index length() reads the terminating 0 unit.
+    OvrinDOMChar operator[](size_type index) const { return c_str()[index]; }
 
     OvrinDOMString& append(const OvrinDOMString& other);
     // `count` units from `units`; npos reads up to the first 0 unit.
@@ -79,12 +81,20 @@ public:
     // The number of units before the terminating 0 of `units` (0 for null).
     static size_type length(const OvrinDOMChar* units);
 
-    std::size_t hash() const;
+    // A hash of the code units; equal contents hash alike, whatever holds
+    // them.
+    std::size_t hash() const { return hash(c_str(), length()); }
+    static std::size_t hash(const OvrinDOMChar* units, size_type count);
 
-    friend bool operator==(const OvrinDOMString& a, const OvrinDOMString& b);
+    friend bool operator==(const OvrinDOMString& a, const OvrinDOMString& b) {
+        return a.m_data == b.m_data;
+    }
     friend bool operator!=(const OvrinDOMString& a, const OvrinDOMString& b) { return !(a == b); }
     // Ordering by code unit value, then by length (see compare()).
-    friend bool operator<(const OvrinDOMString& a, const OvrinDOMString& b);
+    friend bool operator<(const OvrinDOMString& a, const OvrinDOMString& b) {
+        return std::lexicographical_compare(a.c_str(), a.c_str() + a.length(), b.c_str(),
+                                            b.c_str() + b.length());
+    }
     friend bool operator>(const OvrinDOMString& a, const OvrinDOMString& b) { return b < a; }
     friend bool operator<=(const OvrinDOMString& a, const OvrinDOMString& b) { return !(b < a); }
     friend bool operator>=(const OvrinDOMString& a, const OvrinDOMString& b) { return !(a < b); }

@@ -1,0 +1,16 @@
+// OvrinCDATASection: a CDATA section; adds nothing to OvrinText.
+// Ownership and thread safety as for OvrinNode.
+#pragma once
+
+#include "brenicliaison_export.hpp"
+#include "interface/OvrinText.hpp"
+
+class BRENICLIAISON_EXPORT OvrinCDATASection : public OvrinText {
+public:
+    OvrinCDATASection();
+    ~OvrinCDATASection() override;
+
+protected:
+    OvrinCDATASection(const OvrinCDATASection&);
+    OvrinCDATASection& operator=(const OvrinCDATASection&);
+};

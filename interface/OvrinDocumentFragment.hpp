@@ -1,0 +1,16 @@
+// OvrinDocumentFragment: a document fragment; adds nothing to OvrinNode.
+// Ownership and thread safety as for OvrinNode.
+#pragma once
+
+#include "brenicliaison_export.hpp"
+#include "interface/OvrinNode.hpp"
+
+class BRENICLIAISON_EXPORT OvrinDocumentFragment : public OvrinNode {
+public:
+    OvrinDocumentFragment();
+    ~OvrinDocumentFragment() override;
+
+protected:
+    OvrinDocumentFragment(const OvrinDocumentFragment&);
+    OvrinDocumentFragment& operator=(const OvrinDocumentFragment&);
+};

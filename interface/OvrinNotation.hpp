@@ -1,0 +1,19 @@
+// OvrinNotation: a notation declared in the document type.
+// Ownership and thread safety as for OvrinNode.
+#pragma once
+
+#include "brenicliaison_export.hpp"
+#include "interface/OvrinNode.hpp"
+
+class BRENICLIAISON_EXPORT OvrinNotation : public OvrinNode {
+public:
+    OvrinNotation();
+    ~OvrinNotation() override;
+
+    virtual const OvrinDOMString& getPublicId() const = 0;
+    virtual const OvrinDOMString& getSystemId() const = 0;
+
+protected:
+    OvrinNotation(const OvrinNotation&);
+    OvrinNotation& operator=(const OvrinNotation&);
+};

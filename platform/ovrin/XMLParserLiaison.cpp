@@ -1,0 +1,6 @@
+#include "platform/ovrin/XMLParserLiaison.hpp"
+
+XMLParserLiaison::XMLParserLiaison() = default;
+
+// Key function: the vtable is emitted here.
+XMLParserLiaison::~XMLParserLiaison() = default;
