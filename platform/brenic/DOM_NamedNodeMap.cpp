@@ -1,0 +1,159 @@
+#include "platform/brenic/DOM_NamedNodeMap.hpp"
+
+#include "platform/brenic/DOM_DOMException.hpp"
+#include "platform/brenic/internal/HandleAccess.hpp"
+#include "platform/brenic/internal/TreeOps.hpp"
+
+namespace {
+
+NodeImpl* head(NodeImpl* owner, DOM_NamedNodeMap::Kind kind) {
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    switch (kind) {
+        case DOM_NamedNodeMap::ATTRIBUTES:
+            return static_cast<ElementImpl*>(owner)->m_firstAttr;
+        case DOM_NamedNodeMap::ENTITIES:
+            return static_cast<DocumentTypeImpl*>(owner)->m_firstEntity;
+        case DOM_NamedNodeMap::NOTATIONS:
+            return static_cast<DocumentTypeImpl*>(owner)->m_firstNotation;
+    }
+    return nullptr;
+}
+
+NodeImpl* findByName(NodeImpl* first, std::u16string_view name) {
+    if (first == nullptr) {
+        return nullptr;
+    }
+    const DocumentImpl* doc = storageOf(first);
+    for (NodeImpl* n = first; n; n = n->m_next) {
+        if (doc->name(n->m_word).qname.view() == name) {
+            return n;
+        }
+    }
+    return nullptr;
+}
+
+NodeImpl* findByNS(NodeImpl* first, std::u16string_view ns, std::u16string_view local) {
+    if (first == nullptr) {
+        return nullptr;
+    }
+    const DocumentImpl* doc = storageOf(first);
+    for (NodeImpl* n = first; n; n = n->m_next) {
+        const DocumentImpl::Name& name = doc->name(n->m_word);
+        if (name.namespaced && name.namespaceURI.view() == ns && name.localName().view() == local) {
+            return n;
+        }
+    }
+    return nullptr;
+}
+
+[[noreturn]] void fail(DOM_DOMException::ExceptionCode code) {
+    throw DOM_DOMException(code);
+}
+
+}  // namespace
+
+DOM_NamedNodeMap::DOM_NamedNodeMap() noexcept : m_node(nullptr), m_kind(ATTRIBUTES) {}
+
+DOM_NamedNodeMap::DOM_NamedNodeMap(NodeImpl* node, Kind kind) noexcept
+    : m_node(node), m_kind(kind) {
+    retainNode(m_node);
+}
+
+DOM_NamedNodeMap::DOM_NamedNodeMap(const DOM_NamedNodeMap& other) noexcept
+    : m_node(other.m_node), m_kind(other.m_kind) {
+    retainNode(m_node);
+}
+
+DOM_NamedNodeMap& DOM_NamedNodeMap::operator=(const DOM_NamedNodeMap& other) noexcept {
+    retainNode(other.m_node);
+    releaseNode(m_node);
+    m_node = other.m_node;
+    m_kind = other.m_kind;
+    return *this;
+}
+
+DOM_NamedNodeMap::~DOM_NamedNodeMap() {
+    releaseNode(m_node);
+}
+
+unsigned int DOM_NamedNodeMap::getLength() const {
+    unsigned int count = 0;
+    for (NodeImpl* n = head(m_node, m_kind); n; n = n->m_next) {
+        ++count;
+    }
+    return count;
+}
+
+DOM_Node DOM_NamedNodeMap::item(unsigned int index) const {
+    NodeImpl* n = head(m_node, m_kind);
+    for (unsigned int i = 0; n && i < index; ++i) {
+        n = n->m_next;
+    }
+    return HandleAccess::node(n);
+}
+
+DOM_Node DOM_NamedNodeMap::getNamedItem(const DOMString& name) const {
+    return HandleAccess::node(findByName(head(m_node, m_kind), TreeOps::viewOf(name)));
+}
+
+DOM_Node DOM_NamedNodeMap::getNamedItemNS(const DOMString& namespaceURI,
+                                          const DOMString& localName) const {
+    return HandleAccess::node(
+        findByNS(head(m_node, m_kind), TreeOps::viewOf(namespaceURI), TreeOps::viewOf(localName)));
+}
+
+DOM_Node DOM_NamedNodeMap::setNamedItem(const DOM_Node& arg) {
+    if (m_node == nullptr) {
+        fail(DOM_DOMException::NOT_FOUND_ERR);
+    }
+    TreeOps::checkWritable(m_node);
+    NodeImpl* a = HandleAccess::impl(arg);
+    if (a == nullptr || a->m_type != DOM_Node::ATTRIBUTE_NODE) {
+        fail(DOM_DOMException::HIERARCHY_REQUEST_ERR);
+    }
+    return HandleAccess::node(
+        TreeOps::setAttrNode(static_cast<ElementImpl*>(m_node), static_cast<AttrImpl*>(a), false));
+}
+
+DOM_Node DOM_NamedNodeMap::setNamedItemNS(const DOM_Node& arg) {
+    if (m_node == nullptr) {
+        fail(DOM_DOMException::NOT_FOUND_ERR);
+    }
+    TreeOps::checkWritable(m_node);
+    NodeImpl* a = HandleAccess::impl(arg);
+    if (a == nullptr || a->m_type != DOM_Node::ATTRIBUTE_NODE) {
+        fail(DOM_DOMException::HIERARCHY_REQUEST_ERR);
+    }
+    return HandleAccess::node(
+        TreeOps::setAttrNode(static_cast<ElementImpl*>(m_node), static_cast<AttrImpl*>(a), true));
+}
+
+DOM_Node DOM_NamedNodeMap::removeNamedItem(const DOMString& name) {
+    if (m_node == nullptr) {
+        fail(DOM_DOMException::NOT_FOUND_ERR);
+    }
+    TreeOps::checkWritable(m_node);
+    NodeImpl* found = findByName(head(m_node, m_kind), TreeOps::viewOf(name));
+    if (found == nullptr) {
+        fail(DOM_DOMException::NOT_FOUND_ERR);
+    }
+    TreeOps::detachAttr(static_cast<ElementImpl*>(m_node), static_cast<AttrImpl*>(found));
+    return HandleAccess::node(found);
+}
+
+DOM_Node DOM_NamedNodeMap::removeNamedItemNS(const DOMString& namespaceURI,
+                                             const DOMString& localName) {
+    if (m_node == nullptr) {
+        fail(DOM_DOMException::NOT_FOUND_ERR);
+    }
+    TreeOps::checkWritable(m_node);
+    NodeImpl* found =
+        findByNS(head(m_node, m_kind), TreeOps::viewOf(namespaceURI), TreeOps::viewOf(localName));
+    if (found == nullptr) {
+        fail(DOM_DOMException::NOT_FOUND_ERR);
+    }
+    TreeOps::detachAttr(static_cast<ElementImpl*>(m_node), static_cast<AttrImpl*>(found));
+    return HandleAccess::node(found);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// DOM_NamedNodeMap: the attributes of an element, or the entities or the
+// notations of a document type; live, in declaration order. A default map is
+// null.
+//
+// The maps of a document type are read-only: setNamedItem(NS) and
+// removeNamedItem(NS) raise NO_MODIFICATION_ALLOWED_ERR. item() past the end
+// gives a null node.
+//
+// Ownership: a map keeps its node's document alive, like a node handle.
+// Thread-safety as for DOM_Node.
+
+#include "platform/brenic/DOM_Node.hpp"
+
+class BRENIC_EXPORT DOM_NamedNodeMap {
+public:
+    DOM_NamedNodeMap() noexcept;
+    DOM_NamedNodeMap(const DOM_NamedNodeMap& other) noexcept;
+    DOM_NamedNodeMap& operator=(const DOM_NamedNodeMap& other) noexcept;
+    ~DOM_NamedNodeMap();
+
+    bool operator==(const DOM_NamedNodeMap& other) const noexcept {
+        return m_node == other.m_node && m_kind == other.m_kind;
+    }
+    bool operator!=(const DOM_NamedNodeMap& other) const noexcept { return !(*this == other); }
+    bool isNull() const noexcept { return m_node == nullptr; }
+
+    unsigned int getLength() const;
+    DOM_Node item(unsigned int index) const;
+    DOM_Node getNamedItem(const DOMString& name) const;
+    // Adds or replaces by node name; returns the replaced node or null.
+    DOM_Node setNamedItem(const DOM_Node& arg);
+    // NOT_FOUND_ERR when there is no such item.
+    DOM_Node removeNamedItem(const DOMString& name);
+    DOM_Node getNamedItemNS(const DOMString& namespaceURI, const DOMString& localName) const;
+    DOM_Node setNamedItemNS(const DOM_Node& arg);
+    DOM_Node removeNamedItemNS(const DOMString& namespaceURI, const DOMString& localName);
+
+    // What the map holds.
+    enum Kind { ATTRIBUTES = 0, ENTITIES = 1, NOTATIONS = 2 };
+
+private:
+    friend struct HandleAccess;
+    DOM_NamedNodeMap(NodeImpl* node, Kind kind) noexcept;
+
+    NodeImpl* m_node;
+    Kind m_kind;
+};

@@ -1,0 +1,135 @@
+#pragma once
+
+// DOM_Node: the handle of one node of a Brenic document, and the base of the
+// handle classes of every node kind.
+//
+// Ownership model. Every node of a document is carved out of that document's
+// memory blocks (64 KiB blocks, each of which records its document) and
+// lives until the document itself is destroyed; the document, and nothing
+// else, carries a reference count (atomic). Every handle holds exactly one
+// implementation pointer and one reference on the node's owner document; a
+// DOMString that shares a node's name or data holds one reference on the
+// document (or on the heap buffer of changed data). Nodes carry no count of
+// their own, so links between nodes (parents, attributes, owner elements,
+// owner documents) make no cycles: the document dies when its last handle
+// and its last shared string go, and frees all its blocks at once, without
+// walking the tree. A node removed from the tree stays valid, detached,
+// while any handle of its document exists; a handle keeps its whole document
+// alive after every other handle is gone. The memory of removed nodes comes
+// back only with the document.
+//
+// Costs. Navigation (parent, children, siblings, owner document, owner
+// element, attributes and item()) and the name and value getters allocate
+// nothing: they follow a pointer and take a reference. On a 64-bit build a
+// node costs (in its document's blocks): element 48 bytes, attribute 40
+// bytes plus its value's text node, text, CDATA section and comment 32 bytes
+// plus their data (2 bytes per code unit, at least 8 bytes). Names are
+// interned once per document (each element and attribute keeps a 32-bit
+// index into the document's name table). No operation recurses on the depth
+// of the tree.
+//
+// Casting: every handle class has exactly the layout of DOM_Node (one
+// pointer), and each kind class also has an explicit constructor from a
+// DOM_Node that gives a null handle when the node is of another kind.
+//
+// Thread-safety: a document may be read (navigation, getters) from several
+// threads at once; every change to a document, and every use of one handle
+// object, needs one thread at a time.
+
+#include "platform/brenic/BrenicDefs.hpp"
+#include "platform/brenic/DOMString.hpp"
+
+class NodeImpl;
+class DOM_Document;
+class DOM_NodeList;
+class DOM_NamedNodeMap;
+
+class BRENIC_EXPORT DOM_Node {
+public:
+    enum NodeType {
+        ELEMENT_NODE = 1,
+        ATTRIBUTE_NODE = 2,
+        TEXT_NODE = 3,
+        CDATA_SECTION_NODE = 4,
+        ENTITY_REFERENCE_NODE = 5,
+        ENTITY_NODE = 6,
+        PROCESSING_INSTRUCTION_NODE = 7,
+        COMMENT_NODE = 8,
+        DOCUMENT_NODE = 9,
+        DOCUMENT_TYPE_NODE = 10,
+        DOCUMENT_FRAGMENT_NODE = 11,
+        NOTATION_NODE = 12
+    };
+
+    // A null handle.
+    DOM_Node() noexcept : m_impl(nullptr) {}
+    DOM_Node(const DOM_Node& other) noexcept;
+    DOM_Node(DOM_Node&& other) noexcept : m_impl(other.m_impl) { other.m_impl = nullptr; }
+    DOM_Node& operator=(const DOM_Node& other) noexcept;
+    DOM_Node& operator=(DOM_Node&& other) noexcept;
+    ~DOM_Node();
+
+    // Identity: the same node (or both null).
+    bool operator==(const DOM_Node& other) const noexcept { return m_impl == other.m_impl; }
+    bool operator!=(const DOM_Node& other) const noexcept { return m_impl != other.m_impl; }
+    bool isNull() const noexcept { return m_impl == nullptr; }
+
+    // Names and values (null strings where DOM says null).
+    DOMString getNodeName() const;
+    DOMString getNodeValue() const;
+    short getNodeType() const;
+    // Sets the value of an attribute, of character data or of a processing
+    // instruction; does nothing for other kinds. Read-only node:
+    // NO_MODIFICATION_ALLOWED_ERR.
+    void setNodeValue(const DOMString& value);
+
+    // Navigation; a missing relative is a null handle.
+    DOM_Node getParentNode() const;
+    DOM_NodeList getChildNodes() const;
+    DOM_Node getFirstChild() const;
+    DOM_Node getLastChild() const;
+    DOM_Node getPreviousSibling() const;
+    DOM_Node getNextSibling() const;
+    // The attributes of an element; a null map for other kinds.
+    DOM_NamedNodeMap getAttributes() const;
+    // The document the node belongs to; null for a document, and for a
+    // document type that no document uses yet.
+    DOM_Document getOwnerDocument() const;
+    bool hasChildNodes() const;
+    bool hasAttributes() const;
+
+    // Child changes, with the DOM rules and exceptions. A null newChild
+    // raises HIERARCHY_REQUEST_ERR. A document fragment gives its children,
+    // in order; a node that has a parent leaves it first.
+    DOM_Node insertBefore(const DOM_Node& newChild, const DOM_Node& refChild);
+    DOM_Node replaceChild(const DOM_Node& newChild, const DOM_Node& oldChild);
+    DOM_Node removeChild(const DOM_Node& oldChild);
+    DOM_Node appendChild(const DOM_Node& newChild);
+
+    // A copy without parent, in the same document; deep copies the subtree.
+    // An element's attributes are always copied.
+    DOM_Node cloneNode(bool deep) const;
+    // Merges adjacent text nodes and drops empty ones in the whole subtree,
+    // attributes included.
+    void normalize();
+    // True for "XML" and "Core" (any case) with version "1.0", "2.0" or "".
+    bool supports(const DOMString& feature, const DOMString& version) const;
+    bool isSupported(const DOMString& feature, const DOMString& version) const {
+        return supports(feature, version);
+    }
+
+    // Namespaces (null for nodes made without namespace processing).
+    DOMString getNamespaceURI() const;
+    DOMString getPrefix() const;
+    DOMString getLocalName() const;
+    void setPrefix(const DOMString& prefix);
+
+protected:
+    // A handle on `impl` (which may be null); takes a reference on its
+    // document.
+    explicit DOM_Node(NodeImpl* impl) noexcept;
+
+    NodeImpl* m_impl;
+
+    friend struct HandleAccess;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+// AttrImpl: an attribute (40 bytes): name index in m_word, owner element in
+// m_parent, siblings in its element's attribute list, value as children.
+
+#include "platform/brenic/internal/ParentNodeImpl.hpp"
+
+class BRENIC_EXPORT AttrImpl : public ParentNodeImpl {};
+
+static_assert(sizeof(AttrImpl) == 40, "attribute must stay compact");

@@ -1,0 +1,434 @@
+#include "platform/brenic/internal/DocumentBuilder.hpp"
+
+#include "platform/brenic/internal/DocumentImpl.hpp"
+#include "platform/brenic/internal/HandleAccess.hpp"
+#include "platform/brenic/internal/TreeOps.hpp"
+#include "platform/brenic/internal/Utf.hpp"
+
+#include <cstring>
+
+namespace {
+
+const unsigned char* bytesOf(DocumentBuilder::Utf8 s) {
+    return reinterpret_cast<const unsigned char*>(s.data);
+}
+
+bool isAscii(const unsigned char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (b[i] >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Converts `s` into `out`, which has room for utf16Length units.
+std::size_t convert(DocumentBuilder::Utf8 s, DOMChar* out) {
+    const unsigned char* b = bytesOf(s);
+    if (isAscii(b, s.size)) {
+        for (std::size_t i = 0; i < s.size; ++i) {
+            out[i] = b[i];
+        }
+        return s.size;
+    }
+    return brenicutf::toUtf16(b, s.size, out);
+}
+
+std::size_t unitsOf(DocumentBuilder::Utf8 s) {
+    const unsigned char* b = bytesOf(s);
+    return isAscii(b, s.size) ? s.size : brenicutf::utf16Length(b, s.size);
+}
+
+}  // namespace
+
+DocumentBuilder::DocumentBuilder() : m_document(DocumentImpl::create()), m_current(nullptr) {
+    m_document->addRef();
+    m_current = m_document;
+}
+
+DocumentBuilder::~DocumentBuilder() {
+    if (m_document) {
+        m_document->release();
+    }
+}
+
+std::u16string_view DocumentBuilder::toScratch(Utf8 bytes, std::size_t slot) {
+    std::u16string& s = m_scratch[slot];
+    s.resize(bytes.size);
+    s.resize(convert(bytes, s.empty() ? nullptr : &s[0]));
+    return s;
+}
+
+std::uint32_t DocumentBuilder::plainName(Utf8 qualifiedName) {
+    return m_document->internName(toScratch(qualifiedName, 0), {}, false);
+}
+
+std::uint32_t DocumentBuilder::namespacedName(Utf8 namespaceURI, Utf8 prefix, Utf8 localName) {
+    std::u16string& q = m_scratch[0];
+    q.clear();
+    if (prefix.size != 0) {
+        q.resize(prefix.size);
+        q.resize(convert(prefix, &q[0]));
+        q += u':';
+    }
+    std::size_t start = q.size();
+    q.resize(start + localName.size);
+    q.resize(start + convert(localName, localName.size ? &q[start] : nullptr));
+    return m_document->internName(q, toScratch(namespaceURI, 1), true);
+}
+
+bool DocumentBuilder::inReadOnly() const {
+    return m_current && m_current->readOnly();
+}
+
+void DocumentBuilder::append(NodeImpl* child) {
+    if (inReadOnly()) {
+        child->set(NodeImpl::READ_ONLY, true);
+    }
+    TreeOps::appendRaw(m_current, child);
+}
+
+void DocumentBuilder::flushText() {
+    m_pendingText = nullptr;
+    m_pendingBytes = 0;
+}
+
+void DocumentBuilder::open(ParentNodeImpl* parent) {
+    append(parent);
+    m_current = parent;
+    ++m_depth;
+}
+
+void DocumentBuilder::close() {
+    flushText();
+    if (m_current == m_document || m_depth == 0) {
+        return;
+    }
+    m_current = static_cast<ParentNodeImpl*>(m_current->m_parent);
+    --m_depth;
+}
+
+void DocumentBuilder::documentType(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 internalSubset) {
+    if (m_skipDepth) {
+        return;
+    }
+    flushText();
+    DocumentTypeImpl* dt = m_document->newDocumentType(plainName(name));
+    auto store = [&](Utf8 s) {
+        if (s.isNull()) {
+            return StrRef{};
+        }
+        DOMChar* units = m_document->allocateUnits(unitsOf(s));
+        return StrRef{units, static_cast<std::uint32_t>(convert(s, units))};
+    };
+    dt->m_publicId = store(publicId);
+    dt->m_systemId = store(systemId);
+    dt->m_internalSubset = store(internalSubset);
+    TreeOps::appendRaw(m_document, dt);
+}
+
+void DocumentBuilder::entityDecl(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 notationName) {
+    DocumentTypeImpl* dt = m_document->doctype();
+    if (dt == nullptr) {
+        return;
+    }
+    std::uint32_t n = plainName(name);
+    for (NodeImpl* e = dt->m_firstEntity; e; e = e->m_next) {
+        if (e->m_word == n) {
+            return;
+        }
+    }
+    EntityImpl* e = m_document->newEntity(n);
+    auto store = [&](Utf8 s) {
+        if (s.isNull()) {
+            return StrRef{};
+        }
+        DOMChar* units = m_document->allocateUnits(unitsOf(s));
+        return StrRef{units, static_cast<std::uint32_t>(convert(s, units))};
+    };
+    e->m_publicId = store(publicId);
+    e->m_systemId = store(systemId);
+    e->m_notationName = store(notationName);
+    TreeOps::link(dt->m_firstEntity, dt, e, nullptr);
+}
+
+void DocumentBuilder::notationDecl(Utf8 name, Utf8 publicId, Utf8 systemId) {
+    DocumentTypeImpl* dt = m_document->doctype();
+    if (dt == nullptr) {
+        return;
+    }
+    std::uint32_t n = plainName(name);
+    for (NodeImpl* e = dt->m_firstNotation; e; e = e->m_next) {
+        if (e->m_word == n) {
+            return;
+        }
+    }
+    NotationImpl* notation = m_document->newNotation(n);
+    auto store = [&](Utf8 s) {
+        if (s.isNull()) {
+            return StrRef{};
+        }
+        DOMChar* units = m_document->allocateUnits(unitsOf(s));
+        return StrRef{units, static_cast<std::uint32_t>(convert(s, units))};
+    };
+    notation->m_publicId = store(publicId);
+    notation->m_systemId = store(systemId);
+    TreeOps::link(dt->m_firstNotation, dt, notation, nullptr);
+}
+
+bool DocumentBuilder::beginEntity(Utf8 name) {
+    flushText();
+    DocumentTypeImpl* dt = m_document->doctype();
+    EntityImpl* entity = nullptr;
+    if (dt && !m_skipDepth) {
+        std::uint32_t n = plainName(name);
+        for (NodeImpl* e = dt->m_firstEntity; e; e = e->m_next) {
+            if (e->m_word == n) {
+                entity = static_cast<EntityImpl*>(e);
+                break;
+            }
+        }
+    }
+    if (entity == nullptr || entity->m_firstChild != nullptr || !entity->m_notationName.isNull()) {
+        ++m_skipDepth;
+        return false;
+    }
+    m_saved.push_back(m_current);
+    m_current = entity;
+    ++m_depth;
+    return true;
+}
+
+void DocumentBuilder::endEntity() {
+    flushText();
+    if (m_skipDepth) {
+        --m_skipDepth;
+        return;
+    }
+    if (!m_saved.empty()) {
+        m_current = m_saved.back();
+        m_saved.pop_back();
+        --m_depth;
+    }
+}
+
+void DocumentBuilder::startElement(Utf8 qualifiedName) {
+    if (m_skipDepth) {
+        ++m_skipDepth;
+        return;
+    }
+    flushText();
+    open(m_document->newElement(plainName(qualifiedName)));
+}
+
+void DocumentBuilder::startElementNS(Utf8 namespaceURI, Utf8 prefix, Utf8 localName) {
+    if (m_skipDepth) {
+        ++m_skipDepth;
+        return;
+    }
+    flushText();
+    open(m_document->newElement(namespacedName(namespaceURI, prefix, localName)));
+}
+
+void DocumentBuilder::endElement() {
+    if (m_skipDepth) {
+        --m_skipDepth;
+        return;
+    }
+    close();
+}
+
+void DocumentBuilder::addAttribute(AttrImpl* attr) {
+    if (m_current->m_type != 1) {
+        return;
+    }
+    auto* e = static_cast<ElementImpl*>(m_current);
+    if (e->readOnly()) {
+        attr->set(NodeImpl::READ_ONLY, true);
+    }
+    TreeOps::link(e->m_firstAttr, e, attr, nullptr);
+}
+
+void DocumentBuilder::attribute(Utf8 qualifiedName, Utf8 value, bool specified, bool isId) {
+    if (m_skipDepth) {
+        return;
+    }
+    beginAttribute(qualifiedName, specified, isId);
+    text(value);
+    endAttribute();
+}
+
+void DocumentBuilder::attributeNS(Utf8 namespaceURI, Utf8 prefix, Utf8 localName, Utf8 value,
+                                  bool specified, bool isId) {
+    if (m_skipDepth) {
+        return;
+    }
+    beginAttributeNS(namespaceURI, prefix, localName, specified, isId);
+    text(value);
+    endAttribute();
+}
+
+void DocumentBuilder::beginAttribute(Utf8 qualifiedName, bool specified, bool isId) {
+    if (m_skipDepth) {
+        ++m_skipDepth;
+        return;
+    }
+    flushText();
+    AttrImpl* attr = m_document->newAttr(plainName(qualifiedName), specified);
+    attr->set(NodeImpl::IS_ID, isId);
+    addAttribute(attr);
+    m_current = attr;
+    ++m_depth;
+}
+
+void DocumentBuilder::beginAttributeNS(Utf8 namespaceURI, Utf8 prefix, Utf8 localName,
+                                       bool specified, bool isId) {
+    if (m_skipDepth) {
+        ++m_skipDepth;
+        return;
+    }
+    flushText();
+    AttrImpl* attr =
+        m_document->newAttr(namespacedName(namespaceURI, prefix, localName), specified);
+    attr->set(NodeImpl::IS_ID, isId);
+    addAttribute(attr);
+    m_current = attr;
+    ++m_depth;
+}
+
+void DocumentBuilder::endAttribute() {
+    if (m_skipDepth) {
+        --m_skipDepth;
+        return;
+    }
+    flushText();
+    if (m_current->m_type == 2 && m_depth > 0) {
+        m_current = static_cast<ParentNodeImpl*>(m_current->m_parent);
+        --m_depth;
+    }
+}
+
+void DocumentBuilder::addCharacterData(short type, Utf8 data) {
+    std::size_t units = unitsOf(data);
+    CharacterDataImpl* node = m_document->newCharacterData(type, static_cast<std::uint32_t>(units));
+    convert(data, m_document->writableUnits(node));
+    append(node);
+}
+
+void DocumentBuilder::text(Utf8 data) {
+    if (m_skipDepth || data.size == 0) {
+        return;
+    }
+    if (m_current == m_document) {
+        return;  // no text at document level
+    }
+    if (m_pendingText == nullptr) {
+        addCharacterData(3, data);
+        m_pendingText = static_cast<CharacterDataImpl*>(m_current->lastChild());
+        m_pendingBytes = CharacterDataImpl::sizeFor(m_pendingText->length());
+        return;
+    }
+    // Coalesce with the text node just made: grow it in place when it is the
+    // last thing in its block, else move its data to a growable buffer.
+    CharacterDataImpl* node = m_pendingText;
+    std::uint32_t old = node->length();
+    std::size_t extra = unitsOf(data);
+    std::size_t total = old + extra;
+    if (!node->has(NodeImpl::OWN_BUFFER)) {
+        std::size_t newBytes = CharacterDataImpl::sizeFor(static_cast<std::uint32_t>(total));
+        if (total * sizeof(DOMChar) <= DocumentImpl::kMaxInlineBytes &&
+            m_document->extendLast(node, m_pendingBytes, newBytes)) {
+            convert(data, node->inlineUnits() + old);
+            node->m_word = static_cast<std::uint32_t>(total);
+            m_pendingBytes = newBytes;
+            return;
+        }
+        StringBuffer* buffer =
+            StringBuffer::create(node->inlineUnits(), old, static_cast<std::uint32_t>(total * 2));
+        m_document->setData(node, buffer);
+    }
+    StringBuffer* buffer = node->buffer();
+    if (buffer->capacity() < total) {
+        StringBuffer* bigger =
+            StringBuffer::create(buffer->units(), old, static_cast<std::uint32_t>(total * 2));
+        m_document->setData(node, bigger);
+        buffer = bigger;
+    }
+    convert(data, buffer->units() + old);
+    buffer->setLength(static_cast<std::uint32_t>(total));
+}
+
+void DocumentBuilder::cdata(Utf8 data) {
+    if (m_skipDepth || m_current == m_document) {
+        return;
+    }
+    flushText();
+    addCharacterData(4, data);
+}
+
+void DocumentBuilder::comment(Utf8 data) {
+    if (m_skipDepth) {
+        return;
+    }
+    flushText();
+    addCharacterData(8, data);
+}
+
+void DocumentBuilder::processingInstruction(Utf8 target, Utf8 data) {
+    if (m_skipDepth) {
+        return;
+    }
+    flushText();
+    std::uint32_t t = plainName(target);
+    StrRef d;
+    if (!data.isNull()) {
+        DOMChar* units = m_document->allocateUnits(unitsOf(data));
+        d = StrRef{units, static_cast<std::uint32_t>(convert(data, units))};
+    } else {
+        d = StrRef{u"", 0};
+    }
+    append(m_document->newProcessingInstruction(t, d));
+}
+
+void DocumentBuilder::beginEntityReference(Utf8 name) {
+    if (m_skipDepth) {
+        ++m_skipDepth;
+        return;
+    }
+    flushText();
+    ParentNodeImpl* ref = m_document->newParent(5, plainName(name));
+    ref->set(NodeImpl::READ_ONLY, true);
+    open(ref);
+}
+
+void DocumentBuilder::endEntityReference() {
+    if (m_skipDepth) {
+        --m_skipDepth;
+        return;
+    }
+    close();
+}
+
+void DocumentBuilder::entityReference(Utf8 name) {
+    if (m_skipDepth) {
+        return;
+    }
+    flushText();
+    ParentNodeImpl* ref = m_document->newParent(5, plainName(name));
+    ref->set(NodeImpl::READ_ONLY, true);
+    append(ref);
+    TreeOps::fillEntityReference(ref);
+}
+
+DOM_Document DocumentBuilder::finish() {
+    flushText();
+    DocumentImpl* doc = m_document;
+    m_document = nullptr;
+    m_current = nullptr;
+    if (doc == nullptr) {
+        return DOM_Document();
+    }
+    DOM_Document result = HandleAccess::document(doc);
+    doc->release();
+    return result;
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+// DocumentBuilder: builds a whole document in one streaming pass, for the
+// parsers, without the checked public DOM operations.
+//
+// Input strings are UTF-8 byte ranges (Utf8 below), converted straight into
+// the document's own storage; names are interned in the document's name
+// table. Invalid UTF-8 becomes U+FFFD. The builder trusts its caller: names
+// are not checked and the calls must nest properly (the rules below).
+//
+// Calls, in document order:
+//   documentType(...)                once, before the document element
+//     entityDecl(...) / notationDecl(...)
+//     beginEntity(name) ... endEntity()   a parsed entity's replacement
+//                                         content, built with the content
+//                                         calls below; read-only
+//   startElement(qname) or startElementNS(uri, prefix, local)
+//     attribute(...) / attributeNS(...)   right after the start, before any
+//                                         child; or beginAttribute(NS)(...)
+//                                         text()/entityReference...
+//                                         endAttribute() for a value made of
+//                                         text and entity references
+//     text / cdata / comment / processingInstruction
+//     beginEntityReference(name) ... endEntityReference()
+//         the reference's replacement content, built with the content calls
+//         in between; every node inside is read-only
+//     entityReference(name)
+//         a reference whose read-only children copy the declared entity's
+//         (none when the entity is unknown or was not given content)
+//   endElement()
+//   finish()                         the document; the builder is then spent
+//
+// Adjacent text() calls coalesce into one text node (grown in place in the
+// document's block when possible). Comments and processing instructions may
+// also come before and after the document element. With startElement and
+// attribute the nodes are DOM Level 1 nodes (no namespace URI, prefix or
+// local name); the NS forms give namespace URI (empty or null: none), prefix
+// (empty or null: none) and local name.
+//
+// Ownership: the builder holds the document being built; finish() hands it
+// over as a DOM_Document. A builder destroyed before finish() frees what it
+// built. Thread-safety: one thread at a time.
+
+#include "platform/brenic/BrenicDefs.hpp"
+#include "platform/brenic/DOM_Document.hpp"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+class DocumentImpl;
+class NodeImpl;
+class ParentNodeImpl;
+class ElementImpl;
+class AttrImpl;
+class CharacterDataImpl;
+
+class BRENIC_EXPORT DocumentBuilder {
+public:
+    // A run of UTF-8 bytes; a null pointer is the null string.
+    struct Utf8 {
+        const char* data = nullptr;
+        std::size_t size = 0;
+
+        Utf8() = default;
+        Utf8(const char* bytes, std::size_t count) : data(bytes), size(count) {}
+        Utf8(const unsigned char* bytes, std::size_t count)
+            : data(reinterpret_cast<const char*>(bytes)), size(count) {}
+        // A 0-terminated string (or null).
+        Utf8(const char* terminated)
+            : data(terminated), size(terminated ? std::strlen(terminated) : 0) {}
+        Utf8(const std::string& s) : data(s.data()), size(s.size()) {}
+        bool isNull() const { return data == nullptr; }
+    };
+
+    DocumentBuilder();
+    ~DocumentBuilder();
+    DocumentBuilder(const DocumentBuilder&) = delete;
+    DocumentBuilder& operator=(const DocumentBuilder&) = delete;
+
+    // The document type (read-only, with read-only entity and notation
+    // maps). The internal subset is the text between the brackets, as
+    // written (null: none).
+    void documentType(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 internalSubset);
+    // An entity: parsed when notationName is null (give its content with
+    // beginEntity/endEntity), unparsed otherwise. A second declaration of a
+    // name is ignored, as XML says.
+    void entityDecl(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 notationName);
+    void notationDecl(Utf8 name, Utf8 publicId, Utf8 systemId);
+    // The replacement content of a declared entity follows, until endEntity.
+    // Returns false (and the content calls up to endEntity are dropped) when
+    // the entity is not declared or already has content.
+    bool beginEntity(Utf8 name);
+    void endEntity();
+
+    void startElement(Utf8 qualifiedName);
+    void startElementNS(Utf8 namespaceURI, Utf8 prefix, Utf8 localName);
+    void endElement();
+
+    // An attribute of the element just started. `specified` is false for a
+    // value that a DTD default supplied; `isId` marks an attribute of type
+    // ID (found by getElementById). An empty value gives no children.
+    void attribute(Utf8 qualifiedName, Utf8 value, bool specified = true, bool isId = false);
+    void attributeNS(Utf8 namespaceURI, Utf8 prefix, Utf8 localName, Utf8 value,
+                     bool specified = true, bool isId = false);
+    // An attribute whose value is given by the content calls that follow
+    // (text and entity references), up to endAttribute.
+    void beginAttribute(Utf8 qualifiedName, bool specified = true, bool isId = false);
+    void beginAttributeNS(Utf8 namespaceURI, Utf8 prefix, Utf8 localName, bool specified = true,
+                          bool isId = false);
+    void endAttribute();
+
+    void text(Utf8 data);
+    void cdata(Utf8 data);
+    void comment(Utf8 data);
+    void processingInstruction(Utf8 target, Utf8 data);
+
+    void beginEntityReference(Utf8 name);
+    void endEntityReference();
+    void entityReference(Utf8 name);
+
+    // Nesting depth of open elements, attributes, entities and references.
+    std::size_t depth() const { return m_depth; }
+
+    // The finished document. Unclosed elements are closed.
+    DOM_Document finish();
+
+private:
+    std::u16string_view toScratch(Utf8 bytes, std::size_t slot);
+    std::uint32_t plainName(Utf8 qualifiedName);
+    std::uint32_t namespacedName(Utf8 namespaceURI, Utf8 prefix, Utf8 localName);
+    void append(NodeImpl* child);
+    void flushText();
+    void addCharacterData(short type, Utf8 data);
+    void addAttribute(AttrImpl* attr);
+    void open(ParentNodeImpl* parent);
+    void close();
+    bool inReadOnly() const;
+
+    DocumentImpl* m_document;
+    ParentNodeImpl* m_current;
+    CharacterDataImpl* m_pendingText = nullptr;
+    std::size_t m_pendingBytes = 0;
+    std::size_t m_depth = 0;
+    std::size_t m_skipDepth = 0;           // > 0 while dropping content of a refused beginEntity
+    std::vector<ParentNodeImpl*> m_saved;  // where beginEntity came from
+    std::u16string m_scratch[3];
+};

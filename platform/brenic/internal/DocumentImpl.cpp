@@ -1,0 +1,305 @@
+#include "platform/brenic/internal/DocumentImpl.hpp"
+
+#include "platform/brenic/internal/TreeOps.hpp"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::size_t round8(std::size_t n) {
+    return (n + 7) & ~std::size_t(7);
+}
+
+template <typename T>
+T* carve(DocumentImpl& doc, short type) {
+    T* node = new (doc.allocate(sizeof(T))) T();
+    node->m_type = static_cast<std::uint8_t>(type);
+    return node;
+}
+
+}  // namespace
+
+StrRef DocumentImpl::Name::localName() const noexcept {
+    if (!namespaced) {
+        return StrRef{};
+    }
+    if (prefixLength == 0) {
+        return qname;
+    }
+    return StrRef{qname.units + prefixLength + 1, qname.length - prefixLength - 1};
+}
+
+StrRef DocumentImpl::Name::prefix() const noexcept {
+    if (!namespaced || prefixLength == 0) {
+        return StrRef{};
+    }
+    return StrRef{qname.units, prefixLength};
+}
+
+std::size_t DocumentImpl::NameKeyHash::operator()(const NameKey& k) const noexcept {
+    std::size_t h = std::hash<std::u16string_view>()(k.qname);
+    if (!k.namespaceURI.empty()) {
+        h ^= std::hash<std::u16string_view>()(k.namespaceURI) * 31u + 0x9e3779b9u;
+    }
+    return h + (k.namespaced ? 1u : 0u);
+}
+
+DocumentImpl* DocumentImpl::create(bool typeHolder) {
+    return new DocumentImpl(typeHolder);
+}
+
+DocumentImpl::DocumentImpl(bool typeHolder) : ParentNodeImpl(), m_typeHolder(typeHolder) {
+    m_type = 9;
+    m_flags = 0;
+    m_spare = 0;
+    m_word = 0;
+    m_parent = nullptr;
+    m_prev = nullptr;
+    m_next = nullptr;
+    m_firstChild = nullptr;
+}
+
+DocumentImpl::~DocumentImpl() {
+    for (NodeImpl* node : m_bufferHolders) {
+        static_cast<ProcessingInstructionImpl*>(node)->m_buffer->release();
+    }
+    for (StringBuffer* buffer : m_textBuffers) {
+        buffer->release();
+    }
+    for (DOMChar* units : m_longStrings) {
+        delete[] units;
+    }
+    BlockHead* block = m_blocks;
+    while (block) {
+        BlockHead* next = block->next;
+        std::free(block);
+        block = next;
+    }
+}
+
+void DocumentImpl::destroy() noexcept {
+    delete this;
+}
+
+void DocumentImpl::newBlock() {
+    void* memory = std::aligned_alloc(kBlockSize, kBlockSize);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    auto* head = static_cast<BlockHead*>(memory);
+    head->document = this;
+    head->next = m_blocks;
+    m_blocks = head;
+    m_cursor = static_cast<char*>(memory) + round8(sizeof(BlockHead));
+    m_end = static_cast<char*>(memory) + kBlockSize;
+    m_bytesReserved += kBlockSize;
+}
+
+void* DocumentImpl::allocate(std::size_t bytes) {
+    bytes = round8(bytes);
+    if (m_cursor == nullptr || std::size_t(m_end - m_cursor) < bytes) {
+        newBlock();
+    }
+    void* result = m_cursor;
+    m_cursor += bytes;
+    return result;
+}
+
+bool DocumentImpl::extendLast(void* block, std::size_t oldBytes, std::size_t newBytes) noexcept {
+    oldBytes = round8(oldBytes);
+    newBytes = round8(newBytes);
+    char* start = static_cast<char*>(block);
+    if (start + oldBytes != m_cursor || std::size_t(m_end - start) < newBytes) {
+        return false;
+    }
+    m_cursor = start + newBytes;
+    return true;
+}
+
+DOMChar* DocumentImpl::allocateUnits(std::size_t count) {
+    std::size_t bytes = count * sizeof(DOMChar);
+    if (bytes > kMaxInlineBytes) {
+        auto* units = new DOMChar[count];
+        m_longStrings.push_back(units);
+        m_bytesReserved += bytes;
+        return units;
+    }
+    return static_cast<DOMChar*>(allocate(bytes == 0 ? 8 : bytes));
+}
+
+StrRef DocumentImpl::storeUnits(const DOMChar* units, std::size_t count) {
+    if (units == nullptr) {
+        return StrRef{};
+    }
+    DOMChar* copy = allocateUnits(count);
+    if (count != 0) {
+        std::memcpy(copy, units, count * sizeof(DOMChar));
+    }
+    return StrRef{copy, static_cast<std::uint32_t>(count)};
+}
+
+std::uint32_t DocumentImpl::internName(std::u16string_view qname, std::u16string_view namespaceURI,
+                                       bool namespaced) {
+    NameKey key{qname, namespaceURI, namespaced};
+    auto found = m_nameIndex.find(key);
+    if (found != m_nameIndex.end()) {
+        return found->second;
+    }
+    Name name;
+    name.qname = storeUnits(qname.data() ? qname.data() : u"", qname.size());
+    name.namespaceURI =
+        namespaceURI.empty() ? StrRef{} : storeUnits(namespaceURI.data(), namespaceURI.size());
+    name.namespaced = namespaced;
+    name.prefixLength = 0;
+    if (namespaced) {
+        std::size_t colon = qname.find(u':');
+        if (colon != std::u16string_view::npos) {
+            name.prefixLength = static_cast<std::uint32_t>(colon);
+        }
+    }
+    auto index = static_cast<std::uint32_t>(m_names.size());
+    m_names.push_back(name);
+    m_nameIndex.emplace(NameKey{name.qname.view(), name.namespaceURI.view(), namespaced}, index);
+    return index;
+}
+
+ElementImpl* DocumentImpl::newElement(std::uint32_t name) {
+    auto* e = carve<ElementImpl>(*this, 1);
+    e->m_word = name;
+    return e;
+}
+
+AttrImpl* DocumentImpl::newAttr(std::uint32_t name, bool specified) {
+    auto* a = carve<AttrImpl>(*this, 2);
+    a->m_word = name;
+    a->set(SPECIFIED, specified);
+    return a;
+}
+
+CharacterDataImpl* DocumentImpl::newCharacterData(short type, std::uint32_t count) {
+    bool inlineData = std::size_t(count) * sizeof(DOMChar) <= kMaxInlineBytes;
+    std::size_t bytes = CharacterDataImpl::sizeFor(inlineData ? count : 0);
+    auto* node = new (allocate(bytes)) CharacterDataImpl();
+    node->m_type = static_cast<std::uint8_t>(type);
+    node->m_word = count;
+    if (!inlineData) {
+        StringBuffer* buffer = StringBuffer::create(nullptr, 0, count);
+        buffer->setLength(count);
+        setData(node, buffer);
+    }
+    return node;
+}
+
+CharacterDataImpl* DocumentImpl::newCharacterData(short type, const DOMChar* units,
+                                                  std::uint32_t count) {
+    CharacterDataImpl* node = newCharacterData(type, count);
+    if (count != 0) {
+        std::memcpy(writableUnits(node), units, std::size_t(count) * sizeof(DOMChar));
+    }
+    return node;
+}
+
+DOMChar* DocumentImpl::writableUnits(CharacterDataImpl* node) noexcept {
+    return node->has(OWN_BUFFER) ? node->buffer()->units() : node->inlineUnits();
+}
+
+void DocumentImpl::setData(NodeImpl* node, StringBuffer* buffer) {
+    if (node->m_type == 7) {
+        auto* pi = static_cast<ProcessingInstructionImpl*>(node);
+        if (!pi->has(OWN_BUFFER)) {
+            m_bufferHolders.push_back(node);
+        }
+        buffer->addRef();
+        if (pi->has(OWN_BUFFER)) {
+            pi->m_buffer->release();
+        }
+        pi->m_buffer = buffer;
+    } else if (node->has(OWN_BUFFER)) {
+        StringBuffer*& slot = m_textBuffers[node->m_word];
+        buffer->addRef();
+        slot->release();
+        slot = buffer;
+    } else {
+        m_textBuffers.push_back(buffer);
+        buffer->addRef();
+        node->m_word = static_cast<std::uint32_t>(m_textBuffers.size() - 1);
+    }
+    node->set(OWN_BUFFER, true);
+}
+
+ProcessingInstructionImpl* DocumentImpl::newProcessingInstruction(std::uint32_t target,
+                                                                  StrRef data) {
+    auto* pi = carve<ProcessingInstructionImpl>(*this, 7);
+    pi->m_word = target;
+    pi->m_data = data;
+    return pi;
+}
+
+ParentNodeImpl* DocumentImpl::newParent(short type, std::uint32_t name) {
+    auto* p = carve<ParentNodeImpl>(*this, type);
+    p->m_word = name;
+    return p;
+}
+
+EntityImpl* DocumentImpl::newEntity(std::uint32_t name) {
+    auto* e = carve<EntityImpl>(*this, 6);
+    e->m_word = name;
+    e->set(READ_ONLY, true);
+    return e;
+}
+
+NotationImpl* DocumentImpl::newNotation(std::uint32_t name) {
+    auto* n = carve<NotationImpl>(*this, 12);
+    n->m_word = name;
+    n->set(READ_ONLY, true);
+    return n;
+}
+
+DocumentTypeImpl* DocumentImpl::newDocumentType(std::uint32_t name) {
+    auto* d = carve<DocumentTypeImpl>(*this, 10);
+    d->m_word = name;
+    d->set(READ_ONLY, true);
+    return d;
+}
+
+DocumentTypeImpl* DocumentImpl::doctype() const noexcept {
+    for (NodeImpl* c = m_firstChild; c; c = c->m_next) {
+        if (c->m_type == 10) {
+            return static_cast<DocumentTypeImpl*>(c);
+        }
+    }
+    return nullptr;
+}
+
+ElementImpl* DocumentImpl::documentElement() const noexcept {
+    for (NodeImpl* c = m_firstChild; c; c = c->m_next) {
+        if (c->m_type == 1) {
+            return static_cast<ElementImpl*>(c);
+        }
+    }
+    return nullptr;
+}
+
+ElementImpl* DocumentImpl::elementById(std::u16string_view id) {
+    std::lock_guard<std::mutex> guard(m_idMutex);
+    if (m_idStamp != m_stamp) {
+        m_ids.clear();
+        for (NodeImpl* n = m_firstChild; n; n = TreeOps::nextInTree(n, this)) {
+            if (n->m_type != 1) {
+                continue;
+            }
+            for (NodeImpl* a = static_cast<ElementImpl*>(n)->m_firstAttr; a; a = a->m_next) {
+                if (a->has(IS_ID)) {
+                    DOMString value = TreeOps::attrValue(a);
+                    m_ids.emplace(std::u16string(TreeOps::viewOf(value)),
+                                  static_cast<ElementImpl*>(n));
+                }
+            }
+        }
+        m_idStamp = m_stamp;
+    }
+    auto found = m_ids.find(std::u16string(id));
+    return found == m_ids.end() ? nullptr : found->second;
+}

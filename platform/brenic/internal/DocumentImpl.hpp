@@ -1,0 +1,182 @@
+#pragma once
+
+// DocumentImpl: a document node, and the owner of every node, string and
+// name of its document.
+//
+// Storage. Nodes and document strings are carved out of 64 KiB blocks that
+// are aligned on their size; the head of each block records the document, so
+// any node finds its document from its own address (NodeImpl::storage) and
+// needs no pointer of its own. Strings too long for a block get their own
+// heap array, also freed with the document. Character data that an edit
+// produced lives in reference-counted StringBuffers, in a table of buffer
+// slots (one per node that has one), whose references the document drops when
+// it dies.
+//
+// Names. Element, attribute and other names are interned in a per-document
+// table: each distinct (namespace URI, qualified name, namespace mode) is
+// stored once, and nodes keep its 32-bit index.
+//
+// Lifetime. The document is reference counted (SharedHolder): every handle on
+// any of its nodes and every DOMString that shares its storage holds one
+// reference. When the last goes, destroy() frees everything at once; no tree
+// walk, no recursion.
+//
+// Thread-safety: readers may share a document across threads; changes need
+// one thread at a time. The id index of getElementById is rebuilt under its
+// own mutex.
+
+#include "platform/brenic/internal/CharacterDataImpl.hpp"
+#include "platform/brenic/internal/DocumentTypeImpl.hpp"
+#include "platform/brenic/internal/ElementImpl.hpp"
+#include "platform/brenic/internal/ParentNodeImpl.hpp"
+#include "platform/brenic/internal/ProcessingInstructionImpl.hpp"
+#include "platform/brenic/internal/SharedHolder.hpp"
+#include "platform/brenic/internal/StrRef.hpp"
+#include "platform/brenic/internal/TextImpl.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class BRENIC_EXPORT DocumentImpl final : public ParentNodeImpl, public SharedHolder {
+public:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+    // Strings and inline text up to this many bytes go in the blocks.
+    static constexpr std::size_t kMaxInlineBytes = 8 * 1024;
+
+    // One interned name. Without namespace processing (DOM Level 1 nodes)
+    // only the qualified name is set; with it, the local name is the part of
+    // the qualified name after the colon and the prefix the part before it.
+    struct Name {
+        StrRef qname;
+        StrRef namespaceURI;
+        std::uint32_t prefixLength;  // units before the colon; 0 without prefix
+        bool namespaced;
+
+        StrRef localName() const noexcept;
+        StrRef prefix() const noexcept;
+    };
+
+    // A new document with one reference held by nobody yet (count 0).
+    // `typeHolder`: the document only owns a document type that
+    // DOM_DOMImplementation::createDocumentType made and that no document
+    // uses yet; it reports itself as no owner document.
+    static DocumentImpl* create(bool typeHolder = false);
+
+    bool isTypeHolder() const noexcept { return m_typeHolder; }
+    void adoptAsDocument() noexcept { m_typeHolder = false; }
+
+    // --- storage ---
+    // `bytes` (rounded to 8) from the current block.
+    void* allocate(std::size_t bytes);
+    // A copy of `count` units kept until the document dies; a null `units`
+    // gives a null reference.
+    StrRef storeUnits(const DOMChar* units, std::size_t count);
+    StrRef storeUnits(std::u16string_view units, bool isNull = false) {
+        return isNull ? StrRef{} : storeUnits(units.data() ? units.data() : u"", units.size());
+    }
+    // Room for `count` units kept until the document dies.
+    DOMChar* allocateUnits(std::size_t count);
+    // Grows the most recent allocation `block` (of `oldBytes`) to `newBytes`
+    // in place when it is the last thing carved and the block has room.
+    bool extendLast(void* block, std::size_t oldBytes, std::size_t newBytes) noexcept;
+    // Bytes taken from the system for blocks and long strings.
+    std::size_t bytesReserved() const noexcept { return m_bytesReserved; }
+
+    // --- names ---
+    // The index of a name, interning it. An empty namespace URI means none.
+    std::uint32_t internName(std::u16string_view qname, std::u16string_view namespaceURI,
+                             bool namespaced);
+    const Name& name(std::uint32_t index) const noexcept { return m_names[index]; }
+
+    // --- nodes (unchecked: callers have validated names and structure) ---
+    ElementImpl* newElement(std::uint32_t name);
+    AttrImpl* newAttr(std::uint32_t name, bool specified);
+    // Text, CDATA or comment node with `count` units of room inline (or in a
+    // buffer when too long), length set; the caller fills the units.
+    CharacterDataImpl* newCharacterData(short type, std::uint32_t count);
+    CharacterDataImpl* newCharacterData(short type, const DOMChar* units, std::uint32_t count);
+    ProcessingInstructionImpl* newProcessingInstruction(std::uint32_t target, StrRef data);
+    // A document fragment or an entity reference.
+    ParentNodeImpl* newParent(short type, std::uint32_t name);
+    EntityImpl* newEntity(std::uint32_t name);
+    NotationImpl* newNotation(std::uint32_t name);
+    DocumentTypeImpl* newDocumentType(std::uint32_t name);
+
+    // Units of writable room of a character data node made by
+    // newCharacterData(type, count).
+    DOMChar* writableUnits(CharacterDataImpl* node) noexcept;
+    // Replaces the data of a character data node (or a processing
+    // instruction) by `buffer`, which the node then holds a reference on.
+    void setData(NodeImpl* node, StringBuffer* buffer);
+    StringBuffer* textBuffer(std::uint32_t slot) const noexcept { return m_textBuffers[slot]; }
+
+    // --- changes ---
+    // The change counter: bumped by every change of the document's trees,
+    // data or attributes; caches compare it.
+    std::uint64_t stamp() const noexcept { return m_stamp; }
+    void changed() noexcept { ++m_stamp; }
+
+    // The element in the tree with an ID attribute of this value.
+    ElementImpl* elementById(std::u16string_view id);
+
+    // The document type and document element among the children.
+    DocumentTypeImpl* doctype() const noexcept;
+    ElementImpl* documentElement() const noexcept;
+
+protected:
+    void destroy() noexcept override;
+
+private:
+    struct BlockHead {
+        DocumentImpl* document;
+        BlockHead* next;
+    };
+    struct NameKey {
+        std::u16string_view qname;
+        std::u16string_view namespaceURI;
+        bool namespaced;
+        bool operator==(const NameKey& o) const noexcept {
+            return namespaced == o.namespaced && qname == o.qname && namespaceURI == o.namespaceURI;
+        }
+    };
+    struct NameKeyHash {
+        std::size_t operator()(const NameKey& k) const noexcept;
+    };
+
+    explicit DocumentImpl(bool typeHolder);
+    ~DocumentImpl() override;
+    void newBlock();
+
+    BlockHead* m_blocks = nullptr;
+    char* m_cursor = nullptr;
+    char* m_end = nullptr;
+    std::size_t m_bytesReserved = 0;
+    std::vector<DOMChar*> m_longStrings;
+    std::vector<NodeImpl*> m_bufferHolders;    // processing instructions with a buffer
+    std::vector<StringBuffer*> m_textBuffers;  // the buffer slots of character data
+    std::vector<Name> m_names;
+    std::unordered_map<NameKey, std::uint32_t, NameKeyHash> m_nameIndex;
+    std::uint64_t m_stamp = 1;
+    bool m_typeHolder;
+
+    std::mutex m_idMutex;
+    std::uint64_t m_idStamp = 0;
+    std::unordered_map<std::u16string, ElementImpl*> m_ids;
+
+    friend class NodeImpl;
+};
+
+// The document whose blocks hold `node`.
+inline DocumentImpl* storageOf(const NodeImpl* node) noexcept {
+    if (node->m_type == 9) {
+        return static_cast<DocumentImpl*>(
+            const_cast<ParentNodeImpl*>(static_cast<const ParentNodeImpl*>(node)));
+    }
+    auto address = reinterpret_cast<std::uintptr_t>(node);
+    return *reinterpret_cast<DocumentImpl* const*>(address & ~(DocumentImpl::kBlockSize - 1));
+}

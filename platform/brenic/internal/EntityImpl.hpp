@@ -1,0 +1,14 @@
+#pragma once
+
+// EntityImpl: a declared entity (name index in m_word, its document type in
+// m_parent, siblings in the entity list, replacement content as children).
+
+#include "platform/brenic/internal/ParentNodeImpl.hpp"
+#include "platform/brenic/internal/StrRef.hpp"
+
+class BRENIC_EXPORT EntityImpl : public ParentNodeImpl {
+public:
+    StrRef m_publicId;
+    StrRef m_systemId;
+    StrRef m_notationName;
+};

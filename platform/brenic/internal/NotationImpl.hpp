@@ -1,0 +1,13 @@
+#pragma once
+
+// NotationImpl: a declared notation (name index in m_word, its document
+// type in m_parent, siblings in the notation list).
+
+#include "platform/brenic/internal/NodeImpl.hpp"
+#include "platform/brenic/internal/StrRef.hpp"
+
+class BRENIC_EXPORT NotationImpl : public NodeImpl {
+public:
+    StrRef m_publicId;
+    StrRef m_systemId;
+};

@@ -1,0 +1,713 @@
+#include "platform/brenic/internal/TreeOps.hpp"
+
+#include "platform/brenic/DOM_DOMException.hpp"
+#include "platform/brenic/internal/DOMStringAccess.hpp"
+#include "platform/brenic/internal/NameRules.hpp"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void fail(DOM_DOMException::ExceptionCode code) {
+    throw DOM_DOMException(code);
+}
+
+DOMString literal(const char16_t* units, unsigned int length) {
+    return DOMStringAccess::make(units, length, nullptr);
+}
+
+// Whether a node of kind `child` may be a child of a node of kind `parent`.
+bool allowedChild(short parent, short child) noexcept {
+    switch (parent) {
+        case 9:
+            return child == 1 || child == 7 || child == 8 || child == 10;
+        case 1:
+        case 5:
+        case 6:
+        case 11:
+            return child == 1 || child == 3 || child == 4 || child == 5 || child == 7 || child == 8;
+        case 2:
+            return child == 3 || child == 5;
+        default:
+            return false;
+    }
+}
+
+bool isAncestorOrSelf(const NodeImpl* candidate, const NodeImpl* node) noexcept {
+    for (const NodeImpl* n = node; n; n = TreeOps::parentOf(n)) {
+        if (n == candidate) {
+            return true;
+        }
+    }
+    return false;
+}
+
+StringBuffer* makeBuffer(std::u16string_view units) {
+    return StringBuffer::create(units.data(), static_cast<std::uint32_t>(units.size()));
+}
+
+// Checks that `newChild` (or, for a fragment, each of its children) may go
+// under `parent`, where `replaced` (if any) is about to leave.
+void checkInsertion(NodeImpl* parent, NodeImpl* newChild, NodeImpl* replaced) {
+    if (newChild == nullptr) {
+        fail(DOM_DOMException::HIERARCHY_REQUEST_ERR);
+    }
+    TreeOps::checkWritable(parent);
+    if (storageOf(newChild) != storageOf(parent)) {
+        fail(DOM_DOMException::WRONG_DOCUMENT_ERR);
+    }
+    if (isAncestorOrSelf(newChild, parent)) {
+        fail(DOM_DOMException::HIERARCHY_REQUEST_ERR);
+    }
+    NodeImpl* oldParent = TreeOps::parentOf(newChild);
+    if (oldParent && oldParent->readOnly()) {
+        fail(DOM_DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    }
+    int elements = 0;
+    int doctypes = 0;
+    auto check = [&](const NodeImpl* c) {
+        if (!allowedChild(parent->m_type, c->m_type)) {
+            fail(DOM_DOMException::HIERARCHY_REQUEST_ERR);
+        }
+        elements += c->m_type == 1;
+        doctypes += c->m_type == 10;
+    };
+    if (newChild->m_type == 11) {
+        if (newChild->readOnly()) {
+            fail(DOM_DOMException::NO_MODIFICATION_ALLOWED_ERR);
+        }
+        for (NodeImpl* c = TreeOps::firstChild(newChild); c; c = c->m_next) {
+            check(c);
+        }
+    } else {
+        check(newChild);
+    }
+    if (parent->m_type == 9 && (elements || doctypes)) {
+        for (NodeImpl* c = TreeOps::firstChild(parent); c; c = c->m_next) {
+            if (c == replaced || c == newChild) {
+                continue;
+            }
+            elements += c->m_type == 1;
+            doctypes += c->m_type == 10;
+        }
+        if (elements > 1 || doctypes > 1) {
+            fail(DOM_DOMException::HIERARCHY_REQUEST_ERR);
+        }
+    }
+}
+
+void detach(NodeImpl* node) noexcept {
+    NodeImpl* p = TreeOps::parentOf(node);
+    if (p) {
+        TreeOps::unlink(static_cast<ParentNodeImpl*>(p)->m_firstChild, node);
+    }
+}
+
+}  // namespace
+
+NodeImpl* TreeOps::previousSibling(const NodeImpl* n) noexcept {
+    NodeImpl* p = parentOf(n);
+    if (!p || static_cast<ParentNodeImpl*>(p)->m_firstChild == n) {
+        return nullptr;
+    }
+    return n->m_prev;
+}
+
+NodeImpl* TreeOps::nextInTree(const NodeImpl* n, const NodeImpl* root) noexcept {
+    if (NodeImpl* c = firstChild(n)) {
+        return c;
+    }
+    while (n != root) {
+        if (n->m_next && parentOf(n)) {
+            return n->m_next;
+        }
+        n = n->m_parent;
+        if (!n) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void TreeOps::link(NodeImpl*& head, NodeImpl* parent, NodeImpl* child, NodeImpl* ref) noexcept {
+    child->m_parent = parent;
+    if (head == nullptr) {
+        head = child;
+        child->m_prev = child;
+        child->m_next = nullptr;
+        return;
+    }
+    if (ref == nullptr) {
+        NodeImpl* last = head->m_prev;
+        last->m_next = child;
+        child->m_prev = last;
+        child->m_next = nullptr;
+        head->m_prev = child;
+        return;
+    }
+    child->m_next = ref;
+    child->m_prev = ref->m_prev;
+    if (ref == head) {
+        head = child;
+    } else {
+        ref->m_prev->m_next = child;
+    }
+    ref->m_prev = child;
+}
+
+void TreeOps::unlink(NodeImpl*& head, NodeImpl* child) noexcept {
+    if (child == head) {
+        head = child->m_next;
+        if (head) {
+            head->m_prev = child->m_prev;
+        }
+    } else {
+        child->m_prev->m_next = child->m_next;
+        if (child->m_next) {
+            child->m_next->m_prev = child->m_prev;
+        } else {
+            head->m_prev = child->m_prev;
+        }
+    }
+    child->m_parent = nullptr;
+    child->m_prev = nullptr;
+    child->m_next = nullptr;
+}
+
+DOMString TreeOps::share(StrRef ref, const NodeImpl* owner) noexcept {
+    if (ref.isNull()) {
+        return DOMString();
+    }
+    return DOMStringAccess::make(ref.units, ref.length, storageOf(owner));
+}
+
+DOMString TreeOps::characterData(const NodeImpl* n) noexcept {
+    if (n->m_type == 7) {
+        auto* pi = static_cast<const ProcessingInstructionImpl*>(n);
+        if (pi->has(NodeImpl::OWN_BUFFER)) {
+            return DOMStringAccess::make(pi->m_buffer->units(), pi->m_buffer->length(),
+                                         pi->m_buffer);
+        }
+        return share(pi->m_data, n);
+    }
+    auto* cd = static_cast<const CharacterDataImpl*>(n);
+    if (cd->has(NodeImpl::OWN_BUFFER)) {
+        StringBuffer* b = cd->buffer();
+        return DOMStringAccess::make(b->units(), b->length(), b);
+    }
+    return DOMStringAccess::make(cd->inlineUnits(), cd->m_word, storageOf(n));
+}
+
+DOMString TreeOps::nodeName(const NodeImpl* n) {
+    switch (n->m_type) {
+        case 3:
+            return literal(u"#text", 5);
+        case 4:
+            return literal(u"#cdata-section", 14);
+        case 8:
+            return literal(u"#comment", 8);
+        case 9:
+            return literal(u"#document", 9);
+        case 11:
+            return literal(u"#document-fragment", 18);
+        default:
+            return share(storageOf(n)->name(n->m_word).qname, n);
+    }
+}
+
+DOMString TreeOps::nodeValue(const NodeImpl* n) {
+    switch (n->m_type) {
+        case 2:
+            return attrValue(n);
+        case 3:
+        case 4:
+        case 7:
+        case 8:
+            return characterData(n);
+        default:
+            return DOMString();
+    }
+}
+
+void TreeOps::appendText(const NodeImpl* root, std::u16string& out) {
+    for (const NodeImpl* n = firstChild(root); n; n = nextInTree(n, root)) {
+        if (n->m_type == 3 || n->m_type == 4) {
+            StrRef d = static_cast<const CharacterDataImpl*>(n)->data();
+            out.append(d.units, d.length);
+        }
+    }
+}
+
+DOMString TreeOps::attrValue(const NodeImpl* attr) {
+    NodeImpl* first = firstChild(attr);
+    if (first == nullptr) {
+        return literal(u"", 0);
+    }
+    if (first->m_next == nullptr && first->m_type == 3) {
+        return characterData(first);
+    }
+    std::u16string flat;
+    appendText(attr, flat);
+    return DOMString(flat.data(), static_cast<unsigned int>(flat.size()));
+}
+
+void TreeOps::checkWritable(const NodeImpl* n) {
+    if (n->readOnly()) {
+        fail(DOM_DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    }
+}
+
+NodeImpl* TreeOps::insertBefore(NodeImpl* parent, NodeImpl* newChild, NodeImpl* refChild) {
+    checkInsertion(parent, newChild, nullptr);
+    if (refChild && parentOf(refChild) != parent) {
+        fail(DOM_DOMException::NOT_FOUND_ERR);
+    }
+    if (refChild == newChild) {
+        return newChild;
+    }
+    auto* p = static_cast<ParentNodeImpl*>(parent);
+    if (newChild->m_type == 11) {
+        auto* fragment = static_cast<ParentNodeImpl*>(newChild);
+        while (NodeImpl* c = fragment->m_firstChild) {
+            unlink(fragment->m_firstChild, c);
+            link(p->m_firstChild, p, c, refChild);
+        }
+    } else {
+        detach(newChild);
+        link(p->m_firstChild, p, newChild, refChild);
+    }
+    storageOf(parent)->changed();
+    return newChild;
+}
+
+NodeImpl* TreeOps::replaceChild(NodeImpl* parent, NodeImpl* newChild, NodeImpl* oldChild) {
+    checkInsertion(parent, newChild, oldChild);
+    if (oldChild == nullptr || parentOf(oldChild) != parent) {
+        fail(DOM_DOMException::NOT_FOUND_ERR);
+    }
+    if (newChild == oldChild) {
+        return oldChild;
+    }
+    auto* p = static_cast<ParentNodeImpl*>(parent);
+    NodeImpl* ref = oldChild->m_next;
+    if (ref == newChild) {
+        ref = newChild->m_next;
+    }
+    unlink(p->m_firstChild, oldChild);
+    if (newChild->m_type == 11) {
+        auto* fragment = static_cast<ParentNodeImpl*>(newChild);
+        while (NodeImpl* c = fragment->m_firstChild) {
+            unlink(fragment->m_firstChild, c);
+            link(p->m_firstChild, p, c, ref);
+        }
+    } else {
+        detach(newChild);
+        link(p->m_firstChild, p, newChild, ref);
+    }
+    storageOf(parent)->changed();
+    return oldChild;
+}
+
+NodeImpl* TreeOps::removeChild(NodeImpl* parent, NodeImpl* oldChild) {
+    checkWritable(parent);
+    if (oldChild == nullptr || parentOf(oldChild) != parent) {
+        fail(DOM_DOMException::NOT_FOUND_ERR);
+    }
+    unlink(static_cast<ParentNodeImpl*>(parent)->m_firstChild, oldChild);
+    storageOf(parent)->changed();
+    return oldChild;
+}
+
+void TreeOps::setCharacterData(NodeImpl* n, std::u16string_view data) {
+    checkWritable(n);
+    DocumentImpl* doc = storageOf(n);
+    doc->setData(n, makeBuffer(data));
+    doc->changed();
+}
+
+void TreeOps::setAttrValue(AttrImpl* attr, std::u16string_view value) {
+    checkWritable(attr);
+    DocumentImpl* doc = storageOf(attr);
+    while (NodeImpl* c = attr->m_firstChild) {
+        unlink(attr->m_firstChild, c);
+    }
+    if (!value.empty()) {
+        CharacterDataImpl* text =
+            doc->newCharacterData(3, reinterpret_cast<const DOMChar*>(value.data()),
+                                  static_cast<std::uint32_t>(value.size()));
+        appendRaw(attr, text);
+    }
+    attr->set(NodeImpl::SPECIFIED, true);
+    doc->changed();
+}
+
+void TreeOps::setNodeValue(NodeImpl* n, const DOMString& value) {
+    switch (n->m_type) {
+        case 2:
+            setAttrValue(static_cast<AttrImpl*>(n), viewOf(value));
+            break;
+        case 3:
+        case 4:
+        case 7:
+        case 8:
+            setCharacterData(n, viewOf(value));
+            break;
+        default:
+            checkWritable(n);
+            break;
+    }
+}
+
+void TreeOps::setPrefix(NodeImpl* n, const DOMString& prefix) {
+    checkWritable(n);
+    if (n->m_type != 1 && n->m_type != 2) {
+        return;
+    }
+    DocumentImpl* doc = storageOf(n);
+    const DocumentImpl::Name& name = doc->name(n->m_word);
+    if (!name.namespaced) {
+        return;
+    }
+    std::u16string_view p = viewOf(prefix);
+    std::u16string_view local = name.localName().view();
+    std::u16string_view ns = name.namespaceURI.view();
+    std::u16string qname;
+    if (!p.empty()) {
+        if (!NameRules::isName(p)) {
+            fail(DOM_DOMException::INVALID_CHARACTER_ERR);
+        }
+        if (!NameRules::isNCName(p) || ns.empty() ||
+            (p == u"xml" && ns != NameRules::kXmlNamespace) ||
+            (n->m_type == 2 && p == u"xmlns" && ns != NameRules::kXmlnsNamespace) ||
+            (n->m_type == 2 && name.qname.view() == u"xmlns")) {
+            fail(DOM_DOMException::NAMESPACE_ERR);
+        }
+        qname.assign(p);
+        qname += u':';
+    }
+    qname.append(local);
+    n->m_word = doc->internName(qname, ns, true);
+    doc->changed();
+}
+
+void TreeOps::normalize(NodeImpl* root) {
+    DocumentImpl* doc = storageOf(root);
+    bool changed = false;
+    auto normalizeChildren = [&](ParentNodeImpl* p) {
+        if (p->readOnly()) {
+            return;
+        }
+        NodeImpl* c = p->m_firstChild;
+        while (c) {
+            if (c->m_type != 3) {
+                c = c->m_next;
+                continue;
+            }
+            NodeImpl* next = c->m_next;
+            if (next && next->m_type == 3) {
+                std::u16string merged;
+                StrRef d = static_cast<CharacterDataImpl*>(c)->data();
+                merged.append(d.units, d.length);
+                while (next && next->m_type == 3) {
+                    StrRef nd = static_cast<CharacterDataImpl*>(next)->data();
+                    merged.append(nd.units, nd.length);
+                    NodeImpl* after = next->m_next;
+                    unlink(p->m_firstChild, next);
+                    next = after;
+                }
+                doc->setData(c, makeBuffer(merged));
+                changed = true;
+            }
+            if (static_cast<CharacterDataImpl*>(c)->length() == 0) {
+                unlink(p->m_firstChild, c);
+                changed = true;
+            }
+            c = next;
+        }
+    };
+    for (NodeImpl* n = root; n; n = nextInTree(n, root)) {
+        if (n->m_type == 1) {
+            for (NodeImpl* a = static_cast<ElementImpl*>(n)->m_firstAttr; a; a = a->m_next) {
+                normalizeChildren(static_cast<ParentNodeImpl*>(a));
+            }
+        }
+        if (isParentKind(n->m_type)) {
+            normalizeChildren(static_cast<ParentNodeImpl*>(n));
+        }
+    }
+    if (changed) {
+        doc->changed();
+    }
+}
+
+AttrImpl* TreeOps::findAttr(const ElementImpl* e, std::u16string_view name) noexcept {
+    const DocumentImpl* doc = storageOf(e);
+    for (NodeImpl* a = e->m_firstAttr; a; a = a->m_next) {
+        if (doc->name(a->m_word).qname.view() == name) {
+            return static_cast<AttrImpl*>(a);
+        }
+    }
+    return nullptr;
+}
+
+AttrImpl* TreeOps::findAttrNS(const ElementImpl* e, std::u16string_view ns,
+                              std::u16string_view local) noexcept {
+    const DocumentImpl* doc = storageOf(e);
+    for (NodeImpl* a = e->m_firstAttr; a; a = a->m_next) {
+        const DocumentImpl::Name& name = doc->name(a->m_word);
+        if (name.namespaced && name.namespaceURI.view() == ns && name.localName().view() == local) {
+            return static_cast<AttrImpl*>(a);
+        }
+    }
+    return nullptr;
+}
+
+AttrImpl* TreeOps::setAttrNode(ElementImpl* e, AttrImpl* attr, bool byNS) {
+    checkWritable(e);
+    if (storageOf(attr) != storageOf(e)) {
+        fail(DOM_DOMException::WRONG_DOCUMENT_ERR);
+    }
+    if (attr->m_parent && attr->m_parent != e) {
+        fail(DOM_DOMException::INUSE_ATTRIBUTE_ERR);
+    }
+    if (attr->m_parent == e) {
+        return attr;
+    }
+    const DocumentImpl::Name& name = storageOf(e)->name(attr->m_word);
+    AttrImpl* old = byNS ? findAttrNS(e, name.namespaceURI.view(), name.localName().view())
+                         : findAttr(e, name.qname.view());
+    if (old) {
+        NodeImpl* ref = old->m_next;
+        unlink(e->m_firstAttr, old);
+        link(e->m_firstAttr, e, attr, ref);
+    } else {
+        link(e->m_firstAttr, e, attr, nullptr);
+    }
+    storageOf(e)->changed();
+    return old;
+}
+
+void TreeOps::detachAttr(ElementImpl* e, AttrImpl* attr) {
+    checkWritable(e);
+    if (attr == nullptr || attr->m_parent != e) {
+        fail(DOM_DOMException::NOT_FOUND_ERR);
+    }
+    unlink(e->m_firstAttr, attr);
+    storageOf(e)->changed();
+}
+
+namespace {
+
+struct Copier {
+    const DocumentImpl* from;
+    DocumentImpl* to;
+    TreeOps::CopyMode mode;
+
+    std::uint32_t name(std::uint32_t index) const {
+        if (from == to) {
+            return index;
+        }
+        const DocumentImpl::Name& n = from->name(index);
+        return to->internName(n.qname.view(), n.namespaceURI.view(), n.namespaced);
+    }
+    StrRef str(StrRef s) const { return from == to ? s : to->storeUnits(s.units, s.length); }
+
+    CharacterDataImpl* characterData(const CharacterDataImpl* s) const {
+        if (s->has(NodeImpl::OWN_BUFFER)) {
+            CharacterDataImpl* c = to->newCharacterData(s->m_type, 0);
+            to->setData(c, s->buffer());
+            return c;
+        }
+        return to->newCharacterData(s->m_type, s->inlineUnits(), s->m_word);
+    }
+
+    // A copy of `s` without children; elements get their attributes.
+    NodeImpl* one(const NodeImpl* s, bool readOnly) const {
+        NodeImpl* c = nullptr;
+        switch (s->m_type) {
+            case 1: {
+                ElementImpl* e = to->newElement(name(s->m_word));
+                for (NodeImpl* a = static_cast<const ElementImpl*>(s)->m_firstAttr; a;
+                     a = a->m_next) {
+                    if (mode == TreeOps::CopyMode::Import && !a->has(NodeImpl::SPECIFIED)) {
+                        continue;
+                    }
+                    NodeImpl* ac = tree(a, true, readOnly);
+                    ac->set(NodeImpl::SPECIFIED, a->has(NodeImpl::SPECIFIED));
+                    TreeOps::link(e->m_firstAttr, e, ac, nullptr);
+                }
+                c = e;
+                break;
+            }
+            case 2:
+                c = to->newAttr(name(s->m_word), true);
+                c->set(NodeImpl::IS_ID, s->has(NodeImpl::IS_ID));
+                break;
+            case 3:
+            case 4:
+            case 8:
+                c = characterData(static_cast<const CharacterDataImpl*>(s));
+                break;
+            case 5:
+            case 11:
+                c = to->newParent(s->m_type, name(s->m_word));
+                break;
+            case 6: {
+                auto* se = static_cast<const EntityImpl*>(s);
+                EntityImpl* e = to->newEntity(name(s->m_word));
+                e->m_publicId = str(se->m_publicId);
+                e->m_systemId = str(se->m_systemId);
+                e->m_notationName = str(se->m_notationName);
+                c = e;
+                break;
+            }
+            case 7: {
+                auto* sp = static_cast<const ProcessingInstructionImpl*>(s);
+                ProcessingInstructionImpl* p =
+                    to->newProcessingInstruction(name(s->m_word), str(sp->m_data));
+                if (sp->has(NodeImpl::OWN_BUFFER)) {
+                    to->setData(p, sp->m_buffer);
+                }
+                c = p;
+                break;
+            }
+            case 10: {
+                auto* sd = static_cast<const DocumentTypeImpl*>(s);
+                DocumentTypeImpl* d = to->newDocumentType(name(s->m_word));
+                d->m_publicId = str(sd->m_publicId);
+                d->m_systemId = str(sd->m_systemId);
+                d->m_internalSubset = str(sd->m_internalSubset);
+                for (NodeImpl* e = sd->m_firstEntity; e; e = e->m_next) {
+                    TreeOps::link(d->m_firstEntity, d, tree(e, true, true), nullptr);
+                }
+                for (NodeImpl* n = sd->m_firstNotation; n; n = n->m_next) {
+                    TreeOps::link(d->m_firstNotation, d, one(n, true), nullptr);
+                }
+                c = d;
+                readOnly = true;
+                break;
+            }
+            case 12: {
+                auto* sn = static_cast<const NotationImpl*>(s);
+                NotationImpl* n = to->newNotation(name(s->m_word));
+                n->m_publicId = str(sn->m_publicId);
+                n->m_systemId = str(sn->m_systemId);
+                c = n;
+                break;
+            }
+            default:
+                fail(DOM_DOMException::NOT_SUPPORTED_ERR);
+        }
+        c->set(NodeImpl::READ_ONLY,
+               readOnly || s->m_type == 5 || s->m_type == 6 || s->m_type == 10 || s->m_type == 12);
+        return c;
+    }
+
+    // A copy of `src` and (when deep) its subtree, walked without recursion.
+    NodeImpl* tree(const NodeImpl* src, bool deep, bool readOnly) const {
+        NodeImpl* root = one(src, readOnly);
+        bool importRef = mode == TreeOps::CopyMode::Import && src->m_type == 5;
+        if (importRef) {
+            TreeOps::fillEntityReference(static_cast<ParentNodeImpl*>(root));
+            return root;
+        }
+        if (!deep && src->m_type != 2) {
+            return root;
+        }
+        const NodeImpl* s = TreeOps::firstChild(src);
+        NodeImpl* d = root;
+        while (s) {
+            NodeImpl* c = one(s, d->readOnly());
+            TreeOps::appendRaw(static_cast<ParentNodeImpl*>(d), c);
+            if (mode == TreeOps::CopyMode::Import && s->m_type == 5) {
+                TreeOps::fillEntityReference(static_cast<ParentNodeImpl*>(c));
+            } else if (const NodeImpl* fc = TreeOps::firstChild(s)) {
+                d = c;
+                s = fc;
+                continue;
+            }
+            while (s != src && !s->m_next) {
+                s = s->m_parent;
+                d = d->m_parent;
+            }
+            if (s == src) {
+                break;
+            }
+            s = s->m_next;
+        }
+        return root;
+    }
+};
+
+}  // namespace
+
+NodeImpl* TreeOps::copy(const NodeImpl* src, DocumentImpl* target, bool deep, CopyMode mode) {
+    if (mode == CopyMode::Import && (src->m_type == 9 || src->m_type == 10)) {
+        fail(DOM_DOMException::NOT_SUPPORTED_ERR);
+    }
+    Copier copier{storageOf(src), target, mode};
+    NodeImpl* result = copier.tree(src, deep, false);
+    target->changed();
+    return result;
+}
+
+DocumentImpl* TreeOps::cloneDocument(const DocumentImpl* src, bool deep) {
+    DocumentImpl* doc = DocumentImpl::create();
+    doc->addRef();
+    try {
+        if (deep) {
+            Copier copier{src, doc, CopyMode::Clone};
+            for (NodeImpl* c = src->m_firstChild; c; c = c->m_next) {
+                appendRaw(doc, copier.tree(c, true, false));
+            }
+        }
+    } catch (...) {
+        doc->release();
+        throw;
+    }
+    return doc;
+}
+
+void TreeOps::fillEntityReference(ParentNodeImpl* ref) {
+    DocumentImpl* doc = storageOf(ref);
+    DocumentTypeImpl* dt = doc->doctype();
+    if (dt == nullptr) {
+        return;
+    }
+    std::u16string_view wanted = doc->name(ref->m_word).qname.view();
+    for (NodeImpl* e = dt->m_firstEntity; e; e = e->m_next) {
+        if (doc->name(e->m_word).qname.view() != wanted) {
+            continue;
+        }
+        Copier copier{doc, doc, CopyMode::Clone};
+        for (NodeImpl* c = firstChild(e); c; c = c->m_next) {
+            appendRaw(ref, copier.tree(c, true, true));
+        }
+        return;
+    }
+}
+
+bool TreeOps::hasFeature(const DOMString& feature, const DOMString& version) noexcept {
+    std::u16string_view f = viewOf(feature);
+    auto equalsIgnoringCase = [](std::u16string_view a, std::u16string_view lower) {
+        if (a.size() != lower.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            char16_t c = a[i];
+            if (c >= u'A' && c <= u'Z') {
+                c = static_cast<char16_t>(c - u'A' + u'a');
+            }
+            if (c != lower[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!equalsIgnoringCase(f, u"xml") && !equalsIgnoringCase(f, u"core")) {
+        return false;
+    }
+    std::u16string_view v = viewOf(version);
+    return v.empty() || v == u"1.0" || v == u"2.0";
+}

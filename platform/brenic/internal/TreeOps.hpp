@@ -1,0 +1,86 @@
+#pragma once
+
+// TreeOps: the operations of the model on its node structs, shared by the
+// handle classes and the builder. Every walk is iterative (no recursion on
+// the depth of the tree). The checked operations throw DOM_DOMException.
+
+#include "platform/brenic/DOMString.hpp"
+#include "platform/brenic/internal/DocumentImpl.hpp"
+
+#include <string>
+#include <string_view>
+
+struct TreeOps {
+    enum class CopyMode { Clone, Import };
+
+    static bool isParentKind(short type) noexcept {
+        return type == 1 || type == 2 || type == 5 || type == 6 || type == 9 || type == 11;
+    }
+    static NodeImpl* firstChild(const NodeImpl* n) noexcept {
+        return isParentKind(n->m_type) ? static_cast<const ParentNodeImpl*>(n)->m_firstChild
+                                       : nullptr;
+    }
+    // The tree parent (null for attributes, entities and notations).
+    static NodeImpl* parentOf(const NodeImpl* n) noexcept {
+        return (n->m_type == 2 || n->m_type == 6 || n->m_type == 12) ? nullptr : n->m_parent;
+    }
+    static NodeImpl* previousSibling(const NodeImpl* n) noexcept;
+    static NodeImpl* nextSibling(const NodeImpl* n) noexcept {
+        return parentOf(n) ? n->m_next : nullptr;
+    }
+    // The next node after `n` in document order within `root`'s subtree.
+    static NodeImpl* nextInTree(const NodeImpl* n, const NodeImpl* root) noexcept;
+
+    // Links `child` into the list that starts at `head`, before `ref` (at the
+    // end when null), with `parent` as its m_parent.
+    static void link(NodeImpl*& head, NodeImpl* parent, NodeImpl* child, NodeImpl* ref) noexcept;
+    static void unlink(NodeImpl*& head, NodeImpl* child) noexcept;
+    static void appendRaw(ParentNodeImpl* parent, NodeImpl* child) noexcept {
+        link(parent->m_firstChild, parent, child, nullptr);
+    }
+
+    // --- strings ---
+    static DOMString share(StrRef ref, const NodeImpl* owner) noexcept;
+    static DOMString nodeName(const NodeImpl* n);
+    static DOMString nodeValue(const NodeImpl* n);
+    static DOMString characterData(const NodeImpl* n) noexcept;
+    static DOMString attrValue(const NodeImpl* attr);
+    // Appends the text of `n`'s descendants (text, CDATA, entity references).
+    static void appendText(const NodeImpl* n, std::u16string& out);
+    static std::u16string_view viewOf(const DOMString& s) noexcept {
+        return s.isNull() ? std::u16string_view() : std::u16string_view(s.rawBuffer(), s.length());
+    }
+
+    // --- checked changes ---
+    static void checkWritable(const NodeImpl* n);
+    static NodeImpl* insertBefore(NodeImpl* parent, NodeImpl* newChild, NodeImpl* refChild);
+    static NodeImpl* replaceChild(NodeImpl* parent, NodeImpl* newChild, NodeImpl* oldChild);
+    static NodeImpl* removeChild(NodeImpl* parent, NodeImpl* oldChild);
+    static void setCharacterData(NodeImpl* n, std::u16string_view data);
+    static void setAttrValue(AttrImpl* attr, std::u16string_view value);
+    static void setNodeValue(NodeImpl* n, const DOMString& value);
+    static void setPrefix(NodeImpl* n, const DOMString& prefix);
+    static void normalize(NodeImpl* root);
+
+    // --- attributes ---
+    static AttrImpl* findAttr(const ElementImpl* e, std::u16string_view name) noexcept;
+    static AttrImpl* findAttrNS(const ElementImpl* e, std::u16string_view ns,
+                                std::u16string_view local) noexcept;
+    // Puts `attr` on `e`, replacing one with the same name (or namespace URI
+    // and local name); returns the replaced attribute.
+    static AttrImpl* setAttrNode(ElementImpl* e, AttrImpl* attr, bool byNS);
+    static void detachAttr(ElementImpl* e, AttrImpl* attr);
+
+    // --- copies ---
+    static NodeImpl* copy(const NodeImpl* src, DocumentImpl* target, bool deep, CopyMode mode);
+    static DocumentImpl* cloneDocument(const DocumentImpl* src, bool deep);
+    // Gives the entity reference `ref` read-only copies of the children of the
+    // entity of its name that its document type declares (if any).
+    static void fillEntityReference(ParentNodeImpl* ref);
+
+    // --- names ---
+    static bool nameMatches(const DocumentImpl::Name& name, std::u16string_view qname) noexcept {
+        return name.qname.view() == qname;
+    }
+    static bool hasFeature(const DOMString& feature, const DOMString& version) noexcept;
+};

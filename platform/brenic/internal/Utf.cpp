@@ -1,0 +1,114 @@
+#include "platform/brenic/internal/Utf.hpp"
+
+namespace brenicutf {
+
+namespace {
+
+// Decodes one sequence at `p` (with `left` bytes available); stores the code
+// point (U+FFFD when invalid) and returns the number of bytes used.
+inline std::size_t decode(const unsigned char* p, std::size_t left, char32_t& cp) noexcept {
+    unsigned char b = p[0];
+    if (b < 0x80) {
+        cp = b;
+        return 1;
+    }
+    std::size_t need;
+    char32_t min;
+    if (b >= 0xC2 && b <= 0xDF) {
+        need = 1;
+        cp = b & 0x1F;
+        min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        need = 2;
+        cp = b & 0x0F;
+        min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        need = 3;
+        cp = b & 0x07;
+        min = 0x10000;
+    } else {
+        cp = 0xFFFD;
+        return 1;
+    }
+    std::size_t i = 1;
+    for (; i <= need; ++i) {
+        if (i >= left || (p[i] & 0xC0) != 0x80) {
+            cp = 0xFFFD;
+            return i;
+        }
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        cp = 0xFFFD;
+    }
+    return i;
+}
+
+}  // namespace
+
+std::size_t utf16Length(const unsigned char* bytes, std::size_t count) noexcept {
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < count) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            ++units;
+            continue;
+        }
+        char32_t cp;
+        i += decode(bytes + i, count - i, cp);
+        units += cp >= 0x10000 ? 2 : 1;
+    }
+    return units;
+}
+
+std::size_t toUtf16(const unsigned char* bytes, std::size_t count, DOMChar* out) noexcept {
+    std::size_t n = 0;
+    std::size_t i = 0;
+    while (i < count) {
+        if (bytes[i] < 0x80) {
+            out[n++] = bytes[i++];
+            continue;
+        }
+        char32_t cp;
+        i += decode(bytes + i, count - i, cp);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out[n++] = static_cast<DOMChar>(0xD800 + (cp >> 10));
+            out[n++] = static_cast<DOMChar>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out[n++] = static_cast<DOMChar>(cp);
+        }
+    }
+    return n;
+}
+
+void appendUtf8(const DOMChar* units, std::size_t count, std::string& out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        char32_t cp = units[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+}
+
+}  // namespace brenicutf
