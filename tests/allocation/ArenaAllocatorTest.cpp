@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/allocation/support/ArenaProbe.hpp"
@@ -57,7 +58,11 @@ TEST_P(ArenaGrowthTest, AddsABlockOnlyWhenTheLastIsFullAndPacksEachBlock) {
 INSTANTIATE_TEST_SUITE_P(BlockSizes, ArenaGrowthTest,
                          ::testing::Values(GrowthCase{25, 1, 1}, GrowthCase{25, 25, 1},
                                            GrowthCase{25, 26, 2}, GrowthCase{25, 51, 3},
-                                           GrowthCase{1, 4, 4}, GrowthCase{3, 7, 3}));
+                                           GrowthCase{1, 4, 4}, GrowthCase{3, 7, 3}),
+                         [](const ::testing::TestParamInfo<GrowthCase>& info) {
+                             return "BlockSize" + std::to_string(info.param.blockSize) + "Objects" +
+                                    std::to_string(info.param.objects);
+                         });
 
 struct FailureCase {
     const char* name;
