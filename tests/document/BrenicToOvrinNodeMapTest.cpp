@@ -1,0 +1,185 @@
+#include "document/BrenicToOvrinNodeMap.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "bridges/BrenicDOM_NodeHack.hpp"
+#include "platform/brenic/DOM_Document.hpp"
+
+namespace {
+
+// The map never looks at a bridge node, so distinct addresses stand in for
+// bridge nodes here.
+class NodeMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_doc = DOM_Document::createDocument();
+        DOM_Element root = m_doc.createElement(u"root");
+        m_doc.appendChild(root);
+        m_nodes.push_back(m_doc);
+        m_nodes.push_back(root);
+        for (const DOMChar* name : {u"a", u"b", u"c", u"d"}) {
+            DOM_Element child = m_doc.createElement(name);
+            root.appendChild(child);
+            m_nodes.push_back(child);
+        }
+    }
+
+    OvrinNode* bridge(int index) { return reinterpret_cast<OvrinNode*>(&m_bridgeTokens[index]); }
+
+    // Associates node i with bridge i for every node.
+    void associateAll(BrenicToOvrinNodeMap& map) {
+        for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+            map.addAssociation(m_nodes[i], bridge(static_cast<int>(i)));
+        }
+    }
+
+    // Checks every node's association in both directions, or its absence.
+    void expectAll(const BrenicToOvrinNodeMap& map, bool associated) {
+        for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+            SCOPED_TRACE(i);
+            OvrinNode* const expected = associated ? bridge(static_cast<int>(i)) : nullptr;
+            NodeImpl* const impl = BrenicDOM_NodeHack::getImpl(m_nodes[i]);
+            EXPECT_EQ(map.getNode(m_nodes[i]), expected);
+            EXPECT_EQ(map.getNode(impl), expected);
+            EXPECT_EQ(map.getNodeImpl(bridge(static_cast<int>(i))), associated ? impl : nullptr);
+            const DOM_Node back =
+                map.getNode(static_cast<const OvrinNode*>(bridge(static_cast<int>(i))));
+            EXPECT_TRUE(associated ? back == m_nodes[i] : back.isNull());
+        }
+    }
+
+    DOM_Document m_doc;
+    std::vector<DOM_Node> m_nodes;
+    long m_bridgeTokens[16] = {};
+};
+
+TEST_F(NodeMapTest, EmptyMapFindsNothingInEitherDirection) {
+    const BrenicToOvrinNodeMap map;
+    expectAll(map, false);
+    EXPECT_EQ(map.getNode(static_cast<NodeImpl*>(nullptr)), nullptr);
+    EXPECT_EQ(map.getNode(DOM_Node()), nullptr);
+}
+
+TEST_F(NodeMapTest, AssociationsAreFoundInBothDirections) {
+    BrenicToOvrinNodeMap map;
+    associateAll(map);
+    expectAll(map, true);
+    // A node that was never associated, in a tree with associated ones.
+    DOM_Element stranger = m_doc.createElement(u"stranger");
+    EXPECT_EQ(map.getNode(stranger), nullptr);
+    EXPECT_EQ(map.getNode(BrenicDOM_NodeHack::getImpl(stranger)), nullptr);
+    // A bridge that is in no association.
+    EXPECT_EQ(map.getNodeImpl(bridge(15)), nullptr);
+    EXPECT_TRUE(map.getNode(static_cast<const OvrinNode*>(bridge(15))).isNull());
+}
+
+TEST_F(NodeMapTest, AnotherHandleOnTheSameNodeFindsTheSameBridge) {
+    BrenicToOvrinNodeMap map;
+    associateAll(map);
+    // Handles reached by navigation are new handle objects on the same nodes.
+    const DOM_Node root = m_doc.getFirstChild();
+    EXPECT_EQ(map.getNode(root), bridge(1));
+    EXPECT_EQ(map.getNode(root.getFirstChild()), bridge(2));
+    EXPECT_EQ(map.getNode(root.getLastChild()), bridge(5));
+    EXPECT_EQ(map.getNode(root.getParentNode()), bridge(0));
+}
+
+TEST_F(NodeMapTest, RepeatedKeyKeepsTheFirstAssociation) {
+    BrenicToOvrinNodeMap map;
+    associateAll(map);
+    const DOM_Node root = m_doc.getFirstChild();  // another handle, same key
+    map.addAssociation(root, bridge(10));
+    map.addAssociation(m_nodes[2], bridge(11));
+    expectAll(map, true);
+    EXPECT_EQ(map.getNodeImpl(bridge(10)), nullptr);
+    EXPECT_TRUE(map.getNode(static_cast<const OvrinNode*>(bridge(11))).isNull());
+}
+
+TEST_F(NodeMapTest, NullHandleOrNullBridgeRecordsNothing) {
+    BrenicToOvrinNodeMap map;
+    map.addAssociation(DOM_Node(), bridge(9));
+    map.addAssociation(m_nodes[1], nullptr);
+    EXPECT_EQ(map.getNode(DOM_Node()), nullptr);
+    EXPECT_EQ(map.getNodeImpl(bridge(9)), nullptr);
+    EXPECT_EQ(map.getNodeImpl(static_cast<const OvrinNode*>(nullptr)), nullptr);
+    // The real association can still be made afterwards.
+    map.addAssociation(m_nodes[1], bridge(1));
+    EXPECT_EQ(map.getNode(m_nodes[1]), bridge(1));
+}
+
+TEST_F(NodeMapTest, ReverseLookupOfABridgeUnderTwoKeysGivesTheLowestAddress) {
+    BrenicToOvrinNodeMap map;
+    std::vector<NodeImpl*> impls;
+    for (const DOM_Node& node : m_nodes) {
+        map.addAssociation(node, bridge(7));
+        impls.push_back(BrenicDOM_NodeHack::getImpl(node));
+    }
+    const auto lowest = std::min_element(impls.begin(), impls.end(), [](NodeImpl* a, NodeImpl* b) {
+        return reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b);
+    });
+    EXPECT_EQ(map.getNodeImpl(bridge(7)), *lowest);
+}
+
+TEST_F(NodeMapTest, HandleToPointerDoesNotConsultTheMap) {
+    const BrenicToOvrinNodeMap map;
+    EXPECT_EQ(map.getNodeImpl(m_nodes[3]), BrenicDOM_NodeHack::getImpl(m_nodes[3]));
+    EXPECT_NE(map.getNodeImpl(m_nodes[3]), nullptr);
+    EXPECT_EQ(map.getNodeImpl(DOM_Node()), nullptr);
+}
+
+TEST_F(NodeMapTest, ClearForgetsEverythingAndAcceptsNewAssociations) {
+    BrenicToOvrinNodeMap map;
+    associateAll(map);
+    map.clear();
+    expectAll(map, false);
+    // After clear() a node may be associated with another bridge.
+    map.addAssociation(m_nodes[0], bridge(12));
+    EXPECT_EQ(map.getNode(m_nodes[0]), bridge(12));
+    EXPECT_EQ(map.getNodeImpl(bridge(12)), BrenicDOM_NodeHack::getImpl(m_nodes[0]));
+}
+
+TEST_F(NodeMapTest, CopiesAndAssignmentsAreIndependent) {
+    BrenicToOvrinNodeMap source;
+    source.addAssociation(m_nodes[0], bridge(0));
+    source.addAssociation(m_nodes[1], bridge(1));
+
+    BrenicToOvrinNodeMap copied(source);
+    BrenicToOvrinNodeMap assigned;
+    assigned.addAssociation(m_nodes[5], bridge(13));  // replaced by the assignment
+    assigned = source;
+    EXPECT_EQ(assigned.getNode(m_nodes[5]), nullptr);
+
+    source.addAssociation(m_nodes[2], bridge(2));
+    copied.addAssociation(m_nodes[3], bridge(3));
+    assigned.addAssociation(m_nodes[4], bridge(4));
+
+    struct Expectation {
+        const char* name;
+        const BrenicToOvrinNodeMap& map;
+        std::vector<bool> has;  // per node 0..5
+    };
+    const std::vector<Expectation> expectations = {
+        {"source", source, {true, true, true, false, false, false}},
+        {"copy", copied, {true, true, false, true, false, false}},
+        {"assigned", assigned, {true, true, false, false, true, false}},
+    };
+    for (const Expectation& e : expectations) {
+        for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+            SCOPED_TRACE(std::string(e.name) + " node " + std::to_string(i));
+            OvrinNode* const expected = e.has[i] ? bridge(static_cast<int>(i)) : nullptr;
+            EXPECT_EQ(e.map.getNode(m_nodes[i]), expected);
+            EXPECT_EQ(e.map.getNodeImpl(bridge(static_cast<int>(i))) != nullptr, e.has[i]);
+        }
+    }
+
+    // Assigning a map to itself changes nothing.
+    BrenicToOvrinNodeMap& alias = source;
+    source = alias;
+    EXPECT_EQ(source.getNode(m_nodes[2]), bridge(2));
+    EXPECT_EQ(source.getNode(m_nodes[0]), bridge(0));
+}
+
+}  // namespace
