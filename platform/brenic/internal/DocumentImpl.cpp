@@ -338,3 +338,29 @@ ElementImpl* DocumentImpl::elementById(std::u16string_view id) {
     auto found = m_ids.find(std::u16string(id));
     return found == m_ids.end() ? nullptr : found->second;
 }
+
+void DocumentImpl::addAttributeDefault(std::u16string_view element, std::u16string_view attribute,
+                                       StrRef value, bool isId) {
+    if (attributeDefault(element, attribute)) {
+        return;
+    }
+    m_defaults[std::u16string(element)].push_back(
+        AttributeDefault{std::u16string(attribute), value, isId});
+}
+
+const DocumentImpl::AttributeDefault* DocumentImpl::attributeDefault(
+    std::u16string_view element, std::u16string_view attribute) const {
+    if (m_defaults.empty()) {
+        return nullptr;
+    }
+    auto found = m_defaults.find(std::u16string(element));
+    if (found == m_defaults.end()) {
+        return nullptr;
+    }
+    for (const AttributeDefault& d : found->second) {
+        if (d.attribute == attribute) {
+            return &d;
+        }
+    }
+    return nullptr;
+}

@@ -127,6 +127,20 @@ public:
     // The element in the tree with an ID attribute of this value.
     ElementImpl* elementById(std::u16string_view id);
 
+    // --- attribute defaults of the document type ---
+    // Records that elements named `element` get attribute `attribute` with
+    // `value` by default (the first declaration counts, as in XML).
+    void addAttributeDefault(std::u16string_view element, std::u16string_view attribute,
+                             StrRef value, bool isId);
+    // The default for that element and attribute name, or null.
+    struct AttributeDefault {
+        std::u16string attribute;
+        StrRef value;
+        bool isId;
+    };
+    const AttributeDefault* attributeDefault(std::u16string_view element,
+                                             std::u16string_view attribute) const;
+
     // The document type and document element among the children.
     DocumentTypeImpl* doctype() const noexcept;
     ElementImpl* documentElement() const noexcept;
@@ -167,6 +181,8 @@ private:
     std::unordered_map<NameKey, std::uint32_t, NameKeyHash> m_nameIndex;
     std::uint64_t m_stamp = 1;
     bool m_typeHolder;
+
+    std::unordered_map<std::u16string, std::vector<AttributeDefault>> m_defaults;
 
     std::mutex m_idMutex;
     std::uint64_t m_idStamp = 0;

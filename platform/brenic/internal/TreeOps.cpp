@@ -497,7 +497,20 @@ void TreeOps::detachAttr(ElementImpl* e, AttrImpl* attr) {
         fail(DOM_DOMException::NOT_FOUND_ERR);
     }
     unlink(e->m_firstAttr, attr);
-    storageOf(e)->changed();
+    DocumentImpl* doc = storageOf(e);
+    // An attribute with a default in the document type comes back at once,
+    // with the default value, unspecified.
+    const DocumentImpl::AttributeDefault* d = doc->attributeDefault(
+        doc->name(e->m_word).qname.view(), doc->name(attr->m_word).qname.view());
+    if (d) {
+        AttrImpl* restored = doc->newAttr(attr->m_word, false);
+        restored->set(NodeImpl::IS_ID, d->isId);
+        if (d->value.length != 0) {
+            appendRaw(restored, doc->newCharacterData(3, d->value.units, d->value.length));
+        }
+        link(e->m_firstAttr, e, restored, nullptr);
+    }
+    doc->changed();
 }
 
 namespace {
