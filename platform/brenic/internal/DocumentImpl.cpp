@@ -348,6 +348,15 @@ void DocumentImpl::addAttributeDefault(std::u16string_view element, std::u16stri
         AttributeDefault{std::u16string(attribute), value, isId});
 }
 
+const std::vector<DocumentImpl::AttributeDefault>* DocumentImpl::attributeDefaults(
+    std::u16string_view element) const {
+    if (m_defaults.empty()) {
+        return nullptr;
+    }
+    auto found = m_defaults.find(std::u16string(element));
+    return found == m_defaults.end() ? nullptr : &found->second;
+}
+
 const DocumentImpl::AttributeDefault* DocumentImpl::attributeDefault(
     std::u16string_view element, std::u16string_view attribute) const {
     if (m_defaults.empty()) {

@@ -140,6 +140,8 @@ public:
     };
     const AttributeDefault* attributeDefault(std::u16string_view element,
                                              std::u16string_view attribute) const;
+    // Every default for elements of that name, or null.
+    const std::vector<AttributeDefault>* attributeDefaults(std::u16string_view element) const;
 
     // The document type and document element among the children.
     DocumentTypeImpl* doctype() const noexcept;

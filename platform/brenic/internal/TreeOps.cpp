@@ -538,6 +538,33 @@ struct Copier {
         return to->newCharacterData(s->m_type, s->inlineUnits(), s->m_word);
     }
 
+    // Gives an imported element the attributes that the target document's
+    // type declares defaults for and that it lacks. In a namespace-aware
+    // element an unprefixed default gets no namespace; a prefixed one
+    // (whose namespace depends on context) is left out.
+    void addDefaults(ElementImpl* e) const {
+        const DocumentImpl::Name& en = to->name(e->m_word);
+        const auto* defaults = to->attributeDefaults(en.qname.view());
+        if (defaults == nullptr) {
+            return;
+        }
+        for (const DocumentImpl::AttributeDefault& d : *defaults) {
+            if (TreeOps::findAttr(e, d.attribute)) {
+                continue;
+            }
+            bool prefixed = d.attribute.find(u':') != std::u16string::npos;
+            if (en.namespaced && prefixed) {
+                continue;
+            }
+            AttrImpl* a = to->newAttr(to->internName(d.attribute, {}, en.namespaced), false);
+            a->set(NodeImpl::IS_ID, d.isId);
+            if (d.value.length != 0) {
+                TreeOps::appendRaw(a, to->newCharacterData(3, d.value.units, d.value.length));
+            }
+            TreeOps::link(e->m_firstAttr, e, a, nullptr);
+        }
+    }
+
     // A copy of `s` without children; elements get their attributes.
     NodeImpl* one(const NodeImpl* s, bool readOnly) const {
         NodeImpl* c = nullptr;
@@ -552,6 +579,9 @@ struct Copier {
                     NodeImpl* ac = tree(a, true, readOnly);
                     ac->set(NodeImpl::SPECIFIED, a->has(NodeImpl::SPECIFIED));
                     TreeOps::link(e->m_firstAttr, e, ac, nullptr);
+                }
+                if (mode == TreeOps::CopyMode::Import) {
+                    addDefaults(e);
                 }
                 c = e;
                 break;
