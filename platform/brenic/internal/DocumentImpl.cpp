@@ -373,3 +373,12 @@ const DocumentImpl::AttributeDefault* DocumentImpl::attributeDefault(
     }
     return nullptr;
 }
+
+void DocumentImpl::copyAttributeDefaults(const DocumentImpl& other) {
+    for (const auto& entry : other.m_defaults) {
+        for (const AttributeDefault& d : entry.second) {
+            addAttributeDefault(entry.first, d.attribute, storeUnits(d.value.units, d.value.length),
+                                d.isId);
+        }
+    }
+}

@@ -140,6 +140,8 @@ public:
     };
     const AttributeDefault* attributeDefault(std::u16string_view element,
                                              std::u16string_view attribute) const;
+    // Takes over every default of `other` (for a copy of that document).
+    void copyAttributeDefaults(const DocumentImpl& other);
     // Every default for elements of that name, or null.
     const std::vector<AttributeDefault>* attributeDefaults(std::u16string_view element) const;
 

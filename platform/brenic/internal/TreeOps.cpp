@@ -702,6 +702,7 @@ DocumentImpl* TreeOps::cloneDocument(const DocumentImpl* src, bool deep) {
     DocumentImpl* doc = DocumentImpl::create();
     doc->addRef();
     try {
+        doc->copyAttributeDefaults(*src);
         if (deep) {
             Copier copier{src, doc, CopyMode::Clone};
             for (NodeImpl* c = src->m_firstChild; c; c = c->m_next) {

@@ -231,6 +231,11 @@ TEST(BuiltAttributes, RemovedDefaultComesBack) {
         }
     }
     EXPECT_EQ(doc.getElementById(u"r0"), item);
+    // A copy of the document keeps the defaults.
+    DOM_Document copy(doc.cloneNode(true));
+    DOM_Element copiedItem(copy.getDocumentElement().getFirstChild());
+    copiedItem.removeAttribute(u"kind");
+    EXPECT_EQ(str(copiedItem.getAttribute(u"kind")), "plain");
     // Elements of other names have no such default.
     DOM_Element plain = doc.createElement(u"plain");
     plain.setAttribute(u"kind", u"x");
