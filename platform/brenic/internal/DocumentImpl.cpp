@@ -174,9 +174,17 @@ StrRef DocumentImpl::storeUnits(const DOMChar* units, std::size_t count) {
 
 std::uint32_t DocumentImpl::internName(std::u16string_view qname, std::u16string_view namespaceURI,
                                        bool namespaced) {
+    if (m_lastName != UINT32_MAX) {
+        const Name& last = m_names[m_lastName];
+        if (last.namespaced == namespaced && last.qname.view() == qname &&
+            last.namespaceURI.view() == namespaceURI) {
+            return m_lastName;
+        }
+    }
     NameKey key{qname, namespaceURI, namespaced};
     auto found = m_nameIndex.find(key);
     if (found != m_nameIndex.end()) {
+        m_lastName = found->second;
         return found->second;
     }
     Name name;
@@ -194,6 +202,7 @@ std::uint32_t DocumentImpl::internName(std::u16string_view qname, std::u16string
     auto index = static_cast<std::uint32_t>(m_names.size());
     m_names.push_back(name);
     m_nameIndex.emplace(NameKey{name.qname.view(), name.namespaceURI.view(), namespaced}, index);
+    m_lastName = index;
     return index;
 }
 

@@ -183,6 +183,8 @@ private:
     std::vector<StringBuffer*> m_textBuffers;  // the buffer slots of character data
     std::vector<Name> m_names;
     std::unordered_map<NameKey, std::uint32_t, NameKeyHash> m_nameIndex;
+    // The name found or made last: runs of one name skip the hash lookup.
+    std::uint32_t m_lastName = UINT32_MAX;
     std::uint64_t m_stamp = 1;
     bool m_typeHolder;
 
