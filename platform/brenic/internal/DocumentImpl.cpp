@@ -12,6 +12,10 @@ constexpr std::size_t round8(std::size_t n) {
     return (n + 7) & ~std::size_t(7);
 }
 
+std::size_t bufferBytes(const StringBuffer* b) {
+    return sizeof(StringBuffer) + std::size_t(b->capacity()) * sizeof(DOMChar);
+}
+
 template <typename T>
 T* carve(DocumentImpl& doc, short type) {
     T* node = new (doc.allocate(sizeof(T))) T();
@@ -47,7 +51,27 @@ std::size_t DocumentImpl::NameKeyHash::operator()(const NameKey& k) const noexce
 }
 
 DocumentImpl* DocumentImpl::create(bool typeHolder) {
-    return new DocumentImpl(typeHolder);
+    void* memory = std::aligned_alloc(kBlockSize, kBlockSize);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    auto* head = static_cast<BlockHead*>(memory);
+    char* place = static_cast<char*>(memory) + round8(sizeof(BlockHead));
+    DocumentImpl* doc;
+    try {
+        doc = new (place) DocumentImpl(typeHolder);
+    } catch (...) {
+        std::free(memory);
+        throw;
+    }
+    head->holder = doc;
+    head->document = doc;
+    head->next = nullptr;
+    doc->m_blocks = head;
+    doc->m_cursor = place + round8(sizeof(DocumentImpl));
+    doc->m_end = static_cast<char*>(memory) + kBlockSize;
+    doc->m_bytesReserved = kBlockSize;
+    return doc;
 }
 
 DocumentImpl::DocumentImpl(bool typeHolder) : ParentNodeImpl(), m_typeHolder(typeHolder) {
@@ -71,16 +95,23 @@ DocumentImpl::~DocumentImpl() {
     for (DOMChar* units : m_longStrings) {
         delete[] units;
     }
+    // Every block but the first, which holds this object (see destroy).
+    BlockHead* own =
+        reinterpret_cast<BlockHead*>(reinterpret_cast<std::uintptr_t>(this) & ~(kBlockSize - 1));
     BlockHead* block = m_blocks;
     while (block) {
         BlockHead* next = block->next;
-        std::free(block);
+        if (block != own) {
+            std::free(block);
+        }
         block = next;
     }
 }
 
 void DocumentImpl::destroy() noexcept {
-    delete this;
+    void* own = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(this) & ~(kBlockSize - 1));
+    this->~DocumentImpl();
+    std::free(own);
 }
 
 void DocumentImpl::newBlock() {
@@ -89,6 +120,7 @@ void DocumentImpl::newBlock() {
         throw std::bad_alloc();
     }
     auto* head = static_cast<BlockHead*>(memory);
+    head->holder = this;
     head->document = this;
     head->next = m_blocks;
     m_blocks = head;
@@ -219,11 +251,14 @@ void DocumentImpl::setData(NodeImpl* node, StringBuffer* buffer) {
     } else if (node->has(OWN_BUFFER)) {
         StringBuffer*& slot = m_textBuffers[node->m_word];
         buffer->addRef();
+        m_bytesReserved -= bufferBytes(slot);
         slot->release();
         slot = buffer;
+        m_bytesReserved += bufferBytes(buffer);
     } else {
         m_textBuffers.push_back(buffer);
         buffer->addRef();
+        m_bytesReserved += bufferBytes(buffer) + sizeof(StringBuffer*);
         node->m_word = static_cast<std::uint32_t>(m_textBuffers.size() - 1);
     }
     node->set(OWN_BUFFER, true);

@@ -85,6 +85,21 @@ TEST(BuiltDocumentType, HasItsIdentifiersEntitiesAndNotations) {
     EXPECT_EQ(str(gif.getSystemId()), "viewer");
 }
 
+TEST(BuiltDocumentType, InternalSubsetGivenAfterItsDeclarations) {
+    DocumentBuilder b;
+    b.documentType("d", nullptr, "d.dtd", nullptr);
+    b.entityDecl("e", nullptr, nullptr, nullptr);
+    b.internalSubset("<!ENTITY e \"x\">");
+    b.startElement("d");
+    b.endElement();
+    DOM_Document doc = b.finish();
+    DOM_DocumentType dt = doc.getDoctype();
+    EXPECT_EQ(str(dt.getInternalSubset()), "<!ENTITY e \"x\">");
+    EXPECT_EQ(str(dt.getPublicId()), "<null>");
+    EXPECT_EQ(str(dt.getSystemId()), "d.dtd");
+    EXPECT_EQ(dt.getEntities().getLength(), 1u);
+}
+
 TEST(BuiltDocumentType, ReadOnlyEverywhere) {
     DOM_Document doc = withDoctype([](DocumentBuilder& b) {
         b.startElement("doc");
@@ -264,7 +279,8 @@ TEST(BuiltText, CoalescesAndConvertsUtf8) {
 
 TEST(BuiltText, AttributeValueAndProcessingInstruction) {
     DocumentBuilder b;
-    b.processingInstruction("top", nullptr);
+    const unsigned char target[] = "top";
+    b.processingInstruction(DocumentBuilder::Utf8::terminated(target), nullptr);
     b.startElement("r");
     b.attribute("empty", "");
     b.attribute("utf", "\xC3\xA9");
@@ -298,6 +314,10 @@ TEST(BuilderUse, DepthFinishAndAbandon) {
     EXPECT_EQ(dump(doc.getDocumentElement()).size(),
               std::string("<r><s a=\"\"></s></r>").size() + 20000);
     EXPECT_TRUE(b->finish().isNull());
+    // Its storage: the first block and the 20,000 units of text in a buffer.
+    EXPECT_GE(DocumentBuilder::bytesHeld(doc), 64u * 1024 + 40000u);
+    EXPECT_LT(DocumentBuilder::bytesHeld(doc), 2 * 64u * 1024);
+    EXPECT_EQ(DocumentBuilder::bytesHeld(DOM_Document()), 0u);
     // A builder dropped before finish frees its document (LeakSanitizer).
     auto abandoned = std::make_unique<DocumentBuilder>();
     abandoned->startElement("r");
