@@ -174,9 +174,17 @@ StrRef DocumentImpl::storeUnits(const DOMChar* units, std::size_t count) {
 
 std::uint32_t DocumentImpl::internName(std::u16string_view qname, std::u16string_view namespaceURI,
                                        bool namespaced) {
+    if (m_lastName != UINT32_MAX) {
+        const Name& last = m_names[m_lastName];
+        if (last.namespaced == namespaced && last.qname.view() == qname &&
+            last.namespaceURI.view() == namespaceURI) {
+            return m_lastName;
+        }
+    }
     NameKey key{qname, namespaceURI, namespaced};
     auto found = m_nameIndex.find(key);
     if (found != m_nameIndex.end()) {
+        m_lastName = found->second;
         return found->second;
     }
     Name name;
@@ -194,6 +202,7 @@ std::uint32_t DocumentImpl::internName(std::u16string_view qname, std::u16string
     auto index = static_cast<std::uint32_t>(m_names.size());
     m_names.push_back(name);
     m_nameIndex.emplace(NameKey{name.qname.view(), name.namespaceURI.view(), namespaced}, index);
+    m_lastName = index;
     return index;
 }
 
@@ -337,4 +346,48 @@ ElementImpl* DocumentImpl::elementById(std::u16string_view id) {
     }
     auto found = m_ids.find(std::u16string(id));
     return found == m_ids.end() ? nullptr : found->second;
+}
+
+void DocumentImpl::addAttributeDefault(std::u16string_view element, std::u16string_view attribute,
+                                       StrRef value, bool isId) {
+    if (attributeDefault(element, attribute)) {
+        return;
+    }
+    m_defaults[std::u16string(element)].push_back(
+        AttributeDefault{std::u16string(attribute), value, isId});
+}
+
+const std::vector<DocumentImpl::AttributeDefault>* DocumentImpl::attributeDefaults(
+    std::u16string_view element) const {
+    if (m_defaults.empty()) {
+        return nullptr;
+    }
+    auto found = m_defaults.find(std::u16string(element));
+    return found == m_defaults.end() ? nullptr : &found->second;
+}
+
+const DocumentImpl::AttributeDefault* DocumentImpl::attributeDefault(
+    std::u16string_view element, std::u16string_view attribute) const {
+    if (m_defaults.empty()) {
+        return nullptr;
+    }
+    auto found = m_defaults.find(std::u16string(element));
+    if (found == m_defaults.end()) {
+        return nullptr;
+    }
+    for (const AttributeDefault& d : found->second) {
+        if (d.attribute == attribute) {
+            return &d;
+        }
+    }
+    return nullptr;
+}
+
+void DocumentImpl::copyAttributeDefaults(const DocumentImpl& other) {
+    for (const auto& entry : other.m_defaults) {
+        for (const AttributeDefault& d : entry.second) {
+            addAttributeDefault(entry.first, d.attribute, storeUnits(d.value.units, d.value.length),
+                                d.isId);
+        }
+    }
 }

@@ -127,6 +127,24 @@ public:
     // The element in the tree with an ID attribute of this value.
     ElementImpl* elementById(std::u16string_view id);
 
+    // --- attribute defaults of the document type ---
+    // Records that elements named `element` get attribute `attribute` with
+    // `value` by default (the first declaration counts, as in XML).
+    void addAttributeDefault(std::u16string_view element, std::u16string_view attribute,
+                             StrRef value, bool isId);
+    // The default for that element and attribute name, or null.
+    struct AttributeDefault {
+        std::u16string attribute;
+        StrRef value;
+        bool isId;
+    };
+    const AttributeDefault* attributeDefault(std::u16string_view element,
+                                             std::u16string_view attribute) const;
+    // Takes over every default of `other` (for a copy of that document).
+    void copyAttributeDefaults(const DocumentImpl& other);
+    // Every default for elements of that name, or null.
+    const std::vector<AttributeDefault>* attributeDefaults(std::u16string_view element) const;
+
     // The document type and document element among the children.
     DocumentTypeImpl* doctype() const noexcept;
     ElementImpl* documentElement() const noexcept;
@@ -165,8 +183,12 @@ private:
     std::vector<StringBuffer*> m_textBuffers;  // the buffer slots of character data
     std::vector<Name> m_names;
     std::unordered_map<NameKey, std::uint32_t, NameKeyHash> m_nameIndex;
+    // The name found or made last: runs of one name skip the hash lookup.
+    std::uint32_t m_lastName = UINT32_MAX;
     std::uint64_t m_stamp = 1;
     bool m_typeHolder;
+
+    std::unordered_map<std::u16string, std::vector<AttributeDefault>> m_defaults;
 
     std::mutex m_idMutex;
     std::uint64_t m_idStamp = 0;
