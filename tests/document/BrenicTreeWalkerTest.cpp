@@ -8,11 +8,13 @@
 
 #include "platform/brenic/DOM_DOMImplementation.hpp"
 #include "platform/brenic/DOM_Document.hpp"
+#include "platform/brenic/internal/DocumentBuilder.hpp"
 
 namespace {
 
 // Records every call as "+label" (enter) or "-label" (leave). The label is
-// the node name, and for text and comments the data.
+// the node name; for text and comments the data, and for a document type
+// "doctype".
 class RecordingWalker : public BrenicTreeWalker {
 public:
     std::vector<std::string> calls;
@@ -23,6 +25,9 @@ public:
         const short type = node.getNodeType();
         if (type == DOM_Node::TEXT_NODE || type == DOM_Node::COMMENT_NODE) {
             return node.getNodeValue().toUTF8();
+        }
+        if (type == DOM_Node::DOCUMENT_TYPE_NODE) {
+            return "doctype";
         }
         return node.getNodeName().toUTF8();
     }
@@ -121,11 +126,6 @@ TEST(BrenicTreeWalkerTest, DocumentOrderSequences) {
     const DOM_Document doc = makeSmallDocument();
     const DOM_Node root = doc.getDocumentElement();
     const DOM_Node element = root.getLastChild();
-    const Calls children = {"+root",    "-root",    "+root", "+text",    "-text",
-                            "+element", "-element", "-root", "+comment", "-comment"};
-    // The document type's name is "root" as well; label it apart.
-    Calls expectedChildren = children;
-    expectedChildren[0] = "+root";
     struct Case {
         const char* name;
         Calls actual;
@@ -134,15 +134,15 @@ TEST(BrenicTreeWalkerTest, DocumentOrderSequences) {
     const std::vector<Case> cases = {
         {"first child of the document up to the document",
          walk(doc.getFirstChild(), doc),
-         {"+root", "-root", "+root", "+text", "-text", "+element", "-element", "-root", "+comment",
-          "-comment"}},
+         {"+doctype", "-doctype", "+root", "+text", "-text", "+element", "-element", "-root",
+          "+comment", "-comment"}},
         {"the whole document from its root",
          walk(doc),
-         {"+#document", "+root", "-root", "+root", "+text", "-text", "+element", "-element",
+         {"+#document", "+doctype", "-doctype", "+root", "+text", "-text", "+element", "-element",
           "-root", "+comment", "-comment", "-#document"}},
         {"two-argument walk with a null stop is the one-argument walk",
          walk(doc, DOM_Node()),
-         {"+#document", "+root", "-root", "+root", "+text", "-text", "+element", "-element",
+         {"+#document", "+doctype", "-doctype", "+root", "+text", "-text", "+element", "-element",
           "-root", "+comment", "-comment", "-#document"}},
         {"a leaf with no following sibling, up to its parent",
          walk(element, root),
@@ -154,8 +154,6 @@ TEST(BrenicTreeWalkerTest, DocumentOrderSequences) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.actual, c.expected) << c.name;
     }
-    // The document type really is the first node reported.
-    EXPECT_EQ(doc.getFirstChild().getNodeType(), DOM_Node::DOCUMENT_TYPE_NODE);
 }
 
 TEST(BrenicTreeWalkerTest, ClimbingAboveANonRootStart) {
@@ -217,20 +215,20 @@ void expectBalanced(const Calls& calls, std::size_t nodeCount) {
 }
 
 TEST(BrenicTreeWalkerTest, DeepAndWideTreesAreWalkedIterativelyAndBalanced) {
-    // Deep enough that a recursive walk would exhaust the stack.
+    // Deep enough that a recursive walk would exhaust the stack. Built in
+    // one streaming pass: the checked DOM operations would look at every
+    // ancestor on each insertion.
     constexpr int kDepth = 200000;
-    DOM_Document doc = DOM_Document::createDocument();
-    DOM_Node parent = doc;
+    DocumentBuilder builder;
     for (int level = 0; level < kDepth; ++level) {
-        DOM_Element child = doc.createElement(u"n");
-        parent.appendChild(child);
-        // A leaf sibling at every tenth level below the document element
-        // makes the tree wide as well.
+        builder.startElement("n");
+        // A leaf at every tenth level, before the next deeper element, makes
+        // the tree wide as well.
         if (level % 10 == 9) {
-            parent.appendChild(doc.createTextNode(DOMString(u"leaf")));
+            builder.text("leaf");
         }
-        parent = child;
     }
+    const DOM_Document doc = builder.finish();
     RecordingWalker walker;
     walker.traverse(doc.getFirstChild(), doc);
     expectBalanced(walker.calls, kDepth + kDepth / 10);
