@@ -1,0 +1,3 @@
+#include "platform/brenic/AttributeList.hpp"
+
+AttributeList::~AttributeList() = default;

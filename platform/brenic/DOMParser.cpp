@@ -1,0 +1,247 @@
+#include "platform/brenic/DOMParser.hpp"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/brenic/internal/DocumentBuilder.hpp"
+#include "platform/brenic/internal/LibxmlDriver.hpp"
+
+namespace {
+
+using brenic_internal::AttributeEvent;
+using brenic_internal::AttributeType;
+using brenic_internal::ElementEvent;
+using brenic_internal::EntityDeclEvent;
+using brenic_internal::Utf8;
+using Bytes = DocumentBuilder::Utf8;
+
+Bytes bytes(Utf8 range) {
+    return Bytes(range.data, range.size);
+}
+
+// A copy of a declaration's string that keeps null apart from empty.
+struct Text {
+    std::string value;
+    bool null = true;
+
+    Text() = default;
+    explicit Text(Utf8 range)
+        : value(range.isNull() ? "" : std::string(range.data, range.size)), null(range.isNull()) {}
+    Bytes get() const { return null ? Bytes() : Bytes(value.data(), value.size()); }
+};
+
+// Builds the document from the driver's events.
+//
+// The document type's declarations arrive before its internal subset is
+// known, and the builder wants the type first: they are held until
+// endDoctype. The replacement content of each parsed entity is built once,
+// into the entity, at its first reference; that reference and every later
+// one then copies the entity's children, and the content libxml2 reports
+// again for later references is skipped.
+class DomSink final : public brenic_internal::ParseSink {
+public:
+    DomSink(bool namespaces, bool includeIgnorable, bool expandReferences)
+        : m_namespaces(namespaces),
+          m_includeIgnorable(includeIgnorable),
+          m_expandReferences(expandReferences) {}
+
+    DOM_Document finish() { return m_builder.finish(); }
+
+    void startDocument() override {}
+    void endDocument() override {}
+
+    void startElement(const ElementEvent& element) override {
+        if (m_skip != 0) {
+            return;
+        }
+        if (m_namespaces) {
+            m_builder.startElementNS(bytes(element.uri), bytes(element.prefix),
+                                     bytes(element.localName));
+            for (std::size_t i = 0; i < element.attributeCount; ++i) {
+                const AttributeEvent& a = element.attributes[i];
+                m_builder.attributeNS(bytes(a.uri), bytes(a.prefix), bytes(a.localName),
+                                      bytes(a.value), a.specified, a.type == AttributeType::Id);
+            }
+        } else {
+            m_builder.startElement(bytes(element.qname));
+            for (std::size_t i = 0; i < element.attributeCount; ++i) {
+                const AttributeEvent& a = element.attributes[i];
+                m_builder.attribute(bytes(a.qname), bytes(a.value), a.specified,
+                                    a.type == AttributeType::Id);
+            }
+        }
+    }
+
+    void endElement(const ElementEvent&) override {
+        if (m_skip == 0) {
+            m_builder.endElement();
+        }
+    }
+
+    void characters(Utf8 text) override {
+        if (m_skip == 0) {
+            m_builder.text(bytes(text));
+        }
+    }
+
+    void ignorableWhitespace(Utf8 text) override {
+        if (m_skip == 0 && m_includeIgnorable) {
+            m_builder.text(bytes(text));
+        }
+    }
+
+    void cdata(Utf8 text) override {
+        if (m_skip == 0) {
+            m_builder.cdata(bytes(text));
+        }
+    }
+
+    void comment(Utf8 text) override {
+        if (m_skip == 0) {
+            m_builder.comment(bytes(text));
+        }
+    }
+
+    void processingInstruction(Utf8 target, Utf8 data) override {
+        if (m_skip == 0) {
+            m_builder.processingInstruction(bytes(target), bytes(data));
+        }
+    }
+
+    void startEntityReference(Utf8 name) override {
+        if (m_skip != 0) {
+            ++m_skip;
+            return;
+        }
+        if (m_expandReferences) {
+            m_frames.push_back(Frame::Expanded);
+            return;
+        }
+        m_name.assign(name.data, name.size);
+        if (m_built.count(m_name) != 0) {
+            m_frames.push_back(Frame::Copied);
+            m_skip = 1;
+            return;
+        }
+        if (m_builder.beginEntity(bytes(name))) {
+            m_built.insert(m_name);
+            m_frames.push_back(Frame::Building);
+            return;
+        }
+        // Not a declared entity the builder can hold content for: keep the
+        // content under the reference itself.
+        m_builder.beginEntityReference(bytes(name));
+        m_frames.push_back(Frame::Inline);
+    }
+
+    void endEntityReference(Utf8 name) override {
+        if (m_skip > 1) {
+            --m_skip;
+            return;
+        }
+        if (m_frames.empty()) {
+            return;
+        }
+        const Frame frame = m_frames.back();
+        m_frames.pop_back();
+        switch (frame) {
+            case Frame::Expanded:
+                break;
+            case Frame::Copied:
+                m_skip = 0;
+                m_builder.entityReference(bytes(name));
+                break;
+            case Frame::Building:
+                m_builder.endEntity();
+                m_builder.entityReference(bytes(name));
+                break;
+            case Frame::Inline:
+                m_builder.endEntityReference();
+                break;
+        }
+    }
+
+    void startDoctype(Utf8 name, Utf8 publicId, Utf8 systemId) override {
+        m_doctypeName = Text(name);
+        m_doctypePublicId = Text(publicId);
+        m_doctypeSystemId = Text(systemId);
+    }
+
+    void entityDecl(const EntityDeclEvent& entity) override {
+        m_declarations.push_back({false, Text(entity.name), Text(entity.publicId),
+                                  Text(entity.systemId), Text(entity.notation)});
+    }
+
+    void notationDecl(Utf8 name, Utf8 publicId, Utf8 systemId) override {
+        m_declarations.push_back({true, Text(name), Text(publicId), Text(systemId), Text()});
+    }
+
+    void endDoctype(Utf8 internalSubset) override {
+        m_builder.documentType(m_doctypeName.get(), m_doctypePublicId.get(),
+                               m_doctypeSystemId.get(), bytes(internalSubset));
+        for (const Declaration& d : m_declarations) {
+            if (d.notation) {
+                m_builder.notationDecl(d.name.get(), d.publicId.get(), d.systemId.get());
+            } else {
+                m_builder.entityDecl(d.name.get(), d.publicId.get(), d.systemId.get(),
+                                     d.notationName.get());
+            }
+        }
+        m_declarations.clear();
+    }
+
+private:
+    enum class Frame : unsigned char { Expanded, Copied, Building, Inline };
+    struct Declaration {
+        bool notation;
+        Text name;
+        Text publicId;
+        Text systemId;
+        Text notationName;
+    };
+
+    DocumentBuilder m_builder;
+    bool m_namespaces;
+    bool m_includeIgnorable;
+    bool m_expandReferences;
+    std::vector<Frame> m_frames;
+    std::size_t m_skip = 0;
+    std::unordered_set<std::string> m_built;
+    std::string m_name;
+    Text m_doctypeName;
+    Text m_doctypePublicId;
+    Text m_doctypeSystemId;
+    std::vector<Declaration> m_declarations;
+};
+
+}  // namespace
+
+DOMParser::DOMParser() = default;
+DOMParser::~DOMParser() = default;
+
+void DOMParser::parse(const InputSource& source, bool) {
+    m_document = DOM_Document();
+    m_errorCount = 0;
+    brenic_internal::DriverSettings settings;
+    settings.validate = m_doValidation;
+    settings.namespaces = m_doNamespaces;
+    settings.exitOnFirstFatal = m_exitOnFirstFatalError;
+    settings.entityResolver = m_entityResolver;
+    settings.errorHandler = m_errorHandler;
+    DomSink sink(m_doNamespaces, m_includeIgnorableWhitespace, m_expandEntityReferences);
+    brenic_internal::LibxmlDriver driver(sink, settings);
+    if (m_errorHandler != nullptr) {
+        m_errorHandler->resetErrors();
+    }
+    struct Count {
+        const brenic_internal::LibxmlDriver& driver;
+        std::size_t& count;
+        ~Count() { count = driver.errorCount(); }
+    } count{driver, m_errorCount};
+    driver.parse(source);
+    if (driver.sawFatalError() && m_exitOnFirstFatalError) {
+        return;
+    }
+    m_document = sink.finish();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// DOMParser: parses a document into a Brenic DOM_Document, in one pass from
+// libxml2's events (no libxml2 tree is kept).
+//
+// What the document holds: elements and attributes (with namespace URI,
+// prefix and local name when namespace processing is on, plain DOM Level 1
+// nodes when it is off); attributes that only a DTD default supplies, with
+// getSpecified() false; attributes of type ID marked for getElementById;
+// text (character references resolved, line ends normalised); CDATA
+// sections; comments and processing instructions (those of the DTD are not
+// part of the document); entity references as nodes whose read-only
+// children are the entity's replacement content; a document type with its
+// name, public id, system id, internal subset (the text between the
+// brackets, as written), its entities (public id, system id, notation name;
+// a parsed entity's read-only children are its replacement content, given
+// once the entity is first referenced) and notations. Attribute values are
+// normalised by their declared type; entity references inside an attribute
+// value are expanded into its text.
+//
+// Settings (read when parse() starts):
+// - validation (off): DTD validation; each validity error goes to
+//   ErrorHandler::error and the parse goes on;
+// - namespaces (off): namespace processing;
+// - exit on first fatal error (on): when off, the parser recovers after a
+//   fatal error, goes on reporting, and keeps the document it built;
+// - entity resolver, error handler (none; never owned);
+// - include ignorable whitespace (on): white space in element content that
+//   the DTD declares is kept as text nodes, or dropped when off;
+// - expand entity references (off): when on, the replacement content of an
+//   entity reference takes the reference's place in the tree and no entity
+//   reference node is made. This is the setting a caller may clear without
+//   losing anything: cleared, every reference stays as a node and its
+//   children still hold the whole content, so the document carries the
+//   same text and markup plus the references themselves.
+//
+// External entities are read through the entity resolver or from the local
+// file system, never the network. Limits, each ending the parse in a fatal
+// error: expanded entity text past 16 MiB plus 4 times the document bytes
+// read; entity references nested deeper than 40 levels; elements nested
+// deeper than 1,000,000 levels. Nothing recurses on the nesting depth.
+//
+// Errors: warnings, errors and fatal errors go to the error handler as
+// SAXParseException (libxml2's message without its trailing newline, system
+// id, line, column). After a fatal error getDocument() gives a null handle,
+// unless the parser recovered (exit on first fatal error off). Without an
+// error handler the first fatal error is thrown from parse() as
+// SAXParseException. An exception thrown by a handler ends the parse, leaves
+// no document, and leaves parse() unchanged.
+//
+// Made without a validator: the parser brings its own (libxml2's).
+// Ownership: the parser holds a handle of the last document; the document
+// lives as long as any handle of it. Not copyable. External synchronization
+// required: one thread at a time per parser; separate parsers may run on
+// separate threads at once.
+
+#include <cstddef>
+
+#include "platform/brenic/BrenicDefs.hpp"
+#include "platform/brenic/DOM_Document.hpp"
+#include "platform/brenic/EntityResolver.hpp"
+#include "platform/brenic/ErrorHandler.hpp"
+#include "platform/brenic/InputSource.hpp"
+
+class BRENIC_EXPORT DOMParser {
+public:
+    DOMParser();
+    ~DOMParser();
+    DOMParser(const DOMParser&) = delete;
+    DOMParser& operator=(const DOMParser&) = delete;
+
+    bool getDoValidation() const { return m_doValidation; }
+    void setDoValidation(bool validate) { m_doValidation = validate; }
+    bool getDoNamespaces() const { return m_doNamespaces; }
+    void setDoNamespaces(bool namespaces) { m_doNamespaces = namespaces; }
+    bool getExitOnFirstFatalError() const { return m_exitOnFirstFatalError; }
+    void setExitOnFirstFatalError(bool exit) { m_exitOnFirstFatalError = exit; }
+    EntityResolver* getEntityResolver() const { return m_entityResolver; }
+    void setEntityResolver(EntityResolver* resolver) { m_entityResolver = resolver; }
+    ErrorHandler* getErrorHandler() const { return m_errorHandler; }
+    void setErrorHandler(ErrorHandler* handler) { m_errorHandler = handler; }
+    bool getIncludeIgnorableWhitespace() const { return m_includeIgnorableWhitespace; }
+    void setIncludeIgnorableWhitespace(bool include) { m_includeIgnorableWhitespace = include; }
+    bool getExpandEntityReferences() const { return m_expandEntityReferences; }
+    void setExpandEntityReferences(bool expand) { m_expandEntityReferences = expand; }
+
+    // Parses the source from its first byte into a new document, replacing
+    // the last one. `reuseGrammar` is accepted for callers that pass it; each
+    // parse reads its own DTD.
+    void parse(const InputSource& source, bool reuseGrammar = false);
+
+    // The document of the last parse (null before the first, after a fatal
+    // error without recovery, and after an exception).
+    DOM_Document getDocument() const { return m_document; }
+    // Drops the parser's handle of the last document.
+    void resetDocument() { m_document = DOM_Document(); }
+
+    // Errors (not warnings, not fatal errors) reported by the last parse.
+    std::size_t getErrorCount() const { return m_errorCount; }
+
+private:
+    bool m_doValidation = false;
+    bool m_doNamespaces = false;
+    bool m_exitOnFirstFatalError = true;
+    bool m_includeIgnorableWhitespace = true;
+    bool m_expandEntityReferences = false;
+    EntityResolver* m_entityResolver = nullptr;
+    ErrorHandler* m_errorHandler = nullptr;
+    DOM_Document m_document;
+    std::size_t m_errorCount = 0;
+};

@@ -1,0 +1,3 @@
+#include "platform/brenic/EntityResolver.hpp"
+
+EntityResolver::~EntityResolver() = default;

@@ -1,0 +1,3 @@
+#include "platform/brenic/ErrorHandler.hpp"
+
+ErrorHandler::~ErrorHandler() = default;

@@ -1,0 +1,3 @@
+#include "platform/brenic/Locator.hpp"
+
+Locator::~Locator() = default;

@@ -1,0 +1,79 @@
+#pragma once
+
+// SAXParser: streams a document to a DocumentHandler, without building it.
+//
+// Settings (all read when parse() starts):
+// - validation (off by default): DTD validation; each validity error goes to
+//   ErrorHandler::error and the parse goes on;
+// - namespaces (off by default): when on, prefixes are checked against their
+//   declarations and namespace errors are reported; names are always passed
+//   to the handler as written;
+// - exit on first fatal error (on by default): the first fatal error ends
+//   the parse; when off, the parser recovers and goes on reporting;
+// - entity resolver and error handler (none by default; never owned);
+// - document handler (none by default; never owned).
+//
+// The content of entity references is expanded into the handler's events.
+// External entities (the external DTD subset, external parameter and general
+// entities) are read through the entity resolver or from the local file
+// system, never from the network. Entity expansion is bounded: a parse whose
+// expanded entity text passes 16 MiB plus 4 times the document bytes read,
+// or whose entity references nest deeper than 40 levels, ends in a fatal
+// error. So does element nesting deeper than 1,000,000 levels; nothing
+// recurses on the nesting depth.
+//
+// Errors: every warning, error and fatal error goes to the error handler as
+// a SAXParseException with libxml2's message (no trailing newline), the
+// system id, line and column. Without an error handler the first fatal error
+// is thrown from parse() as SAXParseException. An exception thrown by a
+// handler ends the parse and leaves parse() unchanged.
+//
+// Made without a validator: the parser brings its own (libxml2's).
+// Not copyable. External synchronization required: one thread at a time per
+// parser; separate parsers may run on separate threads at once.
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/brenic/BrenicDefs.hpp"
+#include "platform/brenic/DocumentHandler.hpp"
+#include "platform/brenic/EntityResolver.hpp"
+#include "platform/brenic/ErrorHandler.hpp"
+#include "platform/brenic/InputSource.hpp"
+
+class BRENIC_EXPORT SAXParser {
+public:
+    SAXParser();
+    ~SAXParser();
+    SAXParser(const SAXParser&) = delete;
+    SAXParser& operator=(const SAXParser&) = delete;
+
+    bool getDoValidation() const { return m_doValidation; }
+    void setDoValidation(bool validate) { m_doValidation = validate; }
+    bool getDoNamespaces() const { return m_doNamespaces; }
+    void setDoNamespaces(bool namespaces) { m_doNamespaces = namespaces; }
+    bool getExitOnFirstFatalError() const { return m_exitOnFirstFatalError; }
+    void setExitOnFirstFatalError(bool exit) { m_exitOnFirstFatalError = exit; }
+    EntityResolver* getEntityResolver() const { return m_entityResolver; }
+    void setEntityResolver(EntityResolver* resolver) { m_entityResolver = resolver; }
+    ErrorHandler* getErrorHandler() const { return m_errorHandler; }
+    void setErrorHandler(ErrorHandler* handler) { m_errorHandler = handler; }
+    DocumentHandler* getDocumentHandler() const { return m_documentHandler; }
+    void setDocumentHandler(DocumentHandler* handler) { m_documentHandler = handler; }
+
+    // Parses the source from its first byte. `reuseGrammar` is accepted for
+    // callers that pass it; each parse reads its own DTD.
+    void parse(const InputSource& source, bool reuseGrammar = false);
+
+    // Errors (not warnings, not fatal errors) reported by the last parse.
+    std::size_t getErrorCount() const { return m_errorCount; }
+
+private:
+    bool m_doValidation = false;
+    bool m_doNamespaces = false;
+    bool m_exitOnFirstFatalError = true;
+    EntityResolver* m_entityResolver = nullptr;
+    ErrorHandler* m_errorHandler = nullptr;
+    DocumentHandler* m_documentHandler = nullptr;
+    std::size_t m_errorCount = 0;
+};

@@ -1,0 +1,309 @@
+// Documents the builder makes: document type, entities, notations,
+// DTD-defaulted and ID attributes, entity references both ways, read-only
+// subtrees, namespace and Level 1 names, UTF-8 input and text coalescing.
+
+#include "platform/brenic/DOM_DOMException.hpp"
+#include "platform/brenic/DOM_Document.hpp"
+#include "platform/brenic/DOM_Entity.hpp"
+#include "platform/brenic/DOM_NamedNodeMap.hpp"
+#include "platform/brenic/DOM_Notation.hpp"
+#include "platform/brenic/internal/DocumentBuilder.hpp"
+
+#include "support/DomTestSupport.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using domtest::codeOf;
+using domtest::dump;
+using domtest::str;
+
+namespace {
+
+// <!DOCTYPE doc PUBLIC "-//P" "doc.dtd" [...]> with a parsed entity "greet"
+// (content <b>hi</b>!), an unparsed entity "pic" of notation "gif", and
+// notation "gif".
+DOM_Document withDoctype(const std::function<void(DocumentBuilder&)>& body) {
+    DocumentBuilder b;
+    b.documentType("doc", "-//P", "doc.dtd", "<!ENTITY greet \"<b>hi</b>!\">");
+    b.entityDecl("greet", nullptr, nullptr, nullptr);
+    b.entityDecl("pic", "-//pic", "pic.gif", "gif");
+    b.entityDecl("greet", nullptr, "ignored.xml", nullptr);  // second declaration
+    b.notationDecl("gif", "-//gif", "viewer");
+    EXPECT_TRUE(b.beginEntity("greet"));
+    b.startElement("b");
+    b.text("hi");
+    b.endElement();
+    b.text("!");
+    b.endEntity();
+    EXPECT_FALSE(b.beginEntity("pic"));  // unparsed: no content
+    b.text("dropped");
+    b.endEntity();
+    EXPECT_FALSE(b.beginEntity("greet"));  // content already given
+    b.endEntity();
+    b.comment("before");
+    body(b);
+    b.processingInstruction("after", "x");
+    return b.finish();
+}
+
+TEST(BuiltDocumentType, HasItsIdentifiersEntitiesAndNotations) {
+    DOM_Document doc = withDoctype([](DocumentBuilder& b) {
+        b.startElement("doc");
+        b.endElement();
+    });
+    EXPECT_EQ(domtest::childNames(doc), "doc #comment doc after");
+    DOM_DocumentType dt = doc.getDoctype();
+    EXPECT_EQ(str(dt.getName()), "doc");
+    EXPECT_EQ(str(dt.getPublicId()), "-//P");
+    EXPECT_EQ(str(dt.getSystemId()), "doc.dtd");
+    EXPECT_EQ(str(dt.getInternalSubset()), "<!ENTITY greet \"<b>hi</b>!\">");
+    EXPECT_EQ(dt.getOwnerDocument(), doc);
+
+    DOM_NamedNodeMap entities = dt.getEntities();
+    ASSERT_EQ(entities.getLength(), 2u);
+    DOM_Entity greet(entities.getNamedItem(u"greet"));
+    DOM_Entity pic(entities.getNamedItem(u"pic"));
+    EXPECT_EQ(entities.item(0), greet);
+    EXPECT_EQ(str(greet.getSystemId()), "<null>");  // the first declaration counts
+    EXPECT_EQ(str(greet.getNotationName()), "<null>");
+    EXPECT_EQ(dump(greet.getFirstChild()) + str(greet.getLastChild().getNodeValue()), "<b>hi</b>!");
+    EXPECT_EQ(str(pic.getPublicId()), "-//pic");
+    EXPECT_EQ(str(pic.getSystemId()), "pic.gif");
+    EXPECT_EQ(str(pic.getNotationName()), "gif");
+    EXPECT_FALSE(pic.hasChildNodes());
+    EXPECT_TRUE(greet.getParentNode().isNull());
+    EXPECT_TRUE(greet.getNextSibling().isNull());
+
+    DOM_NamedNodeMap notations = dt.getNotations();
+    ASSERT_EQ(notations.getLength(), 1u);
+    DOM_Notation gif(notations.item(0));
+    EXPECT_EQ(str(gif.getNodeName()), "gif");
+    EXPECT_EQ(str(gif.getPublicId()), "-//gif");
+    EXPECT_EQ(str(gif.getSystemId()), "viewer");
+}
+
+TEST(BuiltDocumentType, ReadOnlyEverywhere) {
+    DOM_Document doc = withDoctype([](DocumentBuilder& b) {
+        b.startElement("doc");
+        b.endElement();
+    });
+    DOM_DocumentType dt = doc.getDoctype();
+    DOM_Entity greet(dt.getEntities().item(0));
+    DOM_Node b = greet.getFirstChild();
+    DOM_Node hi = b.getFirstChild();
+    const std::function<void()> changes[] = {
+        [&] { dt.getEntities().removeNamedItem(u"greet"); },
+        [&] { dt.getEntities().setNamedItem(doc.createAttribute(u"x")); },
+        [&] { dt.getNotations().removeNamedItem(u"gif"); },
+        [&] { dt.getNotations().removeNamedItemNS(DOMString(), u"gif"); },
+        [&] { dt.appendChild(doc.createComment(u"c")); },
+        [&] { greet.appendChild(doc.createComment(u"c")); },
+        [&] { greet.removeChild(b); },
+        [&] { b.appendChild(doc.createComment(u"c")); },
+        [&] { DOM_Element(b).setAttribute(u"a", u"v"); },
+        [&] { hi.setNodeValue(u"changed"); },
+        [&] { dt.getNotations().item(0).appendChild(doc.createComment(u"c")); },
+        [&] { doc.getDocumentElement().appendChild(b); },
+    };
+    for (const auto& change : changes) {
+        EXPECT_EQ(codeOf(change), DOM_DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    }
+    EXPECT_EQ(dump(b), "<b>hi</b>");
+    EXPECT_EQ(dt.getEntities().getLength(), 2u);
+}
+
+TEST(BuiltEntityReferences, EmittedOrCopiedFromTheDeclaration) {
+    DOM_Document doc = withDoctype([](DocumentBuilder& b) {
+        b.startElement("doc");
+        b.entityReference("greet");       // copied from the declaration
+        b.beginEntityReference("greet");  // emitted by the caller
+        b.startElement("b");
+        b.text("hi");
+        b.endElement();
+        b.text("!");
+        b.endEntityReference();
+        b.entityReference("unknown");
+        b.entityReference("pic");
+        b.endElement();
+    });
+    DOM_Element root = doc.getDocumentElement();
+    EXPECT_EQ(dump(root), "<doc>&greet{<b>hi</b>!}&greet{<b>hi</b>!}&unknown{}&pic{}</doc>");
+    DOM_Node copied = root.getFirstChild();
+    DOM_Node emitted = copied.getNextSibling();
+    for (const DOM_Node& ref : {copied, emitted}) {
+        EXPECT_EQ(codeOf([&] { ref.getFirstChild().appendChild(doc.createComment(u"c")); }),
+                  DOM_DOMException::NO_MODIFICATION_ALLOWED_ERR);
+        EXPECT_EQ(codeOf([&] { ref.getLastChild().setNodeValue(u"?"); }),
+                  DOM_DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    }
+    // The copy is a copy: not the entity's own children.
+    DOM_Entity greet(doc.getDoctype().getEntities().item(0));
+    EXPECT_NE(copied.getFirstChild(), greet.getFirstChild());
+    // The reference itself can leave its (writable) parent.
+    EXPECT_EQ(root.removeChild(copied), copied);
+    // And a reference made through the DOM copies the declaration too.
+    EXPECT_EQ(dump(doc.createEntityReference(u"greet")), "&greet{<b>hi</b>!}");
+}
+
+TEST(BuiltAttributes, DefaultsAndIds) {
+    DOM_Document doc = withDoctype([](DocumentBuilder& b) {
+        b.startElement("doc");
+        b.attribute("given", "g");
+        b.attribute("dflt", "d", false);
+        b.attribute("key", "k1", true, true);
+        b.startElement("item");
+        b.attribute("key", "k2", false, true);  // a defaulted ID
+        b.endElement();
+        b.endElement();
+    });
+    DOM_Element root = doc.getDocumentElement();
+    EXPECT_TRUE(root.getAttributeNode(u"given").getSpecified());
+    EXPECT_FALSE(root.getAttributeNode(u"dflt").getSpecified());
+    EXPECT_EQ(str(root.getAttribute(u"dflt")), "d");
+    EXPECT_EQ(doc.getElementById(u"k1"), root);
+    EXPECT_EQ(str(doc.getElementById(u"k2").getTagName()), "item");
+    EXPECT_TRUE(doc.getElementById(u"g").isNull());
+    // Changing a defaulted value makes it specified.
+    root.getAttributeNode(u"dflt").setValue(u"mine");
+    EXPECT_TRUE(root.getAttributeNode(u"dflt").getSpecified());
+}
+
+TEST(BuiltNames, NamespaceModeAndLevelOne) {
+    DocumentBuilder b;
+    b.startElementNS("urn:a", "a", "root");
+    b.attributeNS("http://www.w3.org/2000/xmlns/", "xmlns", "a", "urn:a");
+    b.attributeNS(nullptr, nullptr, "plain", "1");
+    b.attributeNS("urn:b", "b", "q", "2");
+    b.startElementNS("", "", "child");
+    b.endElement();
+    b.startElement("l1:child");
+    b.attribute("l1:attr", "3");
+    b.endElement();
+    b.endElement();
+    DOM_Document doc = b.finish();
+    struct Case {
+        DOM_Node node;
+        const char* name;
+        const char* ns;
+        const char* prefix;
+        const char* local;
+    };
+    DOM_Element root = doc.getDocumentElement();
+    DOM_Element level1(root.getLastChild());
+    const Case cases[] = {
+        {root, "a:root", "urn:a", "a", "root"},
+        {root.getAttributes().item(0), "xmlns:a", "http://www.w3.org/2000/xmlns/", "xmlns", "a"},
+        {root.getAttributes().item(1), "plain", "<null>", "<null>", "plain"},
+        {root.getAttributes().item(2), "b:q", "urn:b", "b", "q"},
+        {root.getFirstChild(), "child", "<null>", "<null>", "child"},
+        {level1, "l1:child", "<null>", "<null>", "<null>"},
+        {level1.getAttributeNode(u"l1:attr"), "l1:attr", "<null>", "<null>", "<null>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(str(c.node.getNodeName()), c.name);
+        EXPECT_EQ(str(c.node.getNamespaceURI()), c.ns);
+        EXPECT_EQ(str(c.node.getPrefix()), c.prefix);
+        EXPECT_EQ(str(c.node.getLocalName()), c.local);
+    }
+    EXPECT_EQ(str(root.getAttributeNS(u"urn:b", u"q")), "2");
+    // Interned names are shared: two elements of one name give the same units.
+    EXPECT_EQ(doc.getElementsByTagName(u"child").getLength(), 1u);
+}
+
+TEST(BuiltText, CoalescesAndConvertsUtf8) {
+    const std::string big(30000, 'b');  // past the inline limit
+    struct Case {
+        const char* label;
+        std::vector<std::string> chunks;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"one chunk", {"abc"}, u"abc"},
+        {"chunks", {"ab", "c", "", "def"}, u"abcdef"},
+        {"UTF-8 across kinds",
+         {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"},
+         u"\u00E9\u20AC\U0001F600"},
+        {"invalid byte", {"a\xFF"}, u"a\uFFFD"},
+        {"grows past a block", {big, big, "end"}, std::u16string(60000, u'b') + u"end"},
+        {"many small", std::vector<std::string>(5000, "xy"),
+         [] {
+             std::u16string s;
+             for (int i = 0; i < 5000; ++i) {
+                 s += u"xy";
+             }
+             return s;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DocumentBuilder b;
+        b.startElement("r");
+        b.comment("c");
+        for (const std::string& chunk : c.chunks) {
+            b.text(chunk);
+        }
+        b.cdata("cd");
+        b.text("tail");
+        b.endElement();
+        DOM_Document doc = b.finish();
+        DOM_Element r = doc.getDocumentElement();
+        EXPECT_EQ(domtest::childNames(r), "#comment #text #cdata-section #text");
+        DOM_Text t(r.getFirstChild().getNextSibling());
+        EXPECT_EQ(t.getData().toU16String(), c.expected);
+        EXPECT_EQ(t.getLength(), c.expected.size());
+        EXPECT_EQ(str(r.getLastChild().getNodeValue()), "tail");
+        // Built text behaves like any other: it can be edited.
+        t.appendData(u"+");
+        EXPECT_EQ(t.getData().toU16String(), c.expected + u"+");
+    }
+}
+
+TEST(BuiltText, AttributeValueAndProcessingInstruction) {
+    DocumentBuilder b;
+    b.processingInstruction("top", nullptr);
+    b.startElement("r");
+    b.attribute("empty", "");
+    b.attribute("utf", "\xC3\xA9");
+    b.processingInstruction("pi", "data here");
+    b.endElement();
+    DOM_Document doc = b.finish();
+    DOM_Element r = doc.getDocumentElement();
+    EXPECT_FALSE(r.getAttributeNode(u"empty").hasChildNodes());
+    EXPECT_EQ(str(r.getAttribute(u"empty")), "");
+    EXPECT_EQ(r.getAttribute(u"utf").toU16String(), u"\u00E9");
+    DOM_ProcessingInstruction pi(r.getFirstChild());
+    EXPECT_EQ(str(pi.getTarget()), "pi");
+    EXPECT_EQ(str(pi.getData()), "data here");
+    pi.setData(u"new");
+    EXPECT_EQ(str(pi.getNodeValue()), "new");
+    EXPECT_EQ(str(DOM_ProcessingInstruction(doc.getFirstChild()).getData()), "");
+}
+
+TEST(BuilderUse, DepthFinishAndAbandon) {
+    auto b = std::make_unique<DocumentBuilder>();
+    EXPECT_EQ(b->depth(), 0u);
+    b->startElement("r");
+    b->startElement("s");
+    b->beginAttribute("a");
+    EXPECT_EQ(b->depth(), 3u);
+    b->endAttribute();
+    b->text(std::string(20000, 'x'));
+    EXPECT_EQ(b->depth(), 2u);
+    // finish() closes what is open.
+    DOM_Document doc = b->finish();
+    EXPECT_EQ(dump(doc.getDocumentElement()).size(),
+              std::string("<r><s a=\"\"></s></r>").size() + 20000);
+    EXPECT_TRUE(b->finish().isNull());
+    // A builder dropped before finish frees its document (LeakSanitizer).
+    auto abandoned = std::make_unique<DocumentBuilder>();
+    abandoned->startElement("r");
+    abandoned->text(std::string(20000, 'y'));
+    abandoned.reset();
+    EXPECT_EQ(str(doc.getDocumentElement().getTagName()), "r");
+}
+
+}  // namespace
