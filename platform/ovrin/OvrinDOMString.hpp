@@ -107,7 +107,9 @@ private:
 // Writes the string as UTF-8.
 OVRIN_EXPORT std::ostream& operator<<(std::ostream& stream, const OvrinDOMString& string);
 
+namespace std {
 template <>
-struct std::hash<OvrinDOMString> {
+struct hash<OvrinDOMString> {
     std::size_t operator()(const OvrinDOMString& s) const noexcept { return s.hash(); }
 };
+}  // namespace std

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "interface/OvrinDOMException.hpp"
 #include "interface/OvrinNode.hpp"
 #include "tests/platform/ovrin/support/FakeNodes.hpp"
@@ -76,46 +78,101 @@ TEST(OvrinDOMExceptionCodes, AssignmentTakesTheOtherCode) {
     EXPECT_EQ(e.getExceptionCode(), OvrinDOMException::NAMESPACE_ERR);
 }
 
-// A processor holding only OvrinNode pointers reaches the derived
-// interfaces' operations, including the two additions declared last, after
-// a downcast by node type.
-TEST(OvrinInterfaceDispatch, DerivedOperationsReachedAfterDowncastByType) {
+// What a processor holding only an OvrinNode reads through the derived
+// interface after a downcast chosen by node type.
+std::string derivedAnswer(const OvrinNode& node) {
+    switch (node.getNodeType()) {
+        case OvrinNode::ELEMENT_NODE:
+            return static_cast<const OvrinElement&>(node).getTagName().toUTF8();
+        case OvrinNode::ATTRIBUTE_NODE:
+            return static_cast<const OvrinAttr&>(node).getValue().toUTF8();
+        case OvrinNode::TEXT_NODE:
+        case OvrinNode::CDATA_SECTION_NODE: {
+            const auto& text = static_cast<const OvrinText&>(node);
+            return text.substringData(1, 3).toUTF8() +
+                   (text.isIgnorableWhitespace() ? " ignorable" : "");
+        }
+        case OvrinNode::COMMENT_NODE:
+            return static_cast<const OvrinCharacterData&>(node).getData().toUTF8();
+        case OvrinNode::ENTITY_NODE:
+            return static_cast<const OvrinEntity&>(node).getNotationName().toUTF8();
+        case OvrinNode::PROCESSING_INSTRUCTION_NODE:
+            return static_cast<const OvrinProcessingInstruction&>(node).getTarget().toUTF8();
+        case OvrinNode::DOCUMENT_NODE:
+            return std::to_string(static_cast<const OvrinDocument&>(node).getNumber());
+        case OvrinNode::DOCUMENT_TYPE_NODE:
+            return static_cast<const OvrinDocumentType&>(node).getName().toUTF8();
+        case OvrinNode::NOTATION_NODE:
+            return static_cast<const OvrinNotation&>(node).getSystemId().toUTF8();
+        case OvrinNode::ENTITY_REFERENCE_NODE:
+        case OvrinNode::DOCUMENT_FRAGMENT_NODE:
+            // No operations of their own.
+            return node.getNodeName().toUTF8();
+    }
+    return "unknown type";
+}
+
+TEST(OvrinInterfaceDispatch, EveryKindReachedThroughItsInterfaceAfterDowncastByType) {
+    fake::Element element("para");
+    fake::Attr attr("lang", "en");
+    fake::Text text(" \n\t ", true);
+    fake::CDATASection cdata("<raw>");
+    fake::EntityReference reference("chap");
+    fake::Entity entity("pic", "p.gif", "gif");
+    fake::ProcessingInstruction pi("render", "fast");
+    fake::Comment comment("note");
     fake::Document document;
     document.m_number = 42;
-    fake::Text text("  \n", true);
-    fake::Element element("root");
-    fake::appendChild(document, element);
-    fake::appendChild(element, text);
+    fake::DocumentType doctype("book");
+    fake::DocumentFragment fragment;
+    fake::Notation notation("gif", "viewer");
 
-    const OvrinNode* nodes[] = {&document, &element, &text};
-    int seen = 0;
-    for (const OvrinNode* node : nodes) {
-        switch (node->getNodeType()) {
-            case OvrinNode::DOCUMENT_NODE:
-                EXPECT_EQ(static_cast<const OvrinDocument*>(node)->getNumber(), 42u);
-                ++seen;
-                break;
-            case OvrinNode::TEXT_NODE:
-            case OvrinNode::CDATA_SECTION_NODE: {
-                const auto* asText = static_cast<const OvrinText*>(node);
-                EXPECT_TRUE(asText->isIgnorableWhitespace());
-                EXPECT_EQ(asText->getLength(), 3u);
-                EXPECT_EQ(asText->substringData(2, 5), OvrinDOMString(u"\n"));
-                ++seen;
-                break;
-            }
-            case OvrinNode::ELEMENT_NODE:
-                EXPECT_EQ(static_cast<const OvrinElement*>(node)->getTagName(),
-                          OvrinDOMString(u"root"));
-                ++seen;
-                break;
-            default:
-                ADD_FAILURE() << "unexpected node type " << node->getNodeType();
-        }
+    const struct {
+        const OvrinNode* node;
+        OvrinNode::NodeType type;
+        std::string answer;
+    } cases[] = {
+        {&element, OvrinNode::ELEMENT_NODE, "para"},
+        {&attr, OvrinNode::ATTRIBUTE_NODE, "en"},
+        {&text, OvrinNode::TEXT_NODE, "\n\t  ignorable"},
+        {&cdata, OvrinNode::CDATA_SECTION_NODE, "raw"},
+        {&reference, OvrinNode::ENTITY_REFERENCE_NODE, "chap"},
+        {&entity, OvrinNode::ENTITY_NODE, "gif"},
+        {&pi, OvrinNode::PROCESSING_INSTRUCTION_NODE, "render"},
+        {&comment, OvrinNode::COMMENT_NODE, "note"},
+        {&document, OvrinNode::DOCUMENT_NODE, "42"},
+        {&doctype, OvrinNode::DOCUMENT_TYPE_NODE, "book"},
+        {&fragment, OvrinNode::DOCUMENT_FRAGMENT_NODE, "#document-fragment"},
+        {&notation, OvrinNode::NOTATION_NODE, "viewer"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.node->getNodeType(), c.type);
+        EXPECT_EQ(derivedAnswer(*c.node), c.answer) << "type " << c.type;
     }
-    EXPECT_EQ(seen, 3);
-    EXPECT_EQ(element.getParentNode(), &document);
-    EXPECT_EQ(text.getOwnerDocument(), &document);
+}
+
+TEST(OvrinInterfaceDispatch, ListsAndImplementationsThroughTheirInterfaces) {
+    fake::Element a("a");
+    fake::Element b("b");
+    fake::NodeList list;
+    list.m_nodes = {&a, &b};
+    const OvrinNodeList& asList = list;
+    EXPECT_EQ(asList.getLength(), 2u);
+    EXPECT_EQ(asList.item(1), &b);
+    EXPECT_EQ(asList.item(2), nullptr);
+
+    fake::DOMImplementation implementation;
+    implementation.m_feature = OvrinDOMString(u"Core");
+    OvrinDOMImplementation& asImplementation = implementation;
+    EXPECT_TRUE(asImplementation.hasFeature(OvrinDOMString(u"Core"), OvrinDOMString(u"2.0")));
+    EXPECT_FALSE(asImplementation.hasFeature(OvrinDOMString(u"XML"), OvrinDOMString(u"2.0")));
+    fake::DocumentType doctype("d");
+    try {
+        asImplementation.createDocument(OvrinDOMString(), OvrinDOMString(u"d"), doctype);
+        FAIL() << "no exception";
+    } catch (const OvrinDOMException& e) {
+        EXPECT_EQ(e.getExceptionCode(), OvrinDOMException::NO_MODIFICATION_ALLOWED_ERR);
+    }
 }
 
 TEST(OvrinInterfaceDispatch, FailuresArriveAsOvrinDOMException) {

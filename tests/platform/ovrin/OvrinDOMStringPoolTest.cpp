@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ struct PoolSizes {
     unsigned int bucketCount;
     unsigned int probeLimit;
 };
+
+void PrintTo(const PoolSizes& p, std::ostream* os) {
+    *os << p.blockSize << ", " << p.bucketCount << ", " << p.probeLimit;
+}
 
 class OvrinDOMStringPoolGrowth : public ::testing::TestWithParam<PoolSizes> {};
 

@@ -21,6 +21,11 @@ struct ConstructionCase {
     std::u16string expected;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ConstructionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class OvrinDOMStringConstruction : public ::testing::TestWithParam<ConstructionCase> {};
 
 TEST_P(OvrinDOMStringConstruction, HoldsExpectedUnitsAndIsTerminated) {
@@ -112,6 +117,11 @@ struct AppendCase {
     std::u16string expected;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const AppendCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class OvrinDOMStringAppend : public ::testing::TestWithParam<AppendCase> {};
 
 TEST_P(OvrinDOMStringAppend, AppendsToAb) {
@@ -151,6 +161,11 @@ struct Utf8Case {
     std::u16string utf16;
     std::string backToUtf8;  // what toUTF8 gives for utf16
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OvrinDOMStringUtf8 : public ::testing::TestWithParam<Utf8Case> {};
 

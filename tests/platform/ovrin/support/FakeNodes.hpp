@@ -15,12 +15,17 @@
 #include "interface/OvrinCDATASection.hpp"
 #include "interface/OvrinComment.hpp"
 #include "interface/OvrinDOMException.hpp"
+#include "interface/OvrinDOMImplementation.hpp"
 #include "interface/OvrinDocument.hpp"
+#include "interface/OvrinDocumentFragment.hpp"
 #include "interface/OvrinDocumentType.hpp"
 #include "interface/OvrinElement.hpp"
 #include "interface/OvrinEntity.hpp"
+#include "interface/OvrinEntityReference.hpp"
 #include "interface/OvrinNamedNodeMap.hpp"
 #include "interface/OvrinNodeList.hpp"
+#include "interface/OvrinNotation.hpp"
+#include "interface/OvrinProcessingInstruction.hpp"
 #include "interface/OvrinText.hpp"
 
 namespace fake {
@@ -169,27 +174,114 @@ public:
     NamedNodeMap m_attributes;
 };
 
-class Text : public Node<OvrinText> {
+// Character data of any kind (text, CDATA section, comment).
+template <class Interface>
+class CharacterData : public Node<Interface> {
 public:
-    explicit Text(const char* data, bool ignorable = false)
-        : Node(OvrinNode::TEXT_NODE, "#text", data), m_ignorable(ignorable) {}
+    CharacterData(OvrinNode::NodeType type, const char* name, const char* data)
+        : Node<Interface>(type, name, data) {}
 
-    const OvrinDOMString& getData() const override { return m_value; }
-    unsigned int getLength() const override { return m_value.length(); }
+    const OvrinDOMString& getData() const override { return this->m_value; }
+    unsigned int getLength() const override { return this->m_value.length(); }
     OvrinDOMString substringData(unsigned int offset, unsigned int count) const override {
-        if (offset > m_value.length()) {
+        if (offset > this->m_value.length()) {
             throw OvrinDOMException(OvrinDOMException::INDEX_SIZE_ERR);
         }
-        return OvrinDOMString(m_value, offset, count);
+        return OvrinDOMString(this->m_value, offset, count);
     }
     void appendData(const OvrinDOMString&) override { unsupported(); }
     void insertData(unsigned int, const OvrinDOMString&) override { unsupported(); }
     void deleteData(unsigned int, unsigned int) override { unsupported(); }
     void replaceData(unsigned int, unsigned int, const OvrinDOMString&) override { unsupported(); }
+};
+
+template <class Interface>
+class TextLike : public CharacterData<Interface> {
+public:
+    TextLike(OvrinNode::NodeType type, const char* name, const char* data, bool ignorable)
+        : CharacterData<Interface>(type, name, data), m_ignorable(ignorable) {}
+
     OvrinText* splitText(unsigned int) override { unsupported(); }
     bool isIgnorableWhitespace() const override { return m_ignorable; }
 
     bool m_ignorable;
+};
+
+class Text : public TextLike<OvrinText> {
+public:
+    explicit Text(const char* data, bool ignorable = false)
+        : TextLike(OvrinNode::TEXT_NODE, "#text", data, ignorable) {}
+};
+
+class CDATASection : public TextLike<OvrinCDATASection> {
+public:
+    explicit CDATASection(const char* data)
+        : TextLike(OvrinNode::CDATA_SECTION_NODE, "#cdata-section", data, false) {}
+};
+
+class Comment : public CharacterData<OvrinComment> {
+public:
+    explicit Comment(const char* data) : CharacterData(OvrinNode::COMMENT_NODE, "#comment", data) {}
+};
+
+class ProcessingInstruction : public Node<OvrinProcessingInstruction> {
+public:
+    ProcessingInstruction(const char* target, const char* data)
+        : Node(OvrinNode::PROCESSING_INSTRUCTION_NODE, target, data) {}
+
+    const OvrinDOMString& getTarget() const override { return m_name; }
+    const OvrinDOMString& getData() const override { return m_value; }
+    void setData(const OvrinDOMString&) override { unsupported(); }
+};
+
+class Notation : public Node<OvrinNotation> {
+public:
+    Notation(const char* name, const char* systemId)
+        : Node(OvrinNode::NOTATION_NODE, name), m_systemId(systemId) {}
+
+    const OvrinDOMString& getPublicId() const override { return OvrinDOMString::emptyString(); }
+    const OvrinDOMString& getSystemId() const override { return m_systemId; }
+
+    OvrinDOMString m_systemId;
+};
+
+class EntityReference : public Node<OvrinEntityReference> {
+public:
+    explicit EntityReference(const char* name) : Node(OvrinNode::ENTITY_REFERENCE_NODE, name) {}
+};
+
+class DocumentFragment : public Node<OvrinDocumentFragment> {
+public:
+    DocumentFragment() : Node(OvrinNode::DOCUMENT_FRAGMENT_NODE, "#document-fragment") {}
+};
+
+// A list over nodes the test owns.
+class NodeList : public OvrinNodeList {
+public:
+    OvrinNode* item(unsigned int index) const override {
+        return index < m_nodes.size() ? m_nodes[index] : nullptr;
+    }
+    unsigned int getLength() const override { return static_cast<unsigned int>(m_nodes.size()); }
+
+    std::vector<OvrinNode*> m_nodes;
+};
+
+// Knows the features it is given; creates nothing.
+class DOMImplementation : public OvrinDOMImplementation {
+public:
+    bool hasFeature(const OvrinDOMString& feature, const OvrinDOMString&) override {
+        return feature == m_feature;
+    }
+    OvrinDocumentType* createDocumentType(const OvrinDOMString&, const OvrinDOMString&,
+                                          const OvrinDOMString&) override {
+        throw OvrinDOMException(OvrinDOMException::NO_MODIFICATION_ALLOWED_ERR);
+    }
+    OvrinDocument* createDocument(const OvrinDOMString&, const OvrinDOMString&,
+                                  const OvrinDocumentType&) override {
+        throw OvrinDOMException(OvrinDOMException::NO_MODIFICATION_ALLOWED_ERR);
+    }
+
+    OvrinDOMString m_feature;
 };
 
 class Entity : public Node<OvrinEntity> {
