@@ -12,6 +12,10 @@ constexpr std::size_t round8(std::size_t n) {
     return (n + 7) & ~std::size_t(7);
 }
 
+std::size_t bufferBytes(const StringBuffer* b) {
+    return sizeof(StringBuffer) + std::size_t(b->capacity()) * sizeof(DOMChar);
+}
+
 template <typename T>
 T* carve(DocumentImpl& doc, short type) {
     T* node = new (doc.allocate(sizeof(T))) T();
@@ -47,7 +51,27 @@ std::size_t DocumentImpl::NameKeyHash::operator()(const NameKey& k) const noexce
 }
 
 DocumentImpl* DocumentImpl::create(bool typeHolder) {
-    return new DocumentImpl(typeHolder);
+    void* memory = std::aligned_alloc(kBlockSize, kBlockSize);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    auto* head = static_cast<BlockHead*>(memory);
+    char* place = static_cast<char*>(memory) + round8(sizeof(BlockHead));
+    DocumentImpl* doc;
+    try {
+        doc = new (place) DocumentImpl(typeHolder);
+    } catch (...) {
+        std::free(memory);
+        throw;
+    }
+    head->holder = doc;
+    head->document = doc;
+    head->next = nullptr;
+    doc->m_blocks = head;
+    doc->m_cursor = place + round8(sizeof(DocumentImpl));
+    doc->m_end = static_cast<char*>(memory) + kBlockSize;
+    doc->m_bytesReserved = kBlockSize;
+    return doc;
 }
 
 DocumentImpl::DocumentImpl(bool typeHolder) : ParentNodeImpl(), m_typeHolder(typeHolder) {
@@ -71,16 +95,23 @@ DocumentImpl::~DocumentImpl() {
     for (DOMChar* units : m_longStrings) {
         delete[] units;
     }
+    // Every block but the first, which holds this object (see destroy).
+    BlockHead* own =
+        reinterpret_cast<BlockHead*>(reinterpret_cast<std::uintptr_t>(this) & ~(kBlockSize - 1));
     BlockHead* block = m_blocks;
     while (block) {
         BlockHead* next = block->next;
-        std::free(block);
+        if (block != own) {
+            std::free(block);
+        }
         block = next;
     }
 }
 
 void DocumentImpl::destroy() noexcept {
-    delete this;
+    void* own = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(this) & ~(kBlockSize - 1));
+    this->~DocumentImpl();
+    std::free(own);
 }
 
 void DocumentImpl::newBlock() {
@@ -89,6 +120,7 @@ void DocumentImpl::newBlock() {
         throw std::bad_alloc();
     }
     auto* head = static_cast<BlockHead*>(memory);
+    head->holder = this;
     head->document = this;
     head->next = m_blocks;
     m_blocks = head;
@@ -142,9 +174,17 @@ StrRef DocumentImpl::storeUnits(const DOMChar* units, std::size_t count) {
 
 std::uint32_t DocumentImpl::internName(std::u16string_view qname, std::u16string_view namespaceURI,
                                        bool namespaced) {
+    if (m_lastName != UINT32_MAX) {
+        const Name& last = m_names[m_lastName];
+        if (last.namespaced == namespaced && last.qname.view() == qname &&
+            last.namespaceURI.view() == namespaceURI) {
+            return m_lastName;
+        }
+    }
     NameKey key{qname, namespaceURI, namespaced};
     auto found = m_nameIndex.find(key);
     if (found != m_nameIndex.end()) {
+        m_lastName = found->second;
         return found->second;
     }
     Name name;
@@ -162,6 +202,7 @@ std::uint32_t DocumentImpl::internName(std::u16string_view qname, std::u16string
     auto index = static_cast<std::uint32_t>(m_names.size());
     m_names.push_back(name);
     m_nameIndex.emplace(NameKey{name.qname.view(), name.namespaceURI.view(), namespaced}, index);
+    m_lastName = index;
     return index;
 }
 
@@ -219,11 +260,14 @@ void DocumentImpl::setData(NodeImpl* node, StringBuffer* buffer) {
     } else if (node->has(OWN_BUFFER)) {
         StringBuffer*& slot = m_textBuffers[node->m_word];
         buffer->addRef();
+        m_bytesReserved -= bufferBytes(slot);
         slot->release();
         slot = buffer;
+        m_bytesReserved += bufferBytes(buffer);
     } else {
         m_textBuffers.push_back(buffer);
         buffer->addRef();
+        m_bytesReserved += bufferBytes(buffer) + sizeof(StringBuffer*);
         node->m_word = static_cast<std::uint32_t>(m_textBuffers.size() - 1);
     }
     node->set(OWN_BUFFER, true);
@@ -302,4 +346,48 @@ ElementImpl* DocumentImpl::elementById(std::u16string_view id) {
     }
     auto found = m_ids.find(std::u16string(id));
     return found == m_ids.end() ? nullptr : found->second;
+}
+
+void DocumentImpl::addAttributeDefault(std::u16string_view element, std::u16string_view attribute,
+                                       StrRef value, bool isId) {
+    if (attributeDefault(element, attribute)) {
+        return;
+    }
+    m_defaults[std::u16string(element)].push_back(
+        AttributeDefault{std::u16string(attribute), value, isId});
+}
+
+const std::vector<DocumentImpl::AttributeDefault>* DocumentImpl::attributeDefaults(
+    std::u16string_view element) const {
+    if (m_defaults.empty()) {
+        return nullptr;
+    }
+    auto found = m_defaults.find(std::u16string(element));
+    return found == m_defaults.end() ? nullptr : &found->second;
+}
+
+const DocumentImpl::AttributeDefault* DocumentImpl::attributeDefault(
+    std::u16string_view element, std::u16string_view attribute) const {
+    if (m_defaults.empty()) {
+        return nullptr;
+    }
+    auto found = m_defaults.find(std::u16string(element));
+    if (found == m_defaults.end()) {
+        return nullptr;
+    }
+    for (const AttributeDefault& d : found->second) {
+        if (d.attribute == attribute) {
+            return &d;
+        }
+    }
+    return nullptr;
+}
+
+void DocumentImpl::copyAttributeDefaults(const DocumentImpl& other) {
+    for (const auto& entry : other.m_defaults) {
+        for (const AttributeDefault& d : entry.second) {
+            addAttributeDefault(entry.first, d.attribute, storeUnits(d.value.units, d.value.length),
+                                d.isId);
+        }
+    }
 }
