@@ -167,6 +167,15 @@ const char* const kXmlnsUri = "http://www.w3.org/2000/xmlns/";
 // content), keeps exceptions inside, and does nothing once the parse has
 // been stopped.
 struct LibxmlDriver::Callbacks {
+    // Makes a context give up: no more events, no more expansion. A context
+    // that still counted as well-formed would look an entity up by itself
+    // when the driver refuses it, and go on expanding.
+    static void halt(xmlParserCtxtPtr c) {
+        c->disableSAX = 1;
+        c->wellFormed = 0;
+        c->instate = XML_PARSER_EOF;
+    }
+
     static LibxmlDriver* of(void* ctx) {
         return static_cast<LibxmlDriver*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
     }
@@ -252,8 +261,10 @@ struct LibxmlDriver::Callbacks {
         LibxmlDriver* d = of(ctx);
         auto* c = static_cast<xmlParserCtxtPtr>(ctx);
         if (!d->active()) {
+            halt(c);
             return nullptr;
         }
+        d->m_current = c;
         if (c->depth > kMaxEntityDepth) {
             d->reportFatal("Entity references nested deeper than " +
                            std::to_string(kMaxEntityDepth) + " levels at '" + chars(name) +
@@ -272,6 +283,7 @@ struct LibxmlDriver::Callbacks {
             return entity;
         }
         if (!d->chargeExpansion(static_cast<std::size_t>(entity->length) + 16)) {
+            halt(c);
             return nullptr;
         }
         d->m_pendingContext = c;
@@ -281,12 +293,15 @@ struct LibxmlDriver::Callbacks {
 
     static xmlEntityPtr getParameterEntity(void* ctx, const xmlChar* name) {
         LibxmlDriver* d = of(ctx);
+        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
         if (!d->active()) {
+            halt(c);
             return nullptr;
         }
         xmlEntityPtr entity = xmlSAX2GetParameterEntity(ctx, name);
         if (entity != nullptr &&
             !d->chargeExpansion(static_cast<std::size_t>(entity->length) + 16)) {
+            halt(c);
             return nullptr;
         }
         return entity;
@@ -1691,16 +1706,18 @@ void LibxmlDriver::raise(int level, const std::u16string& message, const DOMChar
 
 void LibxmlDriver::stop() {
     m_stopped = true;
-    // libxml2 reads on to the end of what it holds, but reports nothing more
-    // to us: every callback checks m_stopped first.
+    // Every callback checks m_stopped first, and each context libxml2 works
+    // in is told to end as soon as it asks the driver for anything; libxml2's
+    // own halt is not used, as it frees input that the function raising the
+    // error may still be reading.
     if (m_context != nullptr) {
-        m_context->disableSAX = 1;
+        Callbacks::halt(m_context);
     }
     for (const EntityFrame& frame : m_frames) {
-        frame.context->disableSAX = 1;
+        Callbacks::halt(frame.context);
     }
     if (m_current != nullptr) {
-        m_current->disableSAX = 1;
+        Callbacks::halt(m_current);
     }
 }
 
