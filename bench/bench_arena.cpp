@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,8 +93,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            if (run.error_occurred) {
+                continue;
+            }
+            // With repetitions the mean stands for the benchmark; without,
+            // its one run does.
+            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+            if (mean || (run.run_type == Run::RT_Iteration &&
+                         m_means.count(run.run_name.function_name) == 0)) {
                 m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+            if (mean) {
+                m_means.insert(run.run_name.function_name);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -103,6 +114,7 @@ public:
 
 private:
     std::map<std::string, double> m_times;
+    std::set<std::string> m_means;
 };
 
 }  // namespace
@@ -122,8 +134,10 @@ int main(int argc, char** argv) {
         const auto arena = times.find(arenaName);
         const auto plain = times.find(plainName);
         if (arena != times.end() && plain != times.end() && arena->second > 0) {
-            std::printf("%s: arena / new+delete time = %.3f (new+delete takes %.2fx the arena's)\n",
-                        label, arena->second / plain->second, plain->second / arena->second);
+            std::printf(
+                "%s: time ratio arena / new+delete = %.3f (new+delete takes %.2fx the arena "
+                "time)\n",
+                label, arena->second / plain->second, plain->second / arena->second);
         }
     };
     printRatio("default heap", "BM_ArenaAllocator", "BM_NewDelete");

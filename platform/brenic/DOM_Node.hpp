@@ -35,9 +35,12 @@
 // pointer), and each kind class also has an explicit constructor from a
 // DOM_Node that gives a null handle when the node is of another kind.
 //
-// Thread-safety: a document may be read (navigation, getters) from several
-// threads at once; every change to a document, and every use of one handle
-// object, needs one thread at a time.
+// Thread-safety: a document may be read (navigation, getters, lists, maps,
+// getElementById) from several threads at once, and handles and strings of
+// it may be copied and dropped on any thread. Every change to a document
+// needs one thread at a time and no concurrent readers; making nodes in it
+// (the factories, cloneNode, importNode into it, splitText) counts as a
+// change. One handle object is used by one thread at a time.
 
 #include "platform/brenic/BrenicDefs.hpp"
 #include "platform/brenic/DOMString.hpp"

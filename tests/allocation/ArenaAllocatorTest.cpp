@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
+#include "tests/allocation/support/AllocationFailure.hpp"
 #include "tests/allocation/support/ArenaProbe.hpp"
 
 namespace {
@@ -106,6 +108,45 @@ INSTANTIATE_TEST_SUITE_P(Positions, ArenaFailureTest,
                                            FailureCase{"FirstObjectOfSecondBlock", 25, 25, 2},
                                            FailureCase{"BlocksOfOne", 1, 2, 3}),
                          [](const ::testing::TestParamInfo<FailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct StorageFailureCase {
+    const char* name;
+    int allocationsBeforeFailure;  // of the first create()
+    unsigned int blocksAfterFailure;
+};
+
+class ArenaStorageFailureTest : public ::testing::TestWithParam<StorageFailureCase> {};
+
+// The first create() of an arena makes three allocations: the block object,
+// room for it in the block list, and the block's storage. Whichever fails,
+// nothing is committed or leaked, and the next create() succeeds.
+TEST_P(ArenaStorageFailureTest, FailedAllocationCommitsNothing) {
+    const StorageFailureCase& c = GetParam();
+    ProbeJournal journal;
+    {
+        ProbeArena arena(4);
+        failAllocationOfThisThread(c.allocationsBeforeFailure);
+        EXPECT_THROW(arena.create(journal, 0), std::bad_alloc);
+        allowAllocationsOfThisThread();
+        EXPECT_TRUE(journal.constructed.empty());
+        EXPECT_EQ(arena.getBlockCount(), c.blocksAfterFailure);
+
+        Probe* const made = arena.create(journal, 1);
+        EXPECT_EQ(arena.getBlockCount(), 1u);
+        EXPECT_TRUE(arena.containsObject(made));
+        EXPECT_EQ(arena.create(journal, 2), made + 1);
+    }
+    EXPECT_EQ(journal.destroyed, (std::vector<int>{1, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAllocation, ArenaStorageFailureTest,
+                         ::testing::Values(StorageFailureCase{"BlockObject", 0, 0},
+                                           StorageFailureCase{"BlockList", 1, 0},
+                                           // The block stays in the list, empty, for the next call.
+                                           StorageFailureCase{"BlockStorage", 2, 1}),
+                         [](const ::testing::TestParamInfo<StorageFailureCase>& info) {
                              return std::string(info.param.name);
                          });
 

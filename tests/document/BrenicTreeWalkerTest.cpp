@@ -4,15 +4,21 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/DOM_DOMImplementation.hpp"
 #include "platform/brenic/DOM_Document.hpp"
+#include "platform/brenic/MemBufInputSource.hpp"
+#include "platform/brenic/internal/DocumentBuilder.hpp"
 
 namespace {
 
 // Records every call as "+label" (enter) or "-label" (leave). The label is
-// the node name, and for text and comments the data.
+// the node name; for text, CDATA sections and comments the data, and for a
+// document type
+// "doctype".
 class RecordingWalker : public BrenicTreeWalker {
 public:
     std::vector<std::string> calls;
@@ -21,8 +27,12 @@ public:
 
     static std::string label(const DOM_Node& node) {
         const short type = node.getNodeType();
-        if (type == DOM_Node::TEXT_NODE || type == DOM_Node::COMMENT_NODE) {
+        if (type == DOM_Node::TEXT_NODE || type == DOM_Node::COMMENT_NODE ||
+            type == DOM_Node::CDATA_SECTION_NODE) {
             return node.getNodeValue().toUTF8();
+        }
+        if (type == DOM_Node::DOCUMENT_TYPE_NODE) {
+            return "doctype";
         }
         return node.getNodeName().toUTF8();
     }
@@ -86,6 +96,13 @@ struct DeepTree {
     }
 };
 
+DOM_Document parse(const std::string& xml) {
+    DOMParser parser;
+    MemBufInputSource source(xml, u"walk.xml");
+    parser.parse(source);
+    return parser.getDocument();
+}
+
 Calls walk(const DOM_Node& start, const DOM_Node& stop) {
     RecordingWalker walker;
     walker.traverse(start, stop);
@@ -117,45 +134,69 @@ TEST(BrenicTreeWalkerTest, WalksThatMakeNoCall) {
     }
 }
 
+// The document is made twice, once through the DOM operations and once by
+// the parser, and both must give the same sequences.
 TEST(BrenicTreeWalkerTest, DocumentOrderSequences) {
-    const DOM_Document doc = makeSmallDocument();
-    const DOM_Node root = doc.getDocumentElement();
-    const DOM_Node element = root.getLastChild();
-    const Calls children = {"+root",    "-root",    "+root", "+text",    "-text",
-                            "+element", "-element", "-root", "+comment", "-comment"};
-    // The document type's name is "root" as well; label it apart.
-    Calls expectedChildren = children;
-    expectedChildren[0] = "+root";
-    struct Case {
-        const char* name;
-        Calls actual;
-        Calls expected;
+    const std::vector<std::pair<const char*, DOM_Document>> documents = {
+        {"built", makeSmallDocument()},
+        {"parsed", parse("<!DOCTYPE root><root>text<element/></root><!--comment-->")},
     };
-    const std::vector<Case> cases = {
-        {"first child of the document up to the document",
-         walk(doc.getFirstChild(), doc),
-         {"+root", "-root", "+root", "+text", "-text", "+element", "-element", "-root", "+comment",
-          "-comment"}},
-        {"the whole document from its root",
-         walk(doc),
-         {"+#document", "+root", "-root", "+root", "+text", "-text", "+element", "-element",
-          "-root", "+comment", "-comment", "-#document"}},
-        {"two-argument walk with a null stop is the one-argument walk",
-         walk(doc, DOM_Node()),
-         {"+#document", "+root", "-root", "+root", "+text", "-text", "+element", "-element",
-          "-root", "+comment", "-comment", "-#document"}},
-        {"a leaf with no following sibling, up to its parent",
-         walk(element, root),
-         {"+element", "-element"}},
-        {"the children of the root",
-         walk(root.getFirstChild(), root),
-         {"+text", "-text", "+element", "-element"}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.actual, c.expected) << c.name;
+    for (const auto& named : documents) {
+        SCOPED_TRACE(named.first);
+        const DOM_Document& doc = named.second;
+        ASSERT_FALSE(doc.isNull());
+        const DOM_Node root = doc.getDocumentElement();
+        const DOM_Node element = root.getLastChild();
+        struct Case {
+            const char* name;
+            Calls actual;
+            Calls expected;
+        };
+        const std::vector<Case> cases = {
+            {"first child of the document up to the document",
+             walk(doc.getFirstChild(), doc),
+             {"+doctype", "-doctype", "+root", "+text", "-text", "+element", "-element", "-root",
+              "+comment", "-comment"}},
+            {"the whole document from its root",
+             walk(doc),
+             {"+#document", "+doctype", "-doctype", "+root", "+text", "-text", "+element",
+              "-element", "-root", "+comment", "-comment", "-#document"}},
+            {"two-argument walk with a null stop is the one-argument walk",
+             walk(doc, DOM_Node()),
+             {"+#document", "+doctype", "-doctype", "+root", "+text", "-text", "+element",
+              "-element", "-root", "+comment", "-comment", "-#document"}},
+            {"a leaf with no following sibling, up to its parent",
+             walk(element, root),
+             {"+element", "-element"}},
+            {"the children of the root",
+             walk(root.getFirstChild(), root),
+             {"+text", "-text", "+element", "-element"}},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(c.actual, c.expected) << c.name;
+        }
     }
-    // The document type really is the first node reported.
-    EXPECT_EQ(doc.getFirstChild().getNodeType(), DOM_Node::DOCUMENT_TYPE_NODE);
+}
+
+// Attributes, and the entities and notations of the document type, are not
+// on the child links and are never reported; an entity reference's children
+// are, inside the reference.
+TEST(BrenicTreeWalkerTest, ParsedDocumentWithEveryKindOfChild) {
+    const DOM_Document doc = parse(
+        "<?xml version='1.0'?>\n"
+        "<!DOCTYPE r [<!ENTITY e 'in<b/>'><!NOTATION n SYSTEM 'x'>]>\n"
+        "<?pi data?>\n"
+        "<r a='1' b='2'><![CDATA[c]]>&e;<x/>tail</r>");
+    ASSERT_FALSE(doc.isNull());
+    const Calls expected = {"+#document", "+doctype", "-doctype", "+pi",   "-pi", "+r",        "+c",
+                            "-c",         "+e",       "+in",      "-in",   "+b",  "-b",        "-e",
+                            "+x",         "-x",       "+tail",    "-tail", "-r",  "-#document"};
+    EXPECT_EQ(walk(doc), expected);
+    // From inside the entity reference, the walk climbs out of it and on.
+    const DOM_Node reference = doc.getDocumentElement().getFirstChild().getNextSibling();
+    ASSERT_EQ(reference.getNodeType(), DOM_Node::ENTITY_REFERENCE_NODE);
+    const Calls fromInside = {"+in", "-in", "+b", "-b", "-e", "+x", "-x", "+tail", "-tail", "-r"};
+    EXPECT_EQ(walk(reference.getFirstChild(), doc), fromInside);
 }
 
 TEST(BrenicTreeWalkerTest, ClimbingAboveANonRootStart) {
@@ -217,20 +258,20 @@ void expectBalanced(const Calls& calls, std::size_t nodeCount) {
 }
 
 TEST(BrenicTreeWalkerTest, DeepAndWideTreesAreWalkedIterativelyAndBalanced) {
-    // Deep enough that a recursive walk would exhaust the stack.
+    // Deep enough that a recursive walk would exhaust the stack. Built in
+    // one streaming pass: the checked DOM operations would look at every
+    // ancestor on each insertion.
     constexpr int kDepth = 200000;
-    DOM_Document doc = DOM_Document::createDocument();
-    DOM_Node parent = doc;
+    DocumentBuilder builder;
     for (int level = 0; level < kDepth; ++level) {
-        DOM_Element child = doc.createElement(u"n");
-        parent.appendChild(child);
-        // A leaf sibling at every tenth level below the document element
-        // makes the tree wide as well.
+        builder.startElement("n");
+        // A leaf at every tenth level, before the next deeper element, makes
+        // the tree wide as well.
         if (level % 10 == 9) {
-            parent.appendChild(doc.createTextNode(DOMString(u"leaf")));
+            builder.text("leaf");
         }
-        parent = child;
     }
+    const DOM_Document doc = builder.finish();
     RecordingWalker walker;
     walker.traverse(doc.getFirstChild(), doc);
     expectBalanced(walker.calls, kDepth + kDepth / 10);

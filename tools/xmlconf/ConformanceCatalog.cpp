@@ -81,9 +81,11 @@ std::vector<ConformanceTest> ConformanceCatalog::load(const std::string& path) {
     ParseProblems problems;
     DOMParser parser;
     // Validation off: the catalog need not match its DTD, but its external
-    // entities (the sub-catalogs) are read all the same.
+    // entities (the sub-catalogs) are read all the same. Namespaces on, as
+    // for the cases themselves; xml:base is then the attribute named
+    // "xml:base" all the same.
     parser.setDoValidation(false);
-    parser.setDoNamespaces(false);
+    parser.setDoNamespaces(true);
     parser.setErrorHandler(&problems);
     try {
         parser.parse(source, false);

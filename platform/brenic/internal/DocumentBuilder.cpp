@@ -238,6 +238,18 @@ void DocumentBuilder::notationDecl(Utf8 name, Utf8 publicId, Utf8 systemId) {
     TreeOps::link(dt->m_firstNotation, dt, notation, nullptr);
 }
 
+void DocumentBuilder::attributeDefault(Utf8 elementName, Utf8 attributeName, Utf8 value,
+                                       bool isId) {
+    if (m_skipDepth) {
+        return;
+    }
+    std::u16string element(toScratch(elementName, 0));
+    std::u16string attribute(toScratch(attributeName, 1));
+    DOMChar* units = m_document->allocateUnits(unitsOf(value));
+    StrRef stored{units, static_cast<std::uint32_t>(convert(value, units))};
+    m_document->addAttributeDefault(element, attribute, stored, isId);
+}
+
 bool DocumentBuilder::beginEntity(Utf8 name) {
     flushText();
     DocumentTypeImpl* dt = m_document->doctype();

@@ -11,7 +11,7 @@
 // Calls, in document order:
 //   documentType(...)                once, before the document element
 //     internalSubset(text)            (optional) the subset text, if known late
-//     entityDecl(...) / notationDecl(...)
+//     entityDecl(...) / notationDecl(...) / attributeDefault(...)
 //     beginEntity(name) ... endEntity()   a parsed entity's replacement
 //                                         content, built with the content
 //                                         calls below; read-only
@@ -97,6 +97,11 @@ public:
     // name is ignored, as XML says.
     void entityDecl(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 notationName);
     void notationDecl(Utf8 name, Utf8 publicId, Utf8 systemId);
+    // A default value that the document type declares for attribute
+    // `attributeName` of elements named `elementName` (qualified names as
+    // written in the DTD). Removing such an attribute through the DOM puts it
+    // back with this value, unspecified. The first declaration counts.
+    void attributeDefault(Utf8 elementName, Utf8 attributeName, Utf8 value, bool isId = false);
     // The replacement content of a declared entity follows, until endEntity.
     // Returns false (and the content calls up to endEntity are dropped) when
     // the entity is not declared or already has content.

@@ -86,8 +86,9 @@ public:
     // Grows the most recent allocation `block` (of `oldBytes`) to `newBytes`
     // in place when it is the last thing carved and the block has room.
     bool extendLast(void* block, std::size_t oldBytes, std::size_t newBytes) noexcept;
-    // Bytes taken from the system for blocks, long strings and the buffers of
-    // character data (a buffer shared with another document counts in both).
+    // Bytes of the blocks in use (not counting blocks of a chunk not reached
+    // yet, which stay untouched), long strings and the buffers of character
+    // data (a buffer shared with another document counts in both).
     std::size_t bytesReserved() const noexcept { return m_bytesReserved; }
 
     // --- names ---
@@ -127,6 +128,24 @@ public:
     // The element in the tree with an ID attribute of this value.
     ElementImpl* elementById(std::u16string_view id);
 
+    // --- attribute defaults of the document type ---
+    // Records that elements named `element` get attribute `attribute` with
+    // `value` by default (the first declaration counts, as in XML).
+    void addAttributeDefault(std::u16string_view element, std::u16string_view attribute,
+                             StrRef value, bool isId);
+    // The default for that element and attribute name, or null.
+    struct AttributeDefault {
+        std::u16string attribute;
+        StrRef value;
+        bool isId;
+    };
+    const AttributeDefault* attributeDefault(std::u16string_view element,
+                                             std::u16string_view attribute) const;
+    // Takes over every default of `other` (for a copy of that document).
+    void copyAttributeDefaults(const DocumentImpl& other);
+    // Every default for elements of that name, or null.
+    const std::vector<AttributeDefault>* attributeDefaults(std::u16string_view element) const;
+
     // The document type and document element among the children.
     DocumentTypeImpl* doctype() const noexcept;
     ElementImpl* documentElement() const noexcept;
@@ -138,7 +157,6 @@ private:
     struct BlockHead {
         SharedHolder* holder;  // must stay first: see SharedHolder::ofNode
         DocumentImpl* document;
-        BlockHead* next;
     };
     struct NameKey {
         std::u16string_view qname;
@@ -156,7 +174,13 @@ private:
     ~DocumentImpl() override;
     void newBlock();
 
-    BlockHead* m_blocks = nullptr;
+    // Blocks after the first come from chunks of several blocks (growing to
+    // kMaxChunkBlocks), so that few, large allocations serve a big document.
+    static constexpr std::size_t kMaxChunkBlocks = 16;
+    std::vector<void*> m_chunks;
+    char* m_chunkNext = nullptr;
+    char* m_chunkEnd = nullptr;
+    std::size_t m_chunkBlocks = 1;
     char* m_cursor = nullptr;
     char* m_end = nullptr;
     std::size_t m_bytesReserved = 0;
@@ -165,8 +189,12 @@ private:
     std::vector<StringBuffer*> m_textBuffers;  // the buffer slots of character data
     std::vector<Name> m_names;
     std::unordered_map<NameKey, std::uint32_t, NameKeyHash> m_nameIndex;
+    // The name found or made last: runs of one name skip the hash lookup.
+    std::uint32_t m_lastName = UINT32_MAX;
     std::uint64_t m_stamp = 1;
     bool m_typeHolder;
+
+    std::unordered_map<std::u16string, std::vector<AttributeDefault>> m_defaults;
 
     std::mutex m_idMutex;
     std::uint64_t m_idStamp = 0;

@@ -167,6 +167,15 @@ const char* const kXmlnsUri = "http://www.w3.org/2000/xmlns/";
 // content), keeps exceptions inside, and does nothing once the parse has
 // been stopped.
 struct LibxmlDriver::Callbacks {
+    // Makes a context give up: no more events, no more expansion. A context
+    // that still counted as well-formed would look an entity up by itself
+    // when the driver refuses it, and go on expanding.
+    static void halt(xmlParserCtxtPtr c) {
+        c->disableSAX = 1;
+        c->wellFormed = 0;
+        c->instate = XML_PARSER_EOF;
+    }
+
     static LibxmlDriver* of(void* ctx) {
         return static_cast<LibxmlDriver*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
     }
@@ -252,8 +261,10 @@ struct LibxmlDriver::Callbacks {
         LibxmlDriver* d = of(ctx);
         auto* c = static_cast<xmlParserCtxtPtr>(ctx);
         if (!d->active()) {
+            halt(c);
             return nullptr;
         }
+        d->m_current = c;
         if (c->depth > kMaxEntityDepth) {
             d->reportFatal("Entity references nested deeper than " +
                            std::to_string(kMaxEntityDepth) + " levels at '" + chars(name) +
@@ -272,8 +283,12 @@ struct LibxmlDriver::Callbacks {
             return entity;
         }
         if (!d->chargeExpansion(static_cast<std::size_t>(entity->length) + 16)) {
+            halt(c);
             return nullptr;
         }
+        // A context whose content starts with a reference asks before it
+        // reports anything: this is where its own entity begins.
+        guarded(d, [&] { d->enter(c); });
         d->m_pendingContext = c;
         d->m_pendingEntity = entity;
         return entity;
@@ -281,12 +296,15 @@ struct LibxmlDriver::Callbacks {
 
     static xmlEntityPtr getParameterEntity(void* ctx, const xmlChar* name) {
         LibxmlDriver* d = of(ctx);
+        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
         if (!d->active()) {
+            halt(c);
             return nullptr;
         }
         xmlEntityPtr entity = xmlSAX2GetParameterEntity(ctx, name);
         if (entity != nullptr &&
             !d->chargeExpansion(static_cast<std::size_t>(entity->length) + 16)) {
+            halt(c);
             return nullptr;
         }
         return entity;
@@ -599,6 +617,9 @@ struct LibxmlDriver::Callbacks {
         if (d == nullptr) {
             return;
         }
+        if (ctx != nullptr) {
+            d->m_current = static_cast<xmlParserCtxtPtr>(ctx);
+        }
         const xmlError* error = ctx != nullptr ? xmlCtxtGetLastError(ctx) : xmlGetLastError();
         if (error != nullptr) {
             d->report(*error);
@@ -610,6 +631,7 @@ struct LibxmlDriver::Callbacks {
         if (!reader->driver->active() || length <= 0) {
             return 0;
         }
+        reader->driver->m_current = reader->driver->m_context;
         try {
             return static_cast<int>(reader->stream->readBytes(
                 reinterpret_cast<unsigned char*>(buffer), static_cast<std::size_t>(length)));
@@ -632,6 +654,9 @@ struct LibxmlDriver::Callbacks {
         }
         if (!d->active() || url == nullptr) {
             return nullptr;
+        }
+        if (context != nullptr) {
+            d->m_current = context;
         }
         xmlParserInputPtr input = nullptr;
         guarded(d, [&] {
@@ -974,7 +999,7 @@ void LibxmlDriver::popFrame() {
     const EntityFrame frame = m_frames.back();
     m_frames.pop_back();
     if (frame.entity != nullptr) {
-        m_sink.endEntityReference(range(frame.entity->name));
+        chargeExpansion(m_sink.endEntityReference(range(frame.entity->name)));
     }
 }
 
@@ -986,8 +1011,22 @@ void LibxmlDriver::reference(_xmlParserCtxt* context, const unsigned char* name)
             m_frames.size() == 1 ? m_context : m_frames[m_frames.size() - 2].context;
         if (parent == context && m_frames.back().entity != nullptr &&
             xmlStrEqual(m_frames.back().entity->name, name)) {
+            xmlEntityPtr entity = m_frames.back().entity;
             popFrame();
             m_current = context;
+            if (!m_settings.repeatEntityContent && !m_settings.validate &&
+                entity->children == nullptr && context->myDoc != nullptr) {
+                // libxml2 parses an entity's content again at each reference
+                // for as long as the entity has no children of its own; one
+                // empty text node (freed with the entity) stops that.
+                xmlNodePtr marker = xmlNewDocText(context->myDoc, xml(""));
+                if (marker != nullptr) {
+                    marker->parent = reinterpret_cast<xmlNodePtr>(entity);
+                    entity->children = marker;
+                    entity->last = marker;
+                    entity->owner = 1;
+                }
+            }
             return;
         }
     }
@@ -997,12 +1036,12 @@ void LibxmlDriver::reference(_xmlParserCtxt* context, const unsigned char* name)
     m_pendingContext = nullptr;
     m_pendingEntity = nullptr;
     m_sink.startEntityReference(range(name));
-    if (entity != nullptr && entity->children != nullptr) {
+    if (m_settings.validate && entity != nullptr && entity->children != nullptr) {
         // libxml2 keeps the content it built when validating and does not
         // report it again; play it back from there.
         replayContent(entity->children);
     }
-    m_sink.endEntityReference(range(name));
+    chargeExpansion(m_sink.endEntityReference(range(name)));
 }
 
 void LibxmlDriver::replayContent(_xmlNode* first) {
@@ -1125,7 +1164,7 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
                 break;
             case XML_ENTITY_REF_NODE: {
                 if (step.leaving) {
-                    m_sink.endEntityReference(range(node->name));
+                    chargeExpansion(m_sink.endEntityReference(range(node->name)));
                     break;
                 }
                 m_sink.startEntityReference(range(node->name));
@@ -1330,6 +1369,7 @@ void LibxmlDriver::startElementPlain(_xmlParserCtxt* c, const unsigned char* nam
 
 void LibxmlDriver::addDefaults(_xmlParserCtxt* c, const unsigned char* name) {
     m_defaultNames.clear();
+    m_defaultValues.clear();
     const std::size_t given = m_attributes.size();
     xmlDtdPtr subsets[2] = {c->myDoc->intSubset, c->myDoc->extSubset};
     for (xmlDtdPtr dtd : subsets) {
@@ -1349,35 +1389,33 @@ void LibxmlDriver::addDefaults(_xmlParserCtxt* c, const unsigned char* name) {
                                    ? std::string(chars(decl->prefix)) + ":" + chars(decl->name)
                                    : std::string(chars(decl->name));
             bool present = false;
-            for (const AttributeEvent& a : m_attributes) {
-                if (a.qname.size == full.size() &&
-                    std::memcmp(a.qname.data, full.data(), full.size()) == 0) {
-                    present = true;
-                    break;
-                }
+            for (std::size_t i = 0; i < given && !present; ++i) {
+                const Utf8& name = m_attributes[i].qname;
+                present = name.size == full.size() &&
+                          std::memcmp(name.data, full.data(), full.size()) == 0;
+            }
+            for (std::size_t i = 0; i < m_defaultNames.size() && !present; ++i) {
+                present = m_defaultNames[i] == full;
             }
             if (present) {
                 continue;
             }
             m_defaultNames.push_back(std::move(full));
-            const std::size_t slot = m_attributes.size();
-            if (m_values.size() <= slot) {
-                m_values.resize(slot + 1);
-            }
+            m_defaultValues.emplace_back();
             const Utf8 raw = range(decl->defaultValue);
-            decodeAttribute(raw.data, raw.size, typeOf(decl->atype), m_values[slot]);
+            decodeAttribute(raw.data, raw.size, typeOf(decl->atype), m_defaultValues.back());
             AttributeEvent a;
             a.type = typeOf(decl->atype);
             a.specified = false;
-            a.value = Utf8(m_values[slot].data(), m_values[slot].size());
             m_attributes.push_back(a);
         }
     }
-    // The names are set last: m_defaultNames may have moved while growing.
-    std::size_t next = m_defaultNames.size() - (m_attributes.size() - given);
-    for (std::size_t i = given; i < m_attributes.size(); ++i, ++next) {
+    // The ranges are set last: the strings may have moved while the vectors
+    // grew.
+    for (std::size_t i = given, next = 0; i < m_attributes.size(); ++i, ++next) {
         m_attributes[i].qname = Utf8(m_defaultNames[next].data(), m_defaultNames[next].size());
         m_attributes[i].localName = m_attributes[i].qname;
+        m_attributes[i].value = Utf8(m_defaultValues[next].data(), m_defaultValues[next].size());
     }
 }
 
@@ -1691,16 +1729,15 @@ void LibxmlDriver::raise(int level, const std::u16string& message, const DOMChar
 
 void LibxmlDriver::stop() {
     m_stopped = true;
-    // libxml2 reads on to the end of what it holds, but reports nothing more
-    // to us: every callback checks m_stopped first.
+    // Every callback checks m_stopped first, and each context libxml2 works
+    // in is told to end as soon as it asks the driver for anything; libxml2's
+    // own halt is not used, as it frees input that the function raising the
+    // error may still be reading.
     if (m_context != nullptr) {
-        m_context->disableSAX = 1;
+        Callbacks::halt(m_context);
     }
-    for (const EntityFrame& frame : m_frames) {
-        frame.context->disableSAX = 1;
-    }
-    if (m_current != nullptr) {
-        m_current->disableSAX = 1;
+    if (m_current != nullptr && m_current != m_context) {
+        Callbacks::halt(m_current);
     }
 }
 

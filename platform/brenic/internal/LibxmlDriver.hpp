@@ -53,6 +53,13 @@ struct DriverSettings {
     bool exitOnFirstFatal = true;
     EntityResolver* entityResolver = nullptr;
     ErrorHandler* errorHandler = nullptr;
+    // Whether the sink needs the replacement content of an entity again at
+    // every reference (a SAX handler does). When false, libxml2 reads an
+    // entity's content at its first reference only, and later references
+    // come as startEntityReference / endEntityReference with nothing
+    // between: parsing the content again costs a whole parser context per
+    // reference.
+    bool repeatEntityContent = true;
 };
 
 class LibxmlDriver final : public Locator {
@@ -188,6 +195,7 @@ private:
     std::string m_names;
     std::vector<std::string> m_values;
     std::vector<std::string> m_defaultNames;
+    std::vector<std::string> m_defaultValues;
 
     // The document type declaration and its internal subset as written.
     bool m_doctypeOpen = false;

@@ -186,6 +186,63 @@ TEST(BuiltAttributes, DefaultsAndIds) {
     EXPECT_TRUE(root.getAttributeNode(u"dflt").getSpecified());
 }
 
+TEST(BuiltAttributes, RemovedDefaultComesBack) {
+    DocumentBuilder b;
+    b.documentType("doc", nullptr, nullptr, nullptr);
+    b.attributeDefault("item", "kind", "plain");
+    b.attributeDefault("item", "p:ref", "r0", true);
+    b.attributeDefault("item", "kind", "ignored");  // the first declaration counts
+    b.startElement("doc");
+    b.startElement("item");
+    b.attribute("kind", "special");
+    b.attribute("p:ref", "r0", false, true);
+    b.attribute("other", "o");
+    b.endElement();
+    b.endElement();
+    DOM_Document doc = b.finish();
+    DOM_Element item(doc.getDocumentElement().getFirstChild());
+    struct Case {
+        const char* label;
+        std::function<void()> remove;
+        const char16_t* name;
+        const char* valueAfter;
+        bool present;
+    };
+    const Case cases[] = {
+        {"removeAttribute restores the default", [&] { item.removeAttribute(u"kind"); }, u"kind",
+         "plain", true},
+        {"removeAttributeNode restores too",
+         [&] { item.removeAttributeNode(item.getAttributeNode(u"kind")); }, u"kind", "plain", true},
+        {"map removal restores an ID default",
+         [&] { item.getAttributes().removeNamedItem(u"p:ref"); }, u"p:ref", "r0", true},
+        {"no default: gone", [&] { item.removeAttribute(u"other"); }, u"other", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DOM_Attr before = item.getAttributeNode(c.name);
+        c.remove();
+        DOM_Attr after = item.getAttributeNode(c.name);
+        EXPECT_EQ(after.isNull(), !c.present);
+        EXPECT_EQ(str(item.getAttribute(c.name)), c.valueAfter);
+        if (c.present) {
+            EXPECT_NE(after, before);
+            EXPECT_FALSE(after.getSpecified());
+            EXPECT_EQ(after.getOwnerElement(), item);
+        }
+    }
+    EXPECT_EQ(doc.getElementById(u"r0"), item);
+    // A copy of the document keeps the defaults.
+    DOM_Document copy(doc.cloneNode(true));
+    DOM_Element copiedItem(copy.getDocumentElement().getFirstChild());
+    copiedItem.removeAttribute(u"kind");
+    EXPECT_EQ(str(copiedItem.getAttribute(u"kind")), "plain");
+    // Elements of other names have no such default.
+    DOM_Element plain = doc.createElement(u"plain");
+    plain.setAttribute(u"kind", u"x");
+    plain.removeAttribute(u"kind");
+    EXPECT_FALSE(plain.hasAttribute(u"kind"));
+}
+
 TEST(BuiltNames, NamespaceModeAndLevelOne) {
     DocumentBuilder b;
     b.startElementNS("urn:a", "a", "root");

@@ -74,6 +74,10 @@ const EventCase kEventCases[] = {
      "startDocument|start a|start b|text t|end b|start b|text t|end b|end a|endDocument"},
     {"NestedEntities", "<!DOCTYPE a [<!ENTITY i 'in'><!ENTITY o '[&i;]'>]><a>&o;</a>", false,
      "startDocument|start a|text [in]|end a|endDocument"},
+    {"EntityStartingWithAReference",
+     "<!DOCTYPE a [<!ENTITY i '<i/>'><!ENTITY o '&i;&i;.'><!ENTITY p '&o;'>]><a>&p;&p;</a>", false,
+     "startDocument|start a|start i|end i|start i|end i|text .|start i|end i|start i|end i|text ."
+     "|end a|endDocument"},
     {"EntityInAttributeExpanded",
      "<!DOCTYPE a [<!ENTITY i 'x&#38;#38;y'><!ENTITY o '&i;&#9;z'>]><a v='&o;&amp;'/>", false,
      "startDocument|start a v=\"x&y z&\"|end a|endDocument"},
