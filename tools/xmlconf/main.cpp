@@ -7,10 +7,11 @@
 // limit), so that a case that hangs or crashes the parser fails alone.
 // Prints one line per failed case ("FAIL id type: reason"; a failure that
 // the expected-failures file lists is printed as "XFAIL" with the listed
-// reason), one "RECORDED" line per error case, and ends with
-// "N passed, N failed, N skipped". With --verbose every case is printed.
-// Exit status: 0 when every failure is listed as expected, 1 when any other
-// case failed, 2 when the catalog or the list cannot be read.
+// reason), one "RECORDED" line per error case (with what the parser
+// reported; error cases are run, not judged, and count as passed), and ends
+// with "N passed, N failed, N skipped"; listed failures count as failed. With --verbose every case
+// is printed. Exit status: 0 when every failure is listed as expected, 1 when any other case
+// failed, 2 when the catalog or the list cannot be read.
 
 #include <cstdlib>
 #include <cstring>
@@ -45,9 +46,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--expected-failures") == 0 && i + 1 < argc) {
             expectedPath = argv[++i];
         } else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) {
+            const char* text = argv[++i];
             char* end = nullptr;
-            const long value = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || value < 0 || value > 86400) {
+            const long value = std::strtol(text, &end, 10);
+            if (end == text || *end != '\0' || value < 0 || value > 86400) {
                 return usage();
             }
             timeoutSeconds = static_cast<int>(value);
