@@ -1031,12 +1031,13 @@ void LibxmlDriver::reference(_xmlParserCtxt* context, const unsigned char* name)
         }
     }
     enter(context);
-    xmlEntityPtr entity =
-        context->myDoc != nullptr ? xmlGetDocEntity(context->myDoc, name) : nullptr;
     m_pendingContext = nullptr;
     m_pendingEntity = nullptr;
     m_sink.startEntityReference(range(name));
-    if (m_settings.validate && entity != nullptr && entity->children != nullptr) {
+    xmlEntityPtr entity = m_settings.validate && context->myDoc != nullptr
+                              ? xmlGetDocEntity(context->myDoc, name)
+                              : nullptr;
+    if (entity != nullptr && entity->children != nullptr) {
         // libxml2 keeps the content it built when validating and does not
         // report it again; play it back from there.
         replayContent(entity->children);
