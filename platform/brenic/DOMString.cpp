@@ -39,29 +39,8 @@ DOMString::DOMString(const DOMChar* units, unsigned int count)
     m_length = count;
 }
 
-DOMString::DOMString(const DOMChar* units, unsigned int count, SharedHolder* holder) noexcept
-    : m_units(units), m_length(count), m_holder(holder) {
-    if (m_units != nullptr && m_length == 0) {
-        m_units = s_emptyUnits;
-        m_holder = nullptr;
-    }
-    if (m_holder) {
-        m_holder->addRef();
-    }
-}
-
-DOMString::DOMString(const DOMString& other) noexcept
-    : m_units(other.m_units), m_length(other.m_length), m_holder(other.m_holder) {
-    if (m_holder) {
-        m_holder->addRef();
-    }
-}
-
-DOMString::DOMString(DOMString&& other) noexcept
-    : m_units(other.m_units), m_length(other.m_length), m_holder(other.m_holder) {
-    other.m_units = nullptr;
-    other.m_length = 0;
-    other.m_holder = nullptr;
+const DOMChar* DOMString::emptyUnits() noexcept {
+    return s_emptyUnits;
 }
 
 DOMString& DOMString::operator=(const DOMString& other) noexcept {
@@ -90,12 +69,6 @@ DOMString& DOMString::operator=(DOMString&& other) noexcept {
         other.m_holder = nullptr;
     }
     return *this;
-}
-
-DOMString::~DOMString() {
-    if (m_holder) {
-        m_holder->release();
-    }
 }
 
 DOMString DOMString::fromUTF8(const char* bytes, std::size_t count) {

@@ -20,12 +20,12 @@
 // object is used by one thread at a time.
 
 #include "platform/brenic/BrenicDefs.hpp"
+#include "platform/brenic/SharedHolder.hpp"
 
 #include <cstddef>
 #include <iosfwd>
 #include <string>
 
-class SharedHolder;
 struct DOMStringAccess;
 
 class BRENIC_EXPORT DOMString {
@@ -37,11 +37,25 @@ public:
     // A copy of `count` units (0 units allowed inside); null gives the null
     // string.
     DOMString(const DOMChar* units, unsigned int count);
-    DOMString(const DOMString& other) noexcept;
-    DOMString(DOMString&& other) noexcept;
+    DOMString(const DOMString& other) noexcept
+        : m_units(other.m_units), m_length(other.m_length), m_holder(other.m_holder) {
+        if (m_holder) {
+            m_holder->addRef();
+        }
+    }
+    DOMString(DOMString&& other) noexcept
+        : m_units(other.m_units), m_length(other.m_length), m_holder(other.m_holder) {
+        other.m_units = nullptr;
+        other.m_length = 0;
+        other.m_holder = nullptr;
+    }
     DOMString& operator=(const DOMString& other) noexcept;
     DOMString& operator=(DOMString&& other) noexcept;
-    ~DOMString();
+    ~DOMString() {
+        if (m_holder) {
+            m_holder->release();
+        }
+    }
 
     // Made from UTF-8 bytes (invalid sequences become U+FFFD); for tools,
     // messages and tests.
@@ -76,7 +90,18 @@ private:
     friend struct DOMStringAccess;
     // Shares `count` units held by `holder` (which may be null for static
     // storage); takes one reference on the holder.
-    DOMString(const DOMChar* units, unsigned int count, SharedHolder* holder) noexcept;
+    DOMString(const DOMChar* units, unsigned int count, SharedHolder* holder) noexcept
+        : m_units(units), m_length(count), m_holder(holder) {
+        if (m_units != nullptr && m_length == 0) {
+            m_units = emptyUnits();
+            m_holder = nullptr;
+        }
+        if (m_holder) {
+            m_holder->addRef();
+        }
+    }
+    // A terminated empty array: the units of every empty string.
+    static const DOMChar* emptyUnits() noexcept;
 
     const DOMChar* m_units;
     unsigned int m_length;

@@ -61,8 +61,10 @@ public:
     DOM_Element getElementById(const DOMString& elementId) const;
 
     // A copy of a node of another document (or of this one), owned by this
-    // document and without parent. Documents and document types:
-    // NOT_SUPPORTED_ERR.
+    // document and without parent. An element takes only its specified
+    // attributes, plus those that this document's type gives defaults for;
+    // an entity reference takes this document's declaration of the entity.
+    // Documents and document types: NOT_SUPPORTED_ERR.
     DOM_Node importNode(const DOM_Node& importedNode, bool deep);
 
 protected:

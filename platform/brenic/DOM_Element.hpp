@@ -29,7 +29,9 @@ public:
     // The value, or the empty string when there is no such attribute.
     DOMString getAttribute(const DOMString& name) const;
     void setAttribute(const DOMString& name, const DOMString& value);
-    // Does nothing when there is no such attribute.
+    // Does nothing when there is no such attribute. An attribute that the
+    // document type gives a default value comes back at once with it
+    // (unspecified); so for removeAttributeNode(NS) and the map's removals.
     void removeAttribute(const DOMString& name);
     DOM_Attr getAttributeNode(const DOMString& name) const;
     // Returns the attribute it replaced, or null.

@@ -4,34 +4,6 @@
 #include "platform/brenic/internal/HandleAccess.hpp"
 #include "platform/brenic/internal/TreeOps.hpp"
 
-DOM_Node::DOM_Node(NodeImpl* impl) noexcept : m_impl(impl) {
-    retainNode(impl);
-}
-
-DOM_Node::DOM_Node(const DOM_Node& other) noexcept : m_impl(other.m_impl) {
-    retainNode(m_impl);
-}
-
-DOM_Node& DOM_Node::operator=(const DOM_Node& other) noexcept {
-    retainNode(other.m_impl);
-    releaseNode(m_impl);
-    m_impl = other.m_impl;
-    return *this;
-}
-
-DOM_Node& DOM_Node::operator=(DOM_Node&& other) noexcept {
-    if (this != &other) {
-        releaseNode(m_impl);
-        m_impl = other.m_impl;
-        other.m_impl = nullptr;
-    }
-    return *this;
-}
-
-DOM_Node::~DOM_Node() {
-    releaseNode(m_impl);
-}
-
 DOMString DOM_Node::getNodeName() const {
     return m_impl ? TreeOps::nodeName(m_impl) : DOMString();
 }

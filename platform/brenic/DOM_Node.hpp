@@ -4,26 +4,29 @@
 // handle classes of every node kind.
 //
 // Ownership model. Every node of a document is carved out of that document's
-// memory blocks (64 KiB blocks, each of which records its document) and
-// lives until the document itself is destroyed; the document, and nothing
-// else, carries a reference count (atomic). Every handle holds exactly one
-// implementation pointer and one reference on the node's owner document; a
-// DOMString that shares a node's name or data holds one reference on the
-// document (or on the heap buffer of changed data). Nodes carry no count of
-// their own, so links between nodes (parents, attributes, owner elements,
-// owner documents) make no cycles: the document dies when its last handle
-// and its last shared string go, and frees all its blocks at once, without
-// walking the tree. A node removed from the tree stays valid, detached,
-// while any handle of its document exists; a handle keeps its whole document
-// alive after every other handle is gone. The memory of removed nodes comes
-// back only with the document.
+// memory blocks (64 KiB blocks aligned on their size, each of which records
+// its document; the document object sits in its first block) and lives until
+// the document itself is destroyed; the document, and nothing else, carries a
+// reference count (atomic). Every handle holds exactly one implementation
+// pointer and one reference on the node's owner document, found from the
+// node's address; a DOMString that shares a node's name or data holds one
+// reference on the document (or on the heap buffer of changed data). Nodes
+// carry no count of their own, so links between nodes (parents, attributes,
+// owner elements, owner documents) make no cycles: the document dies when its
+// last handle and its last shared string go, and frees all its blocks at
+// once, without walking the tree. A node removed from the tree stays valid,
+// detached, while any handle of its document exists; a handle keeps its
+// whole document alive after every other handle is gone. The memory of
+// removed nodes comes back only with the document.
 //
 // Costs. Navigation (parent, children, siblings, owner document, owner
 // element, attributes and item()) and the name and value getters allocate
 // nothing: they follow a pointer and take a reference. On a 64-bit build a
 // node costs (in its document's blocks): element 48 bytes, attribute 40
 // bytes plus its value's text node, text, CDATA section and comment 32 bytes
-// plus their data (2 bytes per code unit, at least 8 bytes). Names are
+// plus their data (2 bytes per code unit, at least 8 bytes). An attribute
+// value made of one text node is shared like any data; one made of several
+// children (entity references) is flattened into a new string. Names are
 // interned once per document (each element and attribute keeps a 32-bit
 // index into the document's name table). No operation recurses on the depth
 // of the tree.
@@ -32,12 +35,16 @@
 // pointer), and each kind class also has an explicit constructor from a
 // DOM_Node that gives a null handle when the node is of another kind.
 //
-// Thread-safety: a document may be read (navigation, getters) from several
-// threads at once; every change to a document, and every use of one handle
-// object, needs one thread at a time.
+// Thread-safety: a document may be read (navigation, getters, lists, maps,
+// getElementById) from several threads at once, and handles and strings of
+// it may be copied and dropped on any thread. Every change to a document
+// needs one thread at a time and no concurrent readers; making nodes in it
+// (the factories, cloneNode, importNode into it, splitText) counts as a
+// change. One handle object is used by one thread at a time.
 
 #include "platform/brenic/BrenicDefs.hpp"
 #include "platform/brenic/DOMString.hpp"
+#include "platform/brenic/SharedHolder.hpp"
 
 class NodeImpl;
 class DOM_Document;
@@ -63,11 +70,23 @@ public:
 
     // A null handle.
     DOM_Node() noexcept : m_impl(nullptr) {}
-    DOM_Node(const DOM_Node& other) noexcept;
+    DOM_Node(const DOM_Node& other) noexcept : m_impl(other.m_impl) { retain(m_impl); }
     DOM_Node(DOM_Node&& other) noexcept : m_impl(other.m_impl) { other.m_impl = nullptr; }
-    DOM_Node& operator=(const DOM_Node& other) noexcept;
-    DOM_Node& operator=(DOM_Node&& other) noexcept;
-    ~DOM_Node();
+    DOM_Node& operator=(const DOM_Node& other) noexcept {
+        retain(other.m_impl);
+        release(m_impl);
+        m_impl = other.m_impl;
+        return *this;
+    }
+    DOM_Node& operator=(DOM_Node&& other) noexcept {
+        if (this != &other) {
+            release(m_impl);
+            m_impl = other.m_impl;
+            other.m_impl = nullptr;
+        }
+        return *this;
+    }
+    ~DOM_Node() { release(m_impl); }
 
     // Identity: the same node (or both null).
     bool operator==(const DOM_Node& other) const noexcept { return m_impl == other.m_impl; }
@@ -127,9 +146,21 @@ public:
 protected:
     // A handle on `impl` (which may be null); takes a reference on its
     // document.
-    explicit DOM_Node(NodeImpl* impl) noexcept;
+    explicit DOM_Node(NodeImpl* impl) noexcept : m_impl(impl) { retain(impl); }
 
     NodeImpl* m_impl;
+
+private:
+    static void retain(NodeImpl* impl) noexcept {
+        if (impl) {
+            SharedHolder::ofNode(impl)->addRef();
+        }
+    }
+    static void release(NodeImpl* impl) noexcept {
+        if (impl) {
+            SharedHolder::ofNode(impl)->release();
+        }
+    }
 
     friend struct HandleAccess;
 };

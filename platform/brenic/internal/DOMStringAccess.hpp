@@ -4,7 +4,7 @@
 // storage, without copying units.
 
 #include "platform/brenic/DOMString.hpp"
-#include "platform/brenic/internal/SharedHolder.hpp"
+#include "platform/brenic/SharedHolder.hpp"
 
 struct DOMStringAccess {
     // A string over `count` units of `holder` (null holder: static storage).

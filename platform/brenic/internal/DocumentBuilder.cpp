@@ -59,11 +59,59 @@ std::u16string_view DocumentBuilder::toScratch(Utf8 bytes, std::size_t slot) {
     return s;
 }
 
+DocumentBuilder::CachedName& DocumentBuilder::cacheSlot(char mode, Utf8 a, Utf8 b, Utf8 c,
+                                                        bool& hit) {
+    // FNV-1a over the mode and the parts.
+    std::uint32_t h = 2166136261u ^ static_cast<unsigned char>(mode);
+    h *= 16777619u;
+    for (Utf8 part : {a, b, c}) {
+        for (std::size_t i = 0; i < part.size; ++i) {
+            h = (h ^ static_cast<unsigned char>(part.data[i])) * 16777619u;
+        }
+        h = (h ^ 0xFFu) * 16777619u;
+    }
+    if (m_nameCache.empty()) {
+        m_nameCache.resize(kNameCacheSize);
+    }
+    CachedName& slot = m_nameCache[h % kNameCacheSize];
+    const std::string& k = slot.key;
+    std::size_t total = 1 + a.size + 1 + b.size + 1 + c.size + 1;
+    hit = k.size() == total && k[0] == mode;
+    std::size_t at = 1;
+    for (Utf8 part : {a, b, c}) {
+        if (!hit) {
+            break;
+        }
+        hit = (part.size == 0 || std::memcmp(k.data() + at, part.data, part.size) == 0) &&
+              static_cast<unsigned char>(k[at + part.size]) == 0xFF;
+        at += part.size + 1;
+    }
+    if (!hit) {
+        std::string& key = slot.key;
+        key.assign(1, mode);
+        for (Utf8 part : {a, b, c}) {
+            key.append(part.data ? part.data : "", part.size);
+            key += '\xFF';
+        }
+    }
+    return slot;
+}
+
 std::uint32_t DocumentBuilder::plainName(Utf8 qualifiedName) {
-    return m_document->internName(toScratch(qualifiedName, 0), {}, false);
+    bool hit;
+    CachedName& slot = cacheSlot('1', qualifiedName, Utf8(), Utf8(), hit);
+    if (!hit) {
+        slot.index = m_document->internName(toScratch(qualifiedName, 0), {}, false);
+    }
+    return slot.index;
 }
 
 std::uint32_t DocumentBuilder::namespacedName(Utf8 namespaceURI, Utf8 prefix, Utf8 localName) {
+    bool hit;
+    CachedName& slot = cacheSlot('n', namespaceURI, prefix, localName, hit);
+    if (hit) {
+        return slot.index;
+    }
     std::u16string& q = m_scratch[0];
     q.clear();
     if (prefix.size != 0) {
@@ -74,7 +122,8 @@ std::uint32_t DocumentBuilder::namespacedName(Utf8 namespaceURI, Utf8 prefix, Ut
     std::size_t start = q.size();
     q.resize(start + localName.size);
     q.resize(start + convert(localName, localName.size ? &q[start] : nullptr));
-    return m_document->internName(q, toScratch(namespaceURI, 1), true);
+    slot.index = m_document->internName(q, toScratch(namespaceURI, 1), true);
+    return slot.index;
 }
 
 bool DocumentBuilder::inReadOnly() const {
@@ -127,6 +176,19 @@ void DocumentBuilder::documentType(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8
     TreeOps::appendRaw(m_document, dt);
 }
 
+void DocumentBuilder::internalSubset(Utf8 text) {
+    DocumentTypeImpl* dt = m_document->doctype();
+    if (dt == nullptr) {
+        return;
+    }
+    if (text.isNull()) {
+        dt->m_internalSubset = StrRef{};
+        return;
+    }
+    DOMChar* units = m_document->allocateUnits(unitsOf(text));
+    dt->m_internalSubset = StrRef{units, static_cast<std::uint32_t>(convert(text, units))};
+}
+
 void DocumentBuilder::entityDecl(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 notationName) {
     DocumentTypeImpl* dt = m_document->doctype();
     if (dt == nullptr) {
@@ -174,6 +236,18 @@ void DocumentBuilder::notationDecl(Utf8 name, Utf8 publicId, Utf8 systemId) {
     notation->m_publicId = store(publicId);
     notation->m_systemId = store(systemId);
     TreeOps::link(dt->m_firstNotation, dt, notation, nullptr);
+}
+
+void DocumentBuilder::attributeDefault(Utf8 elementName, Utf8 attributeName, Utf8 value,
+                                       bool isId) {
+    if (m_skipDepth) {
+        return;
+    }
+    std::u16string element(toScratch(elementName, 0));
+    std::u16string attribute(toScratch(attributeName, 1));
+    DOMChar* units = m_document->allocateUnits(unitsOf(value));
+    StrRef stored{units, static_cast<std::uint32_t>(convert(value, units))};
+    m_document->addAttributeDefault(element, attribute, stored, isId);
 }
 
 bool DocumentBuilder::beginEntity(Utf8 name) {
@@ -431,4 +505,9 @@ DOM_Document DocumentBuilder::finish() {
     DOM_Document result = HandleAccess::document(doc);
     doc->release();
     return result;
+}
+
+std::size_t DocumentBuilder::bytesHeld(const DOM_Document& document) {
+    NodeImpl* impl = HandleAccess::impl(document);
+    return impl ? storageOf(impl)->bytesReserved() : 0;
 }

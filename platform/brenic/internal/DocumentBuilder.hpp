@@ -10,7 +10,8 @@
 //
 // Calls, in document order:
 //   documentType(...)                once, before the document element
-//     entityDecl(...) / notationDecl(...)
+//     internalSubset(text)            (optional) the subset text, if known late
+//     entityDecl(...) / notationDecl(...) / attributeDefault(...)
 //     beginEntity(name) ... endEntity()   a parsed entity's replacement
 //                                         content, built with the content
 //                                         calls below; read-only
@@ -32,7 +33,8 @@
 //
 // Adjacent text() calls coalesce into one text node (grown in place in the
 // document's block when possible). Comments and processing instructions may
-// also come before and after the document element. With startElement and
+// also come before and after the document element; text and CDATA there
+// (only white space in XML) are dropped. With startElement and
 // attribute the nodes are DOM Level 1 nodes (no namespace URI, prefix or
 // local name); the NS forms give namespace URI (empty or null: none), prefix
 // (empty or null: none) and local name.
@@ -71,6 +73,10 @@ public:
         Utf8(const char* terminated)
             : data(terminated), size(terminated ? std::strlen(terminated) : 0) {}
         Utf8(const std::string& s) : data(s.data()), size(s.size()) {}
+        // A 0-terminated string of unsigned bytes (libxml2's xmlChar), or null.
+        static Utf8 terminated(const unsigned char* bytes) {
+            return Utf8(reinterpret_cast<const char*>(bytes));
+        }
         bool isNull() const { return data == nullptr; }
     };
 
@@ -83,11 +89,19 @@ public:
     // maps). The internal subset is the text between the brackets, as
     // written (null: none).
     void documentType(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 internalSubset);
+    // Sets (or replaces) the internal subset text of the document type made
+    // by documentType, for callers that learn it only after its declarations.
+    void internalSubset(Utf8 text);
     // An entity: parsed when notationName is null (give its content with
     // beginEntity/endEntity), unparsed otherwise. A second declaration of a
     // name is ignored, as XML says.
     void entityDecl(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 notationName);
     void notationDecl(Utf8 name, Utf8 publicId, Utf8 systemId);
+    // A default value that the document type declares for attribute
+    // `attributeName` of elements named `elementName` (qualified names as
+    // written in the DTD). Removing such an attribute through the DOM puts it
+    // back with this value, unspecified. The first declaration counts.
+    void attributeDefault(Utf8 elementName, Utf8 attributeName, Utf8 value, bool isId = false);
     // The replacement content of a declared entity follows, until endEntity.
     // Returns false (and the content calls up to endEntity are dropped) when
     // the entity is not declared or already has content.
@@ -126,8 +140,23 @@ public:
     // The finished document. Unclosed elements are closed.
     DOM_Document finish();
 
+    // The bytes a document holds for its nodes, names and strings (its
+    // blocks, long strings and character data buffers): what a memory
+    // comparison should count. The name index and other bookkeeping of the
+    // document object are not included.
+    static std::size_t bytesHeld(const DOM_Document& document);
+
 private:
+    // A recently seen name, by its UTF-8 parts: saves converting and hashing
+    // the UTF-16 form for every element and attribute of a document.
+    struct CachedName {
+        std::string key;  // mode, then the parts separated by 0xFF bytes
+        std::uint32_t index = 0;
+    };
+    static constexpr std::size_t kNameCacheSize = 512;
+
     std::u16string_view toScratch(Utf8 bytes, std::size_t slot);
+    CachedName& cacheSlot(char mode, Utf8 a, Utf8 b, Utf8 c, bool& hit);
     std::uint32_t plainName(Utf8 qualifiedName);
     std::uint32_t namespacedName(Utf8 namespaceURI, Utf8 prefix, Utf8 localName);
     void append(NodeImpl* child);
@@ -146,4 +175,5 @@ private:
     std::size_t m_skipDepth = 0;           // > 0 while dropping content of a refused beginEntity
     std::vector<ParentNodeImpl*> m_saved;  // where beginEntity came from
     std::u16string m_scratch[3];
+    std::vector<CachedName> m_nameCache;
 };

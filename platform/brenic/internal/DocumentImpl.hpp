@@ -3,10 +3,12 @@
 // DocumentImpl: a document node, and the owner of every node, string and
 // name of its document.
 //
-// Storage. Nodes and document strings are carved out of 64 KiB blocks that
-// are aligned on their size; the head of each block records the document, so
-// any node finds its document from its own address (NodeImpl::storage) and
-// needs no pointer of its own. Strings too long for a block get their own
+// Storage. The document itself, its nodes and its strings are carved out of
+// 64 KiB blocks that are aligned on their size; the head of each block
+// records the document (first as its SharedHolder, so that handles reach the
+// reference count inline), so any node finds its document from its own
+// address (storageOf) and needs no pointer of its own. The document object
+// sits in its first block. Strings too long for a block get their own
 // heap array, also freed with the document. Character data that an edit
 // produced lives in reference-counted StringBuffers, in a table of buffer
 // slots (one per node that has one), whose references the document drops when
@@ -25,12 +27,12 @@
 // one thread at a time. The id index of getElementById is rebuilt under its
 // own mutex.
 
+#include "platform/brenic/SharedHolder.hpp"
 #include "platform/brenic/internal/CharacterDataImpl.hpp"
 #include "platform/brenic/internal/DocumentTypeImpl.hpp"
 #include "platform/brenic/internal/ElementImpl.hpp"
 #include "platform/brenic/internal/ParentNodeImpl.hpp"
 #include "platform/brenic/internal/ProcessingInstructionImpl.hpp"
-#include "platform/brenic/internal/SharedHolder.hpp"
 #include "platform/brenic/internal/StrRef.hpp"
 #include "platform/brenic/internal/TextImpl.hpp"
 
@@ -44,7 +46,7 @@
 
 class BRENIC_EXPORT DocumentImpl final : public ParentNodeImpl, public SharedHolder {
 public:
-    static constexpr std::size_t kBlockSize = 64 * 1024;
+    static constexpr std::size_t kBlockSize = SharedHolder::kNodeBlockSize;
     // Strings and inline text up to this many bytes go in the blocks.
     static constexpr std::size_t kMaxInlineBytes = 8 * 1024;
 
@@ -84,7 +86,9 @@ public:
     // Grows the most recent allocation `block` (of `oldBytes`) to `newBytes`
     // in place when it is the last thing carved and the block has room.
     bool extendLast(void* block, std::size_t oldBytes, std::size_t newBytes) noexcept;
-    // Bytes taken from the system for blocks and long strings.
+    // Bytes of the blocks in use (not counting blocks of a chunk not reached
+    // yet, which stay untouched), long strings and the buffers of character
+    // data (a buffer shared with another document counts in both).
     std::size_t bytesReserved() const noexcept { return m_bytesReserved; }
 
     // --- names ---
@@ -124,6 +128,24 @@ public:
     // The element in the tree with an ID attribute of this value.
     ElementImpl* elementById(std::u16string_view id);
 
+    // --- attribute defaults of the document type ---
+    // Records that elements named `element` get attribute `attribute` with
+    // `value` by default (the first declaration counts, as in XML).
+    void addAttributeDefault(std::u16string_view element, std::u16string_view attribute,
+                             StrRef value, bool isId);
+    // The default for that element and attribute name, or null.
+    struct AttributeDefault {
+        std::u16string attribute;
+        StrRef value;
+        bool isId;
+    };
+    const AttributeDefault* attributeDefault(std::u16string_view element,
+                                             std::u16string_view attribute) const;
+    // Takes over every default of `other` (for a copy of that document).
+    void copyAttributeDefaults(const DocumentImpl& other);
+    // Every default for elements of that name, or null.
+    const std::vector<AttributeDefault>* attributeDefaults(std::u16string_view element) const;
+
     // The document type and document element among the children.
     DocumentTypeImpl* doctype() const noexcept;
     ElementImpl* documentElement() const noexcept;
@@ -133,8 +155,8 @@ protected:
 
 private:
     struct BlockHead {
+        SharedHolder* holder;  // must stay first: see SharedHolder::ofNode
         DocumentImpl* document;
-        BlockHead* next;
     };
     struct NameKey {
         std::u16string_view qname;
@@ -152,7 +174,13 @@ private:
     ~DocumentImpl() override;
     void newBlock();
 
-    BlockHead* m_blocks = nullptr;
+    // Blocks after the first come from chunks of several blocks (growing to
+    // kMaxChunkBlocks), so that few, large allocations serve a big document.
+    static constexpr std::size_t kMaxChunkBlocks = 16;
+    std::vector<void*> m_chunks;
+    char* m_chunkNext = nullptr;
+    char* m_chunkEnd = nullptr;
+    std::size_t m_chunkBlocks = 1;
     char* m_cursor = nullptr;
     char* m_end = nullptr;
     std::size_t m_bytesReserved = 0;
@@ -161,22 +189,25 @@ private:
     std::vector<StringBuffer*> m_textBuffers;  // the buffer slots of character data
     std::vector<Name> m_names;
     std::unordered_map<NameKey, std::uint32_t, NameKeyHash> m_nameIndex;
+    // The name found or made last: runs of one name skip the hash lookup.
+    std::uint32_t m_lastName = UINT32_MAX;
     std::uint64_t m_stamp = 1;
     bool m_typeHolder;
+
+    std::unordered_map<std::u16string, std::vector<AttributeDefault>> m_defaults;
 
     std::mutex m_idMutex;
     std::uint64_t m_idStamp = 0;
     std::unordered_map<std::u16string, ElementImpl*> m_ids;
 
     friend class NodeImpl;
+    friend DocumentImpl* storageOf(const NodeImpl* node) noexcept;
 };
 
 // The document whose blocks hold `node`.
 inline DocumentImpl* storageOf(const NodeImpl* node) noexcept {
-    if (node->m_type == 9) {
-        return static_cast<DocumentImpl*>(
-            const_cast<ParentNodeImpl*>(static_cast<const ParentNodeImpl*>(node)));
-    }
     auto address = reinterpret_cast<std::uintptr_t>(node);
-    return *reinterpret_cast<DocumentImpl* const*>(address & ~(DocumentImpl::kBlockSize - 1));
+    return reinterpret_cast<const DocumentImpl::BlockHead*>(address &
+                                                            ~(DocumentImpl::kBlockSize - 1))
+        ->document;
 }

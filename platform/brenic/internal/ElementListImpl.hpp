@@ -4,8 +4,8 @@
 // and getElementsByTagNameNS): a name, or a namespace URI and local name,
 // with "*" matching anything. Reference counted; immutable once made.
 
+#include "platform/brenic/SharedHolder.hpp"
 #include "platform/brenic/internal/DocumentImpl.hpp"
-#include "platform/brenic/internal/SharedHolder.hpp"
 
 #include <string>
 

@@ -45,8 +45,8 @@ struct HandleAccess {
     static DOM_NamedNodeMap map(NodeImpl* n, DOM_NamedNodeMap::Kind kind) noexcept {
         return DOM_NamedNodeMap(n, kind);
     }
-    // A handle on `n` when it is one of the node types in [lo, hi] (or one of
-    // the two given), else null.
+    // The implementation pointer of `n` when its node type is `a` or `b`,
+    // else null.
     static NodeImpl* ifType(const DOM_Node& n, short a, short b = 0) noexcept {
         NodeImpl* p = n.m_impl;
         return (p && (p->m_type == a || p->m_type == b)) ? p : nullptr;

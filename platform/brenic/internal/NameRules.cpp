@@ -26,6 +26,12 @@ bool scan(std::u16string_view name, bool colons) noexcept {
     }
     for (std::size_t i = 0; i < name.size(); ++i) {
         char32_t c = name[i];
+        // ASCII letters, and (after the first) digits, '-', '.' and '_': the
+        // common case, decided without the tables below.
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+            (i != 0 && ((c >= '0' && c <= '9') || c == '-' || c == '.'))) {
+            continue;
+        }
         if (c >= 0xD800 && c <= 0xDBFF) {
             if (i + 1 >= name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) {
                 return false;

@@ -7,7 +7,7 @@
 // same allocation. While a buffer is shared (more than one reference) its
 // units must not change; the sole owner may grow it up to capacity().
 
-#include "platform/brenic/internal/SharedHolder.hpp"
+#include "platform/brenic/SharedHolder.hpp"
 
 #include <cstdint>
 

@@ -57,7 +57,10 @@ void checkInsertion(NodeImpl* parent, NodeImpl* newChild, NodeImpl* replaced) {
     if (storageOf(newChild) != storageOf(parent)) {
         fail(DOM_DOMException::WRONG_DOCUMENT_ERR);
     }
-    if (isAncestorOrSelf(newChild, parent)) {
+    // Only the parent itself or a node with children can be its ancestor:
+    // leaves (the common case) need no walk up the tree.
+    if (newChild == parent ||
+        (TreeOps::firstChild(newChild) && isAncestorOrSelf(newChild, parent))) {
         fail(DOM_DOMException::HIERARCHY_REQUEST_ERR);
     }
     NodeImpl* oldParent = TreeOps::parentOf(newChild);
@@ -494,7 +497,20 @@ void TreeOps::detachAttr(ElementImpl* e, AttrImpl* attr) {
         fail(DOM_DOMException::NOT_FOUND_ERR);
     }
     unlink(e->m_firstAttr, attr);
-    storageOf(e)->changed();
+    DocumentImpl* doc = storageOf(e);
+    // An attribute with a default in the document type comes back at once,
+    // with the default value, unspecified.
+    const DocumentImpl::AttributeDefault* d = doc->attributeDefault(
+        doc->name(e->m_word).qname.view(), doc->name(attr->m_word).qname.view());
+    if (d) {
+        AttrImpl* restored = doc->newAttr(attr->m_word, false);
+        restored->set(NodeImpl::IS_ID, d->isId);
+        if (d->value.length != 0) {
+            appendRaw(restored, doc->newCharacterData(3, d->value.units, d->value.length));
+        }
+        link(e->m_firstAttr, e, restored, nullptr);
+    }
+    doc->changed();
 }
 
 namespace {
@@ -522,6 +538,33 @@ struct Copier {
         return to->newCharacterData(s->m_type, s->inlineUnits(), s->m_word);
     }
 
+    // Gives an imported element the attributes that the target document's
+    // type declares defaults for and that it lacks. In a namespace-aware
+    // element an unprefixed default gets no namespace; a prefixed one
+    // (whose namespace depends on context) is left out.
+    void addDefaults(ElementImpl* e) const {
+        const DocumentImpl::Name& en = to->name(e->m_word);
+        const auto* defaults = to->attributeDefaults(en.qname.view());
+        if (defaults == nullptr) {
+            return;
+        }
+        for (const DocumentImpl::AttributeDefault& d : *defaults) {
+            if (TreeOps::findAttr(e, d.attribute)) {
+                continue;
+            }
+            bool prefixed = d.attribute.find(u':') != std::u16string::npos;
+            if (en.namespaced && prefixed) {
+                continue;
+            }
+            AttrImpl* a = to->newAttr(to->internName(d.attribute, {}, en.namespaced), false);
+            a->set(NodeImpl::IS_ID, d.isId);
+            if (d.value.length != 0) {
+                TreeOps::appendRaw(a, to->newCharacterData(3, d.value.units, d.value.length));
+            }
+            TreeOps::link(e->m_firstAttr, e, a, nullptr);
+        }
+    }
+
     // A copy of `s` without children; elements get their attributes.
     NodeImpl* one(const NodeImpl* s, bool readOnly) const {
         NodeImpl* c = nullptr;
@@ -536,6 +579,9 @@ struct Copier {
                     NodeImpl* ac = tree(a, true, readOnly);
                     ac->set(NodeImpl::SPECIFIED, a->has(NodeImpl::SPECIFIED));
                     TreeOps::link(e->m_firstAttr, e, ac, nullptr);
+                }
+                if (mode == TreeOps::CopyMode::Import) {
+                    addDefaults(e);
                 }
                 c = e;
                 break;
@@ -656,6 +702,7 @@ DocumentImpl* TreeOps::cloneDocument(const DocumentImpl* src, bool deep) {
     DocumentImpl* doc = DocumentImpl::create();
     doc->addRef();
     try {
+        doc->copyAttributeDefaults(*src);
         if (deep) {
             Copier copier{src, doc, CopyMode::Clone};
             for (NodeImpl* c = src->m_firstChild; c; c = c->m_next) {

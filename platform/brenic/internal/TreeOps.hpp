@@ -69,6 +69,8 @@ struct TreeOps {
     // Puts `attr` on `e`, replacing one with the same name (or namespace URI
     // and local name); returns the replaced attribute.
     static AttrImpl* setAttrNode(ElementImpl* e, AttrImpl* attr, bool byNS);
+    // Takes `attr` off `e`; an attribute that the document type gives a
+    // default is put back with that default (unspecified).
     static void detachAttr(ElementImpl* e, AttrImpl* attr);
 
     // --- copies ---

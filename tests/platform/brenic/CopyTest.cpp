@@ -171,6 +171,28 @@ TEST(ImportNode, EntityReferenceTakesTheTargetsDeclaration) {
     EXPECT_EQ(copy.getFirstChild().getOwnerDocument(), target);
 }
 
+TEST(ImportNode, TargetDefaultsAreAssigned) {
+    DocumentBuilder b;
+    b.documentType("r", nullptr, nullptr, nullptr);
+    b.attributeDefault("s", "a", "target-default");
+    b.attributeDefault("s", "fresh", "f", true);
+    b.startElement("r");
+    b.endElement();
+    DOM_Document target = b.finish();
+    DOM_Element s(source().getDocumentElement().getFirstChild());
+    DOM_Element plain = DOM_Document::createDocument().createElement(u"s");
+    plain.setAttribute(u"a", u"given");
+    DOM_Element copy(target.importNode(plain, false));
+    EXPECT_EQ(dump(copy), "<s a=\"given\" fresh=\"f\"></s>");
+    EXPECT_TRUE(copy.getAttributeNode(u"a").getSpecified());
+    EXPECT_FALSE(copy.getAttributeNode(u"fresh").getSpecified());
+    target.getDocumentElement().appendChild(copy);
+    EXPECT_EQ(target.getElementById(u"f"), copy);
+    // The source's own defaulted "d" is not carried over.
+    DOM_Element other(target.importNode(s, false));
+    EXPECT_FALSE(other.hasAttribute(u"d"));
+}
+
 TEST(ImportNode, RefusesDocumentsAndDocumentTypes) {
     DOM_Document doc = source();
     DOM_Document target = DOM_Document::createDocument();

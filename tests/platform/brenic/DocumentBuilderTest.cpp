@@ -85,6 +85,21 @@ TEST(BuiltDocumentType, HasItsIdentifiersEntitiesAndNotations) {
     EXPECT_EQ(str(gif.getSystemId()), "viewer");
 }
 
+TEST(BuiltDocumentType, InternalSubsetGivenAfterItsDeclarations) {
+    DocumentBuilder b;
+    b.documentType("d", nullptr, "d.dtd", nullptr);
+    b.entityDecl("e", nullptr, nullptr, nullptr);
+    b.internalSubset("<!ENTITY e \"x\">");
+    b.startElement("d");
+    b.endElement();
+    DOM_Document doc = b.finish();
+    DOM_DocumentType dt = doc.getDoctype();
+    EXPECT_EQ(str(dt.getInternalSubset()), "<!ENTITY e \"x\">");
+    EXPECT_EQ(str(dt.getPublicId()), "<null>");
+    EXPECT_EQ(str(dt.getSystemId()), "d.dtd");
+    EXPECT_EQ(dt.getEntities().getLength(), 1u);
+}
+
 TEST(BuiltDocumentType, ReadOnlyEverywhere) {
     DOM_Document doc = withDoctype([](DocumentBuilder& b) {
         b.startElement("doc");
@@ -169,6 +184,63 @@ TEST(BuiltAttributes, DefaultsAndIds) {
     // Changing a defaulted value makes it specified.
     root.getAttributeNode(u"dflt").setValue(u"mine");
     EXPECT_TRUE(root.getAttributeNode(u"dflt").getSpecified());
+}
+
+TEST(BuiltAttributes, RemovedDefaultComesBack) {
+    DocumentBuilder b;
+    b.documentType("doc", nullptr, nullptr, nullptr);
+    b.attributeDefault("item", "kind", "plain");
+    b.attributeDefault("item", "p:ref", "r0", true);
+    b.attributeDefault("item", "kind", "ignored");  // the first declaration counts
+    b.startElement("doc");
+    b.startElement("item");
+    b.attribute("kind", "special");
+    b.attribute("p:ref", "r0", false, true);
+    b.attribute("other", "o");
+    b.endElement();
+    b.endElement();
+    DOM_Document doc = b.finish();
+    DOM_Element item(doc.getDocumentElement().getFirstChild());
+    struct Case {
+        const char* label;
+        std::function<void()> remove;
+        const char16_t* name;
+        const char* valueAfter;
+        bool present;
+    };
+    const Case cases[] = {
+        {"removeAttribute restores the default", [&] { item.removeAttribute(u"kind"); }, u"kind",
+         "plain", true},
+        {"removeAttributeNode restores too",
+         [&] { item.removeAttributeNode(item.getAttributeNode(u"kind")); }, u"kind", "plain", true},
+        {"map removal restores an ID default",
+         [&] { item.getAttributes().removeNamedItem(u"p:ref"); }, u"p:ref", "r0", true},
+        {"no default: gone", [&] { item.removeAttribute(u"other"); }, u"other", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DOM_Attr before = item.getAttributeNode(c.name);
+        c.remove();
+        DOM_Attr after = item.getAttributeNode(c.name);
+        EXPECT_EQ(after.isNull(), !c.present);
+        EXPECT_EQ(str(item.getAttribute(c.name)), c.valueAfter);
+        if (c.present) {
+            EXPECT_NE(after, before);
+            EXPECT_FALSE(after.getSpecified());
+            EXPECT_EQ(after.getOwnerElement(), item);
+        }
+    }
+    EXPECT_EQ(doc.getElementById(u"r0"), item);
+    // A copy of the document keeps the defaults.
+    DOM_Document copy(doc.cloneNode(true));
+    DOM_Element copiedItem(copy.getDocumentElement().getFirstChild());
+    copiedItem.removeAttribute(u"kind");
+    EXPECT_EQ(str(copiedItem.getAttribute(u"kind")), "plain");
+    // Elements of other names have no such default.
+    DOM_Element plain = doc.createElement(u"plain");
+    plain.setAttribute(u"kind", u"x");
+    plain.removeAttribute(u"kind");
+    EXPECT_FALSE(plain.hasAttribute(u"kind"));
 }
 
 TEST(BuiltNames, NamespaceModeAndLevelOne) {
@@ -264,7 +336,8 @@ TEST(BuiltText, CoalescesAndConvertsUtf8) {
 
 TEST(BuiltText, AttributeValueAndProcessingInstruction) {
     DocumentBuilder b;
-    b.processingInstruction("top", nullptr);
+    const unsigned char target[] = "top";
+    b.processingInstruction(DocumentBuilder::Utf8::terminated(target), nullptr);
     b.startElement("r");
     b.attribute("empty", "");
     b.attribute("utf", "\xC3\xA9");
@@ -298,6 +371,10 @@ TEST(BuilderUse, DepthFinishAndAbandon) {
     EXPECT_EQ(dump(doc.getDocumentElement()).size(),
               std::string("<r><s a=\"\"></s></r>").size() + 20000);
     EXPECT_TRUE(b->finish().isNull());
+    // Its storage: the first block and the 20,000 units of text in a buffer.
+    EXPECT_GE(DocumentBuilder::bytesHeld(doc), 64u * 1024 + 40000u);
+    EXPECT_LT(DocumentBuilder::bytesHeld(doc), 2 * 64u * 1024);
+    EXPECT_EQ(DocumentBuilder::bytesHeld(DOM_Document()), 0u);
     // A builder dropped before finish frees its document (LeakSanitizer).
     auto abandoned = std::make_unique<DocumentBuilder>();
     abandoned->startElement("r");

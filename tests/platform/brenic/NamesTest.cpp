@@ -187,4 +187,34 @@ TEST(DocumentTypeNames, CheckedByTheImplementation) {
     }
 }
 
+TEST(DocumentNames, CreateDocumentChecksTheDocumentElementName) {
+    DOM_DOMImplementation& impl = DOM_DOMImplementation::getImplementation();
+    struct Case {
+        const char* label;
+        const char16_t* ns;
+        const char16_t* qname;
+        int code;
+    };
+    const Case cases[] = {
+        {"plain", nullptr, u"root", 0},
+        {"prefixed", u"urn:a", u"a:root", 0},
+        {"prefix without namespace", nullptr, u"a:root", DOM_DOMException::NAMESPACE_ERR},
+        {"xml prefix misused", u"urn:a", u"xml:root", DOM_DOMException::NAMESPACE_ERR},
+        {"not a name", u"urn:a", u"1root", DOM_DOMException::INVALID_CHARACTER_ERR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DOM_DocumentType dt = impl.createDocumentType(u"root", DOMString(), DOMString());
+        DOM_Document doc;
+        EXPECT_EQ(codeOf([&] { doc = impl.createDocument(DOMString(c.ns), c.qname, dt); }), c.code);
+        if (c.code == 0) {
+            EXPECT_EQ(str(doc.getDocumentElement().getNodeName()), DOMString(c.qname).toUTF8());
+            EXPECT_EQ(doc.getDoctype(), dt);
+        } else {
+            EXPECT_TRUE(dt.getOwnerDocument().isNull());  // the failure left it unused
+            EXPECT_FALSE(impl.createDocument(DOMString(), u"r", dt).isNull());
+        }
+    }
+}
+
 }  // namespace

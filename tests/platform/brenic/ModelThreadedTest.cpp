@@ -1,0 +1,74 @@
+// Threads: XMLMutex/XMLMutexLock exclusion, and one document read from
+// several threads at once while handles and strings of it come and go.
+
+#include "platform/brenic/DOM_Document.hpp"
+#include "platform/brenic/XMLMutex.hpp"
+#include "platform/brenic/XMLMutexLock.hpp"
+#include "platform/brenic/internal/DocumentBuilder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(XMLMutexLock, HoldsTheMutexForItsLifetime) {
+    XMLMutex mutex;
+    long counter = 0;  // guarded by mutex only
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i) {
+                XMLMutexLock lock(&mutex);
+                ++counter;
+            }
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(counter, 80000);
+}
+
+TEST(SharedDocument, ConcurrentReadersAndLastHandleOnAnotherThread) {
+    DocumentBuilder b;
+    b.startElement("root");
+    for (int i = 0; i < 200; ++i) {
+        b.startElement("item");
+        b.attribute("id", std::to_string(i), true, true);
+        b.text("value");
+        b.endElement();
+    }
+    b.endElement();
+    DOM_Document doc = b.finish();
+    std::vector<unsigned long> totals(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        // Each thread holds its own handle; the main thread drops its own
+        // before they finish, so the last release happens on a reader.
+        DOM_Element root = doc.getDocumentElement();
+        threads.emplace_back([root, t, &totals] {
+            for (int round = 0; round < 20; ++round) {
+                for (DOM_Node n = root.getFirstChild(); !n.isNull(); n = n.getNextSibling()) {
+                    DOMString name = n.getNodeName();
+                    DOMString text = n.getFirstChild().getNodeValue();
+                    totals[t] += name.length() + text.length() +
+                                 DOM_Element(n).getAttributeNode(u"id").getValue().length();
+                }
+                totals[t] += root.getOwnerDocument().getElementById(u"7").isNull() ? 0 : 1;
+            }
+        });
+    }
+    doc = DOM_Document();
+    for (auto& t : threads) {
+        t.join();
+    }
+    // 200 items * (4 + 5) units + 190 two-digit... ids: 10*1 + 90*2 + 100*3 = 490.
+    const unsigned long perRound = 200 * 9 + 490 + 1;
+    for (unsigned long total : totals) {
+        EXPECT_EQ(total, perRound * 20);
+    }
+}
+
+}  // namespace
