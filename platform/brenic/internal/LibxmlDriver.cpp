@@ -405,7 +405,41 @@ struct LibxmlDriver::Callbacks {
         }
         d->captureInternalSubset(false);
         d->m_hasAttributeDecls = true;
+        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+        // Whether this is the first declaration of the attribute: libxml2
+        // keeps only that one.
+        bool first = true;
+        if (defaultValue != nullptr && c->myDoc != nullptr) {
+            int prefixLength = 0;
+            const xmlChar* local = xmlSplitQName3(fullname, &prefixLength);
+            const std::string prefix =
+                local != nullptr
+                    ? std::string(chars(fullname), static_cast<std::size_t>(prefixLength))
+                    : std::string();
+            xmlDtdPtr subsets[2] = {c->myDoc->intSubset, c->myDoc->extSubset};
+            for (xmlDtdPtr dtd : subsets) {
+                if (dtd != nullptr &&
+                    xmlGetDtdQAttrDesc(dtd, elem, local != nullptr ? local : fullname,
+                                       local != nullptr ? xml(prefix.c_str()) : nullptr) !=
+                        nullptr) {
+                    first = false;
+                }
+            }
+        }
+        std::string value;
+        const bool reported = first && defaultValue != nullptr && def != XML_ATTRIBUTE_IMPLIED &&
+                              def != XML_ATTRIBUTE_REQUIRED;
+        if (reported) {
+            const Utf8 raw = range(defaultValue);
+            d->decodeAttribute(raw.data, raw.size, typeOf(type), value);
+        }
         xmlSAX2AttributeDecl(ctx, elem, fullname, type, def, defaultValue, tree);
+        if (reported) {
+            guarded(d, [&] {
+                d->m_sink.attributeDefault(range(elem), range(fullname),
+                                           Utf8(value.data(), value.size()), typeOf(type));
+            });
+        }
     }
 
     static void elementDecl(void* ctx, const xmlChar* name, int type,

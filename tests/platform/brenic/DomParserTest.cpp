@@ -280,6 +280,24 @@ const NamespaceCase kNamespaceCases[] = {
 INSTANTIATE_TEST_SUITE_P(Settings, DomNamespaces, ::testing::ValuesIn(kNamespaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DomDefaults, RemovedDefaultedAttributeComesBackWithItsDeclaredValue) {
+    for (const bool namespaces : {false, true}) {
+        SCOPED_TRACE(namespaces ? "namespaces" : "plain names");
+        RecordingErrorHandler errors;
+        Settings settings;
+        settings.namespaces = namespaces;
+        const DOM_Document document = parseWith(
+            "<!DOCTYPE a [<!ENTITY e 'ent'><!ATTLIST a d CDATA 'from &e;' t NMTOKEN ' n '>]>"
+            "<a d='given' t='x'/>",
+            settings, errors);
+        EXPECT_TRUE(errors.problems.empty());
+        DOM_Element root = document.getDocumentElement();
+        root.removeAttribute(DOMString::fromUTF8("d"));
+        root.removeAttribute(DOMString::fromUTF8("t"));
+        EXPECT_EQ(dump(root), "<a d=\"from ent\"? t=\"n\"?></a>");
+    }
+}
+
 TEST(DomIds, AttributesDeclaredAsIdFindTheirElements) {
     RecordingErrorHandler errors;
     const DOM_Document withDtd = parseWith(
