@@ -55,7 +55,9 @@ TEST_P(DomContent, BuildsTheTreeTheMarkupDescribes) {
     const ContentCase& c = GetParam();
     RecordingErrorHandler errors;
     const DOM_Document document = parseWith(c.xml, c.settings, errors);
-    EXPECT_TRUE(errors.problems.empty()) << errors.problems.front().message;
+    for (const Problem& p : errors.problems) {
+        ADD_FAILURE() << p.kind << ": " << p.message;
+    }
     EXPECT_EQ(dump(document), c.tree);
 }
 
@@ -110,6 +112,12 @@ const ContentCase kContentCases[] = {
      {false, false},
      "<a> <b></b> </a>"},
     {"WhitespaceWithoutDtdStays", "<a> <b/> </a>", {false, false}, "<a> <b></b> </a>"},
+    {"ValidatingWithNamespaces",
+     "<!DOCTYPE p:a [<!ELEMENT p:a (p:b)*><!ELEMENT p:b EMPTY>"
+     "<!ATTLIST p:a xmlns:p CDATA #FIXED 'urn:p' d CDATA 'x'>]>"
+     "<p:a xmlns:p='urn:p'>\n<p:b/><p:b/>\n</p:a>",
+     {true, false, true},
+     "<p:a xmlns:p=\"urn:p\" d=\"x\"?><p:b></p:b><p:b></p:b></p:a>"},
     {"ValidatingEntityReferencesRepeat",
      "<!DOCTYPE a [<!ELEMENT a (#PCDATA|b)*><!ELEMENT b EMPTY><!ENTITY e 'x<b/>'>]>"
      "<a>&e;&e;</a>",
