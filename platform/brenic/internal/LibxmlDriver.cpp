@@ -210,6 +210,7 @@ struct LibxmlDriver::Callbacks {
             d->m_hadInternalSubset = d->m_capturing;
             d->m_captureNext = static_cast<std::size_t>(in->consumed) +
                                static_cast<std::size_t>(in->cur - in->base) + 1;
+            d->m_captureStart = d->m_captureNext;
         });
     }
 
@@ -667,8 +668,12 @@ struct LibxmlDriver::Callbacks {
         }
         reader->driver->m_current = reader->driver->m_context;
         try {
-            return static_cast<int>(reader->stream->readBytes(
+            const int count = static_cast<int>(reader->stream->readBytes(
                 reinterpret_cast<unsigned char*>(buffer), static_cast<std::size_t>(length)));
+            if (reader->main && reader->driver->m_teeing && count > 0) {
+                reader->driver->m_tee.append(buffer, static_cast<std::size_t>(count));
+            }
+            return count;
         } catch (const std::exception& e) {
             reader->driver->reportFatal(e.what());
             reader->driver->stop();
@@ -732,7 +737,12 @@ void LibxmlDriver::reset() {
     m_hasAttributeDecls = false;
     m_depth = 0;
     m_capturing = false;
+    m_captureStart = 0;
     m_captureNext = 0;
+    m_rawBytes = nullptr;
+    m_rawLength = 0;
+    m_teeing = false;
+    m_tee.clear();
     m_internalSubset.clear();
     m_doctypeOpen = false;
     m_hadInternalSubset = false;
@@ -854,7 +864,19 @@ void LibxmlDriver::parse(const InputSource& source) {
         ctxt->vctxt.warning = &Callbacks::plainError;
     }
 
+    {
+        // The document's own bytes, kept at hand for the internal subset.
+        std::size_t length = 0;
+        if (!stream->contiguous(m_rawBytes, length)) {
+            m_rawBytes = nullptr;
+        }
+        m_rawLength = length;
+    }
     xmlParserInputPtr input = makeInput(*stream, ctxt);
+    if (!m_readers.empty()) {
+        m_readers.back()->main = true;
+        m_teeing = true;
+    }
     m_streams.push_back(std::move(stream));
     if (input == nullptr) {
         throw std::bad_alloc();
@@ -909,6 +931,7 @@ _xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt*
         m_readers.push_back(std::make_unique<StreamReaderSlot>());
         m_readers.back()->stream = &stream;
         m_readers.back()->driver = this;
+        m_readers.back()->main = false;
         buffer = xmlParserInputBufferCreateIO(&Callbacks::read, &Callbacks::close,
                                               m_readers.back().get(), XML_CHAR_ENCODING_NONE);
     }
@@ -1456,6 +1479,7 @@ void LibxmlDriver::addDefaults(_xmlParserCtxt* c, const unsigned char* name) {
 
 void LibxmlDriver::pushElement(const unsigned char* localname, const unsigned char* prefix) {
     ++m_depth;
+    m_teeing = false;  // no document type after the first element
     unsigned char elementContent = 0;
     if (m_hasElementDecls && m_context != nullptr && m_context->myDoc != nullptr) {
         xmlDtdPtr subsets[2] = {m_context->myDoc->intSubset, m_context->myDoc->extSubset};
@@ -1646,6 +1670,18 @@ void LibxmlDriver::captureInternalSubset(bool finish) {
     }
     if (finish) {
         m_capturing = false;
+        // libxml2 may have let go of text between two declarations; when its
+        // text is the document's bytes unconverted, take the subset from
+        // those instead.
+        const unsigned char* raw = m_rawBytes != nullptr
+                                       ? m_rawBytes
+                                       : reinterpret_cast<const unsigned char*>(m_tee.data());
+        const std::size_t rawLength = m_rawBytes != nullptr ? m_rawLength : m_tee.size();
+        if (in->buf != nullptr && in->buf->encoder == nullptr && m_captureStart <= curOffset &&
+            curOffset <= rawLength) {
+            m_internalSubset.assign(reinterpret_cast<const char*>(raw) + m_captureStart,
+                                    curOffset - m_captureStart);
+        }
         // The text read so far ends with "]" S? ">".
         const std::size_t bracket = m_internalSubset.rfind(']');
         m_internalSubset.resize(bracket == std::string::npos ? 0 : bracket);
@@ -1656,6 +1692,7 @@ void LibxmlDriver::closeDoctype() {
     if (!m_doctypeOpen) {
         return;
     }
+    m_teeing = false;
     m_doctypeOpen = false;
     if (m_capturing) {
         captureInternalSubset(true);

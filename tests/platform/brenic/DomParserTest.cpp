@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/DOM_Attr.hpp"
 #include "platform/brenic/DOM_DOMException.hpp"
@@ -163,6 +166,32 @@ TEST_F(DomDocumentType, GivesNameIdsAndTheInternalSubsetAsWritten) {
               "  <!ENTITY greeting \"Hello <b>world</b>\">\n"
               "  <!ENTITY unused \"never referenced\">\n"
               "  <!-- a comment in the subset -->\n");
+}
+
+TEST(DomInternalSubset, LongSubsetReadInPiecesIsKeptWhole) {
+    // Much longer than what libxml2 keeps buffered while it reads a file.
+    std::ifstream expectedFile(fixture("long-subset.txt"), std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(expectedFile)),
+                               std::istreambuf_iterator<char>());
+    ASSERT_GT(expected.size(), 20000u);
+    std::ifstream documentFile(fixture("long-subset.xml"), std::ios::binary);
+    const std::string document((std::istreambuf_iterator<char>(documentFile)),
+                               std::istreambuf_iterator<char>());
+    LocalFileInputSource fromFile(utf16(fixture("long-subset.xml")).c_str());
+    MemBufInputSource fromMemory = memory(document);
+    for (const InputSource* source : {static_cast<const InputSource*>(&fromFile),
+                                      static_cast<const InputSource*>(&fromMemory)}) {
+        SCOPED_TRACE(utf8(source->getSystemId()));
+        RecordingErrorHandler errors;
+        DOMParser parser;
+        parser.setErrorHandler(&errors);
+        parser.parse(*source);
+        EXPECT_TRUE(errors.problems.empty());
+        const DOM_DocumentType doctype = parser.getDocument().getDoctype();
+        ASSERT_FALSE(doctype.isNull());
+        EXPECT_TRUE(utf8(doctype.getInternalSubset()) == expected);
+        EXPECT_EQ(doctype.getEntities().getLength(), 400u);
+    }
 }
 
 TEST_F(DomDocumentType, ListsEntitiesOfBothSubsetsWithTheirFields) {
