@@ -1,7 +1,7 @@
 #include "platform/brenic/DOMParser.hpp"
 
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/brenic/internal/DocumentBuilder.hpp"
@@ -55,6 +55,7 @@ public:
         if (m_skip != 0) {
             return;
         }
+        add(kNodeCost + element.qname.size);
         if (m_namespaces) {
             m_builder.startElementNS(bytes(element.uri), bytes(element.prefix),
                                      bytes(element.localName));
@@ -81,30 +82,35 @@ public:
 
     void characters(Utf8 text) override {
         if (m_skip == 0) {
+            add(text.size);
             m_builder.text(bytes(text));
         }
     }
 
     void ignorableWhitespace(Utf8 text) override {
         if (m_skip == 0 && m_includeIgnorable) {
+            add(text.size);
             m_builder.text(bytes(text));
         }
     }
 
     void cdata(Utf8 text) override {
         if (m_skip == 0) {
+            add(kNodeCost + text.size);
             m_builder.cdata(bytes(text));
         }
     }
 
     void comment(Utf8 text) override {
         if (m_skip == 0) {
+            add(kNodeCost + text.size);
             m_builder.comment(bytes(text));
         }
     }
 
     void processingInstruction(Utf8 target, Utf8 data) override {
         if (m_skip == 0) {
+            add(kNodeCost + target.size + data.size);
             m_builder.processingInstruction(bytes(target), bytes(data));
         }
     }
@@ -116,50 +122,67 @@ public:
         }
         if (m_expandReferences) {
             m_frames.push_back(Frame::Expanded);
+            m_sizes.push_back(0);
             return;
         }
         m_name.assign(name.data, name.size);
         if (m_built.count(m_name) != 0) {
             m_frames.push_back(Frame::Copied);
+            m_sizes.push_back(0);
             m_skip = 1;
             return;
         }
         if (m_builder.beginEntity(bytes(name))) {
-            m_built.insert(m_name);
+            m_built.emplace(m_name, 0);
             m_frames.push_back(Frame::Building);
+            m_sizes.push_back(0);
             return;
         }
         // Not a declared entity the builder can hold content for: keep the
         // content under the reference itself.
         m_builder.beginEntityReference(bytes(name));
         m_frames.push_back(Frame::Inline);
+        m_sizes.push_back(0);
     }
 
-    void endEntityReference(Utf8 name) override {
+    std::size_t endEntityReference(Utf8 name) override {
         if (m_skip > 1) {
             --m_skip;
-            return;
+            return 0;
         }
         if (m_frames.empty()) {
-            return;
+            return 0;
         }
         const Frame frame = m_frames.back();
         m_frames.pop_back();
+        std::size_t size = m_sizes.back();
+        m_sizes.pop_back();
+        // What a copy adds is charged: copies of copies are how an entity
+        // bomb grows without libxml2 expanding anything.
+        std::size_t copied = 0;
         switch (frame) {
             case Frame::Expanded:
                 break;
             case Frame::Copied:
                 m_skip = 0;
+                m_name.assign(name.data, name.size);
+                copied = m_built[m_name];
+                size = copied;
                 m_builder.entityReference(bytes(name));
                 break;
             case Frame::Building:
                 m_builder.endEntity();
+                m_name.assign(name.data, name.size);
+                m_built[m_name] = size;
+                copied = size;
                 m_builder.entityReference(bytes(name));
                 break;
             case Frame::Inline:
                 m_builder.endEntityReference();
                 break;
         }
+        add(kNodeCost + size);
+        return copied;
     }
 
     void startDoctype(Utf8 name, Utf8 publicId, Utf8 systemId) override {
@@ -177,6 +200,11 @@ public:
         m_declarations.push_back({true, Text(name), Text(publicId), Text(systemId), Text()});
     }
 
+    void attributeDefault(Utf8 element, Utf8 attribute, Utf8 value, AttributeType type) override {
+        m_defaults.push_back(
+            {Text(element), Text(attribute), Text(value), type == AttributeType::Id});
+    }
+
     void endDoctype(Utf8 internalSubset) override {
         m_builder.documentType(m_doctypeName.get(), m_doctypePublicId.get(),
                                m_doctypeSystemId.get(), bytes(internalSubset));
@@ -189,10 +217,23 @@ public:
             }
         }
         m_declarations.clear();
+        for (const Default& d : m_defaults) {
+            m_builder.attributeDefault(d.element.get(), d.attribute.get(), d.value.get(), d.isId);
+        }
+        m_defaults.clear();
     }
 
 private:
+    static constexpr std::size_t kNodeCost = 16;
+
     enum class Frame : unsigned char { Expanded, Copied, Building, Inline };
+
+    // Adds to the size of the innermost open reference's content.
+    void add(std::size_t size) {
+        if (!m_sizes.empty()) {
+            m_sizes.back() += size;
+        }
+    }
     struct Declaration {
         bool notation;
         Text name;
@@ -201,18 +242,28 @@ private:
         Text notationName;
     };
 
+    struct Default {
+        Text element;
+        Text attribute;
+        Text value;
+        bool isId;
+    };
+
     DocumentBuilder m_builder;
     bool m_namespaces;
     bool m_includeIgnorable;
     bool m_expandReferences;
     std::vector<Frame> m_frames;
     std::size_t m_skip = 0;
-    std::unordered_set<std::string> m_built;
+    // Entities whose content the builder holds, with its size.
+    std::unordered_map<std::string, std::size_t> m_built;
+    std::vector<std::size_t> m_sizes;
     std::string m_name;
     Text m_doctypeName;
     Text m_doctypePublicId;
     Text m_doctypeSystemId;
     std::vector<Declaration> m_declarations;
+    std::vector<Default> m_defaults;
 };
 
 }  // namespace
@@ -229,6 +280,8 @@ void DOMParser::parse(const InputSource& source, bool) {
     settings.exitOnFirstFatal = m_exitOnFirstFatalError;
     settings.entityResolver = m_entityResolver;
     settings.errorHandler = m_errorHandler;
+    // The document copies an entity's content from its first reference.
+    settings.repeatEntityContent = false;
     DomSink sink(m_doNamespaces, m_includeIgnorableWhitespace, m_expandEntityReferences);
     brenic_internal::LibxmlDriver driver(sink, settings);
     if (m_errorHandler != nullptr) {

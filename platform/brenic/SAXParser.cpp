@@ -153,10 +153,11 @@ public:
         m_handler->processingInstruction(m_name.c_str(), m_text.c_str());
     }
     void startEntityReference(Utf8) override {}
-    void endEntityReference(Utf8) override {}
+    std::size_t endEntityReference(Utf8) override { return 0; }
     void startDoctype(Utf8, Utf8, Utf8) override {}
     void entityDecl(const EntityDeclEvent&) override {}
     void notationDecl(Utf8, Utf8, Utf8) override {}
+    void attributeDefault(Utf8, Utf8, Utf8, AttributeType) override {}
     void endDoctype(Utf8) override {}
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/brenic/internal/TreeOps.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -66,8 +67,6 @@ DocumentImpl* DocumentImpl::create(bool typeHolder) {
     }
     head->holder = doc;
     head->document = doc;
-    head->next = nullptr;
-    doc->m_blocks = head;
     doc->m_cursor = place + round8(sizeof(DocumentImpl));
     doc->m_end = static_cast<char*>(memory) + kBlockSize;
     doc->m_bytesReserved = kBlockSize;
@@ -95,16 +94,9 @@ DocumentImpl::~DocumentImpl() {
     for (DOMChar* units : m_longStrings) {
         delete[] units;
     }
-    // Every block but the first, which holds this object (see destroy).
-    BlockHead* own =
-        reinterpret_cast<BlockHead*>(reinterpret_cast<std::uintptr_t>(this) & ~(kBlockSize - 1));
-    BlockHead* block = m_blocks;
-    while (block) {
-        BlockHead* next = block->next;
-        if (block != own) {
-            std::free(block);
-        }
-        block = next;
+    // The first block holds this object: destroy() frees it.
+    for (void* chunk : m_chunks) {
+        std::free(chunk);
     }
 }
 
@@ -115,17 +107,24 @@ void DocumentImpl::destroy() noexcept {
 }
 
 void DocumentImpl::newBlock() {
-    void* memory = std::aligned_alloc(kBlockSize, kBlockSize);
-    if (memory == nullptr) {
-        throw std::bad_alloc();
+    if (m_chunkNext == m_chunkEnd) {
+        std::size_t bytes = m_chunkBlocks * kBlockSize;
+        void* chunk = std::aligned_alloc(kBlockSize, bytes);
+        if (chunk == nullptr) {
+            throw std::bad_alloc();
+        }
+        m_chunks.push_back(chunk);
+        m_chunkNext = static_cast<char*>(chunk);
+        m_chunkEnd = m_chunkNext + bytes;
+        m_chunkBlocks = std::min(m_chunkBlocks * 2, kMaxChunkBlocks);
     }
-    auto* head = static_cast<BlockHead*>(memory);
+    char* memory = m_chunkNext;
+    m_chunkNext += kBlockSize;
+    auto* head = reinterpret_cast<BlockHead*>(memory);
     head->holder = this;
     head->document = this;
-    head->next = m_blocks;
-    m_blocks = head;
-    m_cursor = static_cast<char*>(memory) + round8(sizeof(BlockHead));
-    m_end = static_cast<char*>(memory) + kBlockSize;
+    m_cursor = memory + round8(sizeof(BlockHead));
+    m_end = memory + kBlockSize;
     m_bytesReserved += kBlockSize;
 }
 

@@ -86,8 +86,9 @@ public:
     // Grows the most recent allocation `block` (of `oldBytes`) to `newBytes`
     // in place when it is the last thing carved and the block has room.
     bool extendLast(void* block, std::size_t oldBytes, std::size_t newBytes) noexcept;
-    // Bytes taken from the system for blocks, long strings and the buffers of
-    // character data (a buffer shared with another document counts in both).
+    // Bytes of the blocks in use (not counting blocks of a chunk not reached
+    // yet, which stay untouched), long strings and the buffers of character
+    // data (a buffer shared with another document counts in both).
     std::size_t bytesReserved() const noexcept { return m_bytesReserved; }
 
     // --- names ---
@@ -156,7 +157,6 @@ private:
     struct BlockHead {
         SharedHolder* holder;  // must stay first: see SharedHolder::ofNode
         DocumentImpl* document;
-        BlockHead* next;
     };
     struct NameKey {
         std::u16string_view qname;
@@ -174,7 +174,13 @@ private:
     ~DocumentImpl() override;
     void newBlock();
 
-    BlockHead* m_blocks = nullptr;
+    // Blocks after the first come from chunks of several blocks (growing to
+    // kMaxChunkBlocks), so that few, large allocations serve a big document.
+    static constexpr std::size_t kMaxChunkBlocks = 16;
+    std::vector<void*> m_chunks;
+    char* m_chunkNext = nullptr;
+    char* m_chunkEnd = nullptr;
+    std::size_t m_chunkBlocks = 1;
     char* m_cursor = nullptr;
     char* m_end = nullptr;
     std::size_t m_bytesReserved = 0;

@@ -210,6 +210,7 @@ struct LibxmlDriver::Callbacks {
             d->m_hadInternalSubset = d->m_capturing;
             d->m_captureNext = static_cast<std::size_t>(in->consumed) +
                                static_cast<std::size_t>(in->cur - in->base) + 1;
+            d->m_captureStart = d->m_captureNext;
         });
     }
 
@@ -286,6 +287,9 @@ struct LibxmlDriver::Callbacks {
             halt(c);
             return nullptr;
         }
+        // A context whose content starts with a reference asks before it
+        // reports anything: this is where its own entity begins.
+        guarded(d, [&] { d->enter(c); });
         d->m_pendingContext = c;
         d->m_pendingEntity = entity;
         return entity;
@@ -402,7 +406,41 @@ struct LibxmlDriver::Callbacks {
         }
         d->captureInternalSubset(false);
         d->m_hasAttributeDecls = true;
+        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+        // Whether this is the first declaration of the attribute: libxml2
+        // keeps only that one.
+        bool first = true;
+        if (defaultValue != nullptr && c->myDoc != nullptr) {
+            int prefixLength = 0;
+            const xmlChar* local = xmlSplitQName3(fullname, &prefixLength);
+            const std::string prefix =
+                local != nullptr
+                    ? std::string(chars(fullname), static_cast<std::size_t>(prefixLength))
+                    : std::string();
+            xmlDtdPtr subsets[2] = {c->myDoc->intSubset, c->myDoc->extSubset};
+            for (xmlDtdPtr dtd : subsets) {
+                if (dtd != nullptr &&
+                    xmlGetDtdQAttrDesc(dtd, elem, local != nullptr ? local : fullname,
+                                       local != nullptr ? xml(prefix.c_str()) : nullptr) !=
+                        nullptr) {
+                    first = false;
+                }
+            }
+        }
+        std::string value;
+        const bool reported = first && defaultValue != nullptr && def != XML_ATTRIBUTE_IMPLIED &&
+                              def != XML_ATTRIBUTE_REQUIRED;
+        if (reported) {
+            const Utf8 raw = range(defaultValue);
+            d->decodeAttribute(raw.data, raw.size, typeOf(type), value);
+        }
         xmlSAX2AttributeDecl(ctx, elem, fullname, type, def, defaultValue, tree);
+        if (reported) {
+            guarded(d, [&] {
+                d->m_sink.attributeDefault(range(elem), range(fullname),
+                                           Utf8(value.data(), value.size()), typeOf(type));
+            });
+        }
     }
 
     static void elementDecl(void* ctx, const xmlChar* name, int type,
@@ -614,6 +652,9 @@ struct LibxmlDriver::Callbacks {
         if (d == nullptr) {
             return;
         }
+        if (ctx != nullptr) {
+            d->m_current = static_cast<xmlParserCtxtPtr>(ctx);
+        }
         const xmlError* error = ctx != nullptr ? xmlCtxtGetLastError(ctx) : xmlGetLastError();
         if (error != nullptr) {
             d->report(*error);
@@ -625,9 +666,14 @@ struct LibxmlDriver::Callbacks {
         if (!reader->driver->active() || length <= 0) {
             return 0;
         }
+        reader->driver->m_current = reader->driver->m_context;
         try {
-            return static_cast<int>(reader->stream->readBytes(
+            const int count = static_cast<int>(reader->stream->readBytes(
                 reinterpret_cast<unsigned char*>(buffer), static_cast<std::size_t>(length)));
+            if (reader->main && reader->driver->m_teeing && count > 0) {
+                reader->driver->m_tee.append(buffer, static_cast<std::size_t>(count));
+            }
+            return count;
         } catch (const std::exception& e) {
             reader->driver->reportFatal(e.what());
             reader->driver->stop();
@@ -647,6 +693,9 @@ struct LibxmlDriver::Callbacks {
         }
         if (!d->active() || url == nullptr) {
             return nullptr;
+        }
+        if (context != nullptr) {
+            d->m_current = context;
         }
         xmlParserInputPtr input = nullptr;
         guarded(d, [&] {
@@ -688,7 +737,12 @@ void LibxmlDriver::reset() {
     m_hasAttributeDecls = false;
     m_depth = 0;
     m_capturing = false;
+    m_captureStart = 0;
     m_captureNext = 0;
+    m_rawBytes = nullptr;
+    m_rawLength = 0;
+    m_teeing = false;
+    m_tee.clear();
     m_internalSubset.clear();
     m_doctypeOpen = false;
     m_hadInternalSubset = false;
@@ -810,7 +864,19 @@ void LibxmlDriver::parse(const InputSource& source) {
         ctxt->vctxt.warning = &Callbacks::plainError;
     }
 
+    {
+        // The document's own bytes, kept at hand for the internal subset.
+        std::size_t length = 0;
+        if (!stream->contiguous(m_rawBytes, length)) {
+            m_rawBytes = nullptr;
+        }
+        m_rawLength = length;
+    }
     xmlParserInputPtr input = makeInput(*stream, ctxt);
+    if (!m_readers.empty()) {
+        m_readers.back()->main = true;
+        m_teeing = true;
+    }
     m_streams.push_back(std::move(stream));
     if (input == nullptr) {
         throw std::bad_alloc();
@@ -865,6 +931,7 @@ _xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt*
         m_readers.push_back(std::make_unique<StreamReaderSlot>());
         m_readers.back()->stream = &stream;
         m_readers.back()->driver = this;
+        m_readers.back()->main = false;
         buffer = xmlParserInputBufferCreateIO(&Callbacks::read, &Callbacks::close,
                                               m_readers.back().get(), XML_CHAR_ENCODING_NONE);
     }
@@ -989,7 +1056,7 @@ void LibxmlDriver::popFrame() {
     const EntityFrame frame = m_frames.back();
     m_frames.pop_back();
     if (frame.entity != nullptr) {
-        m_sink.endEntityReference(range(frame.entity->name));
+        chargeExpansion(m_sink.endEntityReference(range(frame.entity->name)));
     }
 }
 
@@ -1001,23 +1068,38 @@ void LibxmlDriver::reference(_xmlParserCtxt* context, const unsigned char* name)
             m_frames.size() == 1 ? m_context : m_frames[m_frames.size() - 2].context;
         if (parent == context && m_frames.back().entity != nullptr &&
             xmlStrEqual(m_frames.back().entity->name, name)) {
+            xmlEntityPtr entity = m_frames.back().entity;
             popFrame();
             m_current = context;
+            if (!m_settings.repeatEntityContent && !m_settings.validate &&
+                entity->children == nullptr && context->myDoc != nullptr) {
+                // libxml2 parses an entity's content again at each reference
+                // for as long as the entity has no children of its own; one
+                // empty text node (freed with the entity) stops that.
+                xmlNodePtr marker = xmlNewDocText(context->myDoc, xml(""));
+                if (marker != nullptr) {
+                    marker->parent = reinterpret_cast<xmlNodePtr>(entity);
+                    entity->children = marker;
+                    entity->last = marker;
+                    entity->owner = 1;
+                }
+            }
             return;
         }
     }
     enter(context);
-    xmlEntityPtr entity =
-        context->myDoc != nullptr ? xmlGetDocEntity(context->myDoc, name) : nullptr;
     m_pendingContext = nullptr;
     m_pendingEntity = nullptr;
     m_sink.startEntityReference(range(name));
+    xmlEntityPtr entity = m_settings.validate && context->myDoc != nullptr
+                              ? xmlGetDocEntity(context->myDoc, name)
+                              : nullptr;
     if (entity != nullptr && entity->children != nullptr) {
         // libxml2 keeps the content it built when validating and does not
         // report it again; play it back from there.
         replayContent(entity->children);
     }
-    m_sink.endEntityReference(range(name));
+    chargeExpansion(m_sink.endEntityReference(range(name)));
 }
 
 void LibxmlDriver::replayContent(_xmlNode* first) {
@@ -1140,7 +1222,7 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
                 break;
             case XML_ENTITY_REF_NODE: {
                 if (step.leaving) {
-                    m_sink.endEntityReference(range(node->name));
+                    chargeExpansion(m_sink.endEntityReference(range(node->name)));
                     break;
                 }
                 m_sink.startEntityReference(range(node->name));
@@ -1345,6 +1427,7 @@ void LibxmlDriver::startElementPlain(_xmlParserCtxt* c, const unsigned char* nam
 
 void LibxmlDriver::addDefaults(_xmlParserCtxt* c, const unsigned char* name) {
     m_defaultNames.clear();
+    m_defaultValues.clear();
     const std::size_t given = m_attributes.size();
     xmlDtdPtr subsets[2] = {c->myDoc->intSubset, c->myDoc->extSubset};
     for (xmlDtdPtr dtd : subsets) {
@@ -1364,40 +1447,39 @@ void LibxmlDriver::addDefaults(_xmlParserCtxt* c, const unsigned char* name) {
                                    ? std::string(chars(decl->prefix)) + ":" + chars(decl->name)
                                    : std::string(chars(decl->name));
             bool present = false;
-            for (const AttributeEvent& a : m_attributes) {
-                if (a.qname.size == full.size() &&
-                    std::memcmp(a.qname.data, full.data(), full.size()) == 0) {
-                    present = true;
-                    break;
-                }
+            for (std::size_t i = 0; i < given && !present; ++i) {
+                const Utf8& name = m_attributes[i].qname;
+                present = name.size == full.size() &&
+                          std::memcmp(name.data, full.data(), full.size()) == 0;
+            }
+            for (std::size_t i = 0; i < m_defaultNames.size() && !present; ++i) {
+                present = m_defaultNames[i] == full;
             }
             if (present) {
                 continue;
             }
             m_defaultNames.push_back(std::move(full));
-            const std::size_t slot = m_attributes.size();
-            if (m_values.size() <= slot) {
-                m_values.resize(slot + 1);
-            }
+            m_defaultValues.emplace_back();
             const Utf8 raw = range(decl->defaultValue);
-            decodeAttribute(raw.data, raw.size, typeOf(decl->atype), m_values[slot]);
+            decodeAttribute(raw.data, raw.size, typeOf(decl->atype), m_defaultValues.back());
             AttributeEvent a;
             a.type = typeOf(decl->atype);
             a.specified = false;
-            a.value = Utf8(m_values[slot].data(), m_values[slot].size());
             m_attributes.push_back(a);
         }
     }
-    // The names are set last: m_defaultNames may have moved while growing.
-    std::size_t next = m_defaultNames.size() - (m_attributes.size() - given);
-    for (std::size_t i = given; i < m_attributes.size(); ++i, ++next) {
+    // The ranges are set last: the strings may have moved while the vectors
+    // grew.
+    for (std::size_t i = given, next = 0; i < m_attributes.size(); ++i, ++next) {
         m_attributes[i].qname = Utf8(m_defaultNames[next].data(), m_defaultNames[next].size());
         m_attributes[i].localName = m_attributes[i].qname;
+        m_attributes[i].value = Utf8(m_defaultValues[next].data(), m_defaultValues[next].size());
     }
 }
 
 void LibxmlDriver::pushElement(const unsigned char* localname, const unsigned char* prefix) {
     ++m_depth;
+    m_teeing = false;  // no document type after the first element
     unsigned char elementContent = 0;
     if (m_hasElementDecls && m_context != nullptr && m_context->myDoc != nullptr) {
         xmlDtdPtr subsets[2] = {m_context->myDoc->intSubset, m_context->myDoc->extSubset};
@@ -1588,6 +1670,18 @@ void LibxmlDriver::captureInternalSubset(bool finish) {
     }
     if (finish) {
         m_capturing = false;
+        // libxml2 may have let go of text between two declarations; when its
+        // text is the document's bytes unconverted, take the subset from
+        // those instead.
+        const unsigned char* raw = m_rawBytes != nullptr
+                                       ? m_rawBytes
+                                       : reinterpret_cast<const unsigned char*>(m_tee.data());
+        const std::size_t rawLength = m_rawBytes != nullptr ? m_rawLength : m_tee.size();
+        if (in->buf != nullptr && in->buf->encoder == nullptr && m_captureStart <= curOffset &&
+            curOffset <= rawLength) {
+            m_internalSubset.assign(reinterpret_cast<const char*>(raw) + m_captureStart,
+                                    curOffset - m_captureStart);
+        }
         // The text read so far ends with "]" S? ">".
         const std::size_t bracket = m_internalSubset.rfind(']');
         m_internalSubset.resize(bracket == std::string::npos ? 0 : bracket);
@@ -1598,6 +1692,7 @@ void LibxmlDriver::closeDoctype() {
     if (!m_doctypeOpen) {
         return;
     }
+    m_teeing = false;
     m_doctypeOpen = false;
     if (m_capturing) {
         captureInternalSubset(true);
@@ -1713,10 +1808,7 @@ void LibxmlDriver::stop() {
     if (m_context != nullptr) {
         Callbacks::halt(m_context);
     }
-    for (const EntityFrame& frame : m_frames) {
-        Callbacks::halt(frame.context);
-    }
-    if (m_current != nullptr) {
+    if (m_current != nullptr && m_current != m_context) {
         Callbacks::halt(m_current);
     }
 }

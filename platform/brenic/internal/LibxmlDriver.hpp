@@ -53,6 +53,13 @@ struct DriverSettings {
     bool exitOnFirstFatal = true;
     EntityResolver* entityResolver = nullptr;
     ErrorHandler* errorHandler = nullptr;
+    // Whether the sink needs the replacement content of an entity again at
+    // every reference (a SAX handler does). When false, libxml2 reads an
+    // entity's content at its first reference only, and later references
+    // come as startEntityReference / endEntityReference with nothing
+    // between: parsing the content again costs a whole parser context per
+    // reference.
+    bool repeatEntityContent = true;
 };
 
 class LibxmlDriver final : public Locator {
@@ -95,6 +102,7 @@ private:
     struct StreamReaderSlot {
         BinInputStream* stream;
         LibxmlDriver* driver;
+        bool main;  // the document entity's stream
     };
 
     void reset();
@@ -188,12 +196,20 @@ private:
     std::string m_names;
     std::vector<std::string> m_values;
     std::vector<std::string> m_defaultNames;
+    std::vector<std::string> m_defaultValues;
 
     // The document type declaration and its internal subset as written.
     bool m_doctypeOpen = false;
     bool m_hadInternalSubset = false;
     bool m_capturing = false;
+    std::size_t m_captureStart = 0;
     std::size_t m_captureNext = 0;
+    // The document's bytes: in place for a memory source, or copied as they
+    // are read until the document type has been read.
+    const unsigned char* m_rawBytes = nullptr;
+    std::size_t m_rawLength = 0;
+    bool m_teeing = false;
+    std::string m_tee;
     std::string m_internalSubset;
 
     // Literal system ids of declared external entities, by libxml2's URI.

@@ -86,15 +86,22 @@ public:
     virtual void comment(Utf8 text) = 0;
     virtual void processingInstruction(Utf8 target, Utf8 data) = 0;
     // The replacement content of a general entity reference in content comes
-    // between these two calls; they nest.
+    // between these two calls; they nest. endEntityReference returns the
+    // size (in the units of the expansion limit: bytes of text plus 16 per
+    // node) of any content the sink added by itself, such as a copy of the
+    // entity's content; the driver counts it against the limit.
     virtual void startEntityReference(Utf8 name) = 0;
-    virtual void endEntityReference(Utf8 name) = 0;
+    virtual std::size_t endEntityReference(Utf8 name) = 0;
     // The document type declaration: its name and external ids at its start,
     // then its declarations, then endDoctype with the internal subset as
     // written between the brackets (empty when there is none).
     virtual void startDoctype(Utf8 name, Utf8 publicId, Utf8 systemId) = 0;
     virtual void entityDecl(const EntityDeclEvent& entity) = 0;
     virtual void notationDecl(Utf8 name, Utf8 publicId, Utf8 systemId) = 0;
+    // A default value declared for an attribute (names as the DTD writes
+    // them; the value normalised as its type requires). Only the first
+    // declaration of an attribute of an element is reported.
+    virtual void attributeDefault(Utf8 element, Utf8 attribute, Utf8 value, AttributeType type) = 0;
     virtual void endDoctype(Utf8 internalSubset) = 0;
 };
 

@@ -99,6 +99,21 @@ TEST(NavigationCost, NodesAreCompact) {
     EXPECT_EQ(CharacterDataImpl::sizeFor(0), 40u);
     EXPECT_EQ(CharacterDataImpl::sizeFor(4), 40u);
     EXPECT_EQ(CharacterDataImpl::sizeFor(16), 64u);
+    // A built document holds little more than its nodes: 20,000 elements
+    // with a short text each is 20,000 * (48 + 40) bytes, plus the partly
+    // filled first and last blocks.
+    DocumentBuilder b;
+    b.startElement("r");
+    for (int i = 0; i < 20000; ++i) {
+        b.startElement("e");
+        b.text("abcd");
+        b.endElement();
+    }
+    b.endElement();
+    DOM_Document doc = b.finish();
+    const std::size_t nodes = 20000u * (48 + 40);
+    EXPECT_GE(DocumentBuilder::bytesHeld(doc), nodes);
+    EXPECT_LE(DocumentBuilder::bytesHeld(doc), nodes + nodes / 50 + 2 * 64 * 1024);
     EXPECT_EQ(sizeof(DOM_Node), sizeof(void*));
     EXPECT_EQ(sizeof(DOM_Element), sizeof(void*));
 }
