@@ -28,10 +28,12 @@
 //   first code unit of each name and value so that every string is read,
 //   and they print how many nodes each side visited.
 //
-// At the end it prints, per document, "ratio time DOC X", "ratio memory
-// DOC X" and "ratio walk DOC X", ours divided by libxml2's.
+// Times are the quickest of three repetitions on each side. At the end it
+// prints, per document, "ratio time DOC X", "ratio memory DOC X" and "ratio
+// walk DOC X", ours divided by libxml2's.
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -276,16 +278,24 @@ WalkSum walkLibxml2(xmlDocPtr document) {
     return walk;
 }
 
-// Keeps the mean real time per iteration of every run, by the name it was
-// registered with (NaN for one that did not run, so that a ratio without
-// both sides shows as nan), and prints what the console reporter prints.
+// Keeps, per benchmark (by the name it was registered with), the least mean
+// real time per iteration over its repetitions: the machine is shared, and
+// the quickest repetition is the one least disturbed. A benchmark that did
+// not run gives NaN, so that a ratio without both sides shows as nan. It
+// prints what the console reporter prints, in colour only on a terminal.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0) {
-                m_seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) {
+                continue;
+            }
+            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            const auto found = m_seconds.find(run.run_name.function_name);
+            if (found == m_seconds.end() || seconds < found->second) {
+                m_seconds[run.run_name.function_name] = seconds;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -362,7 +372,8 @@ int main(int argc, char** argv) {
                                          }
                                      })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(6)
+            ->Iterations(3)
+            ->Repetitions(3)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("parse/" + doc->name + "/libxml2").c_str(),
                                      [doc](benchmark::State& state) {
@@ -375,7 +386,8 @@ int main(int argc, char** argv) {
                                          }
                                      })
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(6)
+            ->Iterations(3)
+            ->Repetitions(3)
             ->UseRealTime();
         const DOM_Document* ours = &oursTrees[i];
         benchmark::RegisterBenchmark(("walk/" + doc->name + "/ours").c_str(),
@@ -386,7 +398,8 @@ int main(int argc, char** argv) {
                                          }
                                      })
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0)
+            ->MinTime(0.5)
+            ->Repetitions(3)
             ->UseRealTime();
         xmlDocPtr theirs = libxml2Trees[i];
         benchmark::RegisterBenchmark(("walk/" + doc->name + "/libxml2").c_str(),
@@ -397,7 +410,8 @@ int main(int argc, char** argv) {
                                          }
                                      })
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0)
+            ->MinTime(0.5)
+            ->Repetitions(3)
             ->UseRealTime();
     }
 

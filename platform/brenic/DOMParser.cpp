@@ -200,6 +200,11 @@ public:
         m_declarations.push_back({true, Text(name), Text(publicId), Text(systemId), Text()});
     }
 
+    void attributeDefault(Utf8 element, Utf8 attribute, Utf8 value, AttributeType type) override {
+        m_defaults.push_back(
+            {Text(element), Text(attribute), Text(value), type == AttributeType::Id});
+    }
+
     void endDoctype(Utf8 internalSubset) override {
         m_builder.documentType(m_doctypeName.get(), m_doctypePublicId.get(),
                                m_doctypeSystemId.get(), bytes(internalSubset));
@@ -212,6 +217,10 @@ public:
             }
         }
         m_declarations.clear();
+        for (const Default& d : m_defaults) {
+            m_builder.attributeDefault(d.element.get(), d.attribute.get(), d.value.get(), d.isId);
+        }
+        m_defaults.clear();
     }
 
 private:
@@ -233,6 +242,13 @@ private:
         Text notationName;
     };
 
+    struct Default {
+        Text element;
+        Text attribute;
+        Text value;
+        bool isId;
+    };
+
     DocumentBuilder m_builder;
     bool m_namespaces;
     bool m_includeIgnorable;
@@ -247,6 +263,7 @@ private:
     Text m_doctypePublicId;
     Text m_doctypeSystemId;
     std::vector<Declaration> m_declarations;
+    std::vector<Default> m_defaults;
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 #pragma once
 
 // DOMParser: parses a document into a Brenic DOM_Document, in one pass from
-// libxml2's events (no libxml2 tree is kept).
+// libxml2's events, with no libxml2 tree in between. (A validating parse is
+// the exception: libxml2 validates content against the tree it builds, so
+// that tree is built beside the document during the parse and freed at its
+// end.)
 //
 // What the document holds: elements and attributes (with namespace URI,
 // prefix and local name when namespace processing is on, plain DOM Level 1

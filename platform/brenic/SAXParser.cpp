@@ -157,6 +157,7 @@ public:
     void startDoctype(Utf8, Utf8, Utf8) override {}
     void entityDecl(const EntityDeclEvent&) override {}
     void notationDecl(Utf8, Utf8, Utf8) override {}
+    void attributeDefault(Utf8, Utf8, Utf8, AttributeType) override {}
     void endDoctype(Utf8) override {}
 
 private:

@@ -28,6 +28,9 @@
 // is thrown from parse() as SAXParseException. An exception thrown by a
 // handler ends the parse and leaves parse() unchanged.
 //
+// A validating parse has libxml2 build its own tree beside the events, as
+// its validator needs one; it is freed at the end of the parse.
+//
 // Made without a validator: the parser brings its own (libxml2's).
 // Not copyable. External synchronization required: one thread at a time per
 // parser; separate parsers may run on separate threads at once.

@@ -126,6 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"cannot read catalog"},
                     {"passed,"},
                     ""},
+        ProgramCase{
+            "InProcessWithoutTimeLimit",
+            "--timeout 0 --expected-failures '" + kDataDir + "/all-failures.txt' " + kCatalog,
+            0,
+            {"\n9 of the failures are expected, 0 are not\n"},
+            {"\nFAIL "},
+            kSummary},
+        ProgramCase{"BadTimeout", "--timeout soon " + kCatalog, 2, {"usage: xmlconf"}, {}, ""},
         ProgramCase{"NoCatalogArgument", "", 2, {"usage: xmlconf"}, {}, ""}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 

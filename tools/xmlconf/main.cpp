@@ -1,14 +1,19 @@
 // xmlconf: runs a W3C XML conformance catalog with the Brenic DOM parser.
 //
-//   xmlconf [--expected-failures FILE] [--verbose] CATALOG
+//   xmlconf [--expected-failures FILE] [--timeout SECONDS] [--verbose] CATALOG
 //
+// Each case runs in a child process with a time limit (10 s unless
+// --timeout says otherwise; 0 runs the cases in this process, without a
+// limit), so that a case that hangs or crashes the parser fails alone.
 // Prints one line per failed case ("FAIL id type: reason"; a failure that
 // the expected-failures file lists is printed as "XFAIL" with the listed
-// reason), one "RECORDED" line per error case, and ends with
-// "N passed, N failed, N skipped". With --verbose every case is printed.
-// Exit status: 0 when every failure is listed as expected, 1 when any other
-// case failed, 2 when the catalog or the list cannot be read.
+// reason), one "RECORDED" line per error case (with what the parser
+// reported; error cases are run, not judged, and count as passed), and ends
+// with "N passed, N failed, N skipped"; listed failures count as failed. With --verbose every case
+// is printed. Exit status: 0 when every failure is listed as expected, 1 when any other case
+// failed, 2 when the catalog or the list cannot be read.
 
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -20,11 +25,13 @@
 #include "tools/xmlconf/ConformanceCatalog.hpp"
 #include "tools/xmlconf/ConformanceRunner.hpp"
 #include "tools/xmlconf/ExpectedFailures.hpp"
+#include "tools/xmlconf/IsolatedCall.hpp"
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: xmlconf [--expected-failures FILE] [--verbose] CATALOG\n";
+    std::cerr << "usage: xmlconf [--expected-failures FILE] [--timeout SECONDS] [--verbose] "
+                 "CATALOG\n";
     return 2;
 }
 
@@ -34,9 +41,18 @@ int main(int argc, char** argv) {
     std::string catalogPath;
     std::string expectedPath;
     bool verbose = false;
+    int timeoutSeconds = 10;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--expected-failures") == 0 && i + 1 < argc) {
             expectedPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) {
+            const char* text = argv[++i];
+            char* end = nullptr;
+            const long value = std::strtol(text, &end, 10);
+            if (end == text || *end != '\0' || value < 0 || value > 86400) {
+                return usage();
+            }
+            timeoutSeconds = static_cast<int>(value);
         } else if (std::strcmp(argv[i], "--verbose") == 0) {
             verbose = true;
         } else if (argv[i][0] == '-' || !catalogPath.empty()) {
@@ -82,7 +98,10 @@ int main(int argc, char** argv) {
     int unexpected = 0;
     std::set<std::string> failedIds;
     for (const ConformanceTest& test : tests) {
-        const ConformanceResult result = runner.run(test);
+        const ConformanceResult result =
+            timeoutSeconds == 0
+                ? runner.run(test)
+                : IsolatedCall::run([&runner, &test] { return runner.run(test); }, timeoutSeconds);
         switch (result.verdict) {
             case ConformanceResult::PASSED:
             case ConformanceResult::RECORDED:

@@ -210,6 +210,7 @@ struct LibxmlDriver::Callbacks {
             d->m_hadInternalSubset = d->m_capturing;
             d->m_captureNext = static_cast<std::size_t>(in->consumed) +
                                static_cast<std::size_t>(in->cur - in->base) + 1;
+            d->m_captureStart = d->m_captureNext;
         });
     }
 
@@ -405,7 +406,41 @@ struct LibxmlDriver::Callbacks {
         }
         d->captureInternalSubset(false);
         d->m_hasAttributeDecls = true;
+        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+        // Whether this is the first declaration of the attribute: libxml2
+        // keeps only that one.
+        bool first = true;
+        if (defaultValue != nullptr && c->myDoc != nullptr) {
+            int prefixLength = 0;
+            const xmlChar* local = xmlSplitQName3(fullname, &prefixLength);
+            const std::string prefix =
+                local != nullptr
+                    ? std::string(chars(fullname), static_cast<std::size_t>(prefixLength))
+                    : std::string();
+            xmlDtdPtr subsets[2] = {c->myDoc->intSubset, c->myDoc->extSubset};
+            for (xmlDtdPtr dtd : subsets) {
+                if (dtd != nullptr &&
+                    xmlGetDtdQAttrDesc(dtd, elem, local != nullptr ? local : fullname,
+                                       local != nullptr ? xml(prefix.c_str()) : nullptr) !=
+                        nullptr) {
+                    first = false;
+                }
+            }
+        }
+        std::string value;
+        const bool reported = first && defaultValue != nullptr && def != XML_ATTRIBUTE_IMPLIED &&
+                              def != XML_ATTRIBUTE_REQUIRED;
+        if (reported) {
+            const Utf8 raw = range(defaultValue);
+            d->decodeAttribute(raw.data, raw.size, typeOf(type), value);
+        }
         xmlSAX2AttributeDecl(ctx, elem, fullname, type, def, defaultValue, tree);
+        if (reported) {
+            guarded(d, [&] {
+                d->m_sink.attributeDefault(range(elem), range(fullname),
+                                           Utf8(value.data(), value.size()), typeOf(type));
+            });
+        }
     }
 
     static void elementDecl(void* ctx, const xmlChar* name, int type,
@@ -633,8 +668,12 @@ struct LibxmlDriver::Callbacks {
         }
         reader->driver->m_current = reader->driver->m_context;
         try {
-            return static_cast<int>(reader->stream->readBytes(
+            const int count = static_cast<int>(reader->stream->readBytes(
                 reinterpret_cast<unsigned char*>(buffer), static_cast<std::size_t>(length)));
+            if (reader->main && reader->driver->m_teeing && count > 0) {
+                reader->driver->m_tee.append(buffer, static_cast<std::size_t>(count));
+            }
+            return count;
         } catch (const std::exception& e) {
             reader->driver->reportFatal(e.what());
             reader->driver->stop();
@@ -698,7 +737,12 @@ void LibxmlDriver::reset() {
     m_hasAttributeDecls = false;
     m_depth = 0;
     m_capturing = false;
+    m_captureStart = 0;
     m_captureNext = 0;
+    m_rawBytes = nullptr;
+    m_rawLength = 0;
+    m_teeing = false;
+    m_tee.clear();
     m_internalSubset.clear();
     m_doctypeOpen = false;
     m_hadInternalSubset = false;
@@ -820,7 +864,19 @@ void LibxmlDriver::parse(const InputSource& source) {
         ctxt->vctxt.warning = &Callbacks::plainError;
     }
 
+    {
+        // The document's own bytes, kept at hand for the internal subset.
+        std::size_t length = 0;
+        if (!stream->contiguous(m_rawBytes, length)) {
+            m_rawBytes = nullptr;
+        }
+        m_rawLength = length;
+    }
     xmlParserInputPtr input = makeInput(*stream, ctxt);
+    if (!m_readers.empty()) {
+        m_readers.back()->main = true;
+        m_teeing = true;
+    }
     m_streams.push_back(std::move(stream));
     if (input == nullptr) {
         throw std::bad_alloc();
@@ -875,6 +931,7 @@ _xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt*
         m_readers.push_back(std::make_unique<StreamReaderSlot>());
         m_readers.back()->stream = &stream;
         m_readers.back()->driver = this;
+        m_readers.back()->main = false;
         buffer = xmlParserInputBufferCreateIO(&Callbacks::read, &Callbacks::close,
                                               m_readers.back().get(), XML_CHAR_ENCODING_NONE);
     }
@@ -1031,12 +1088,13 @@ void LibxmlDriver::reference(_xmlParserCtxt* context, const unsigned char* name)
         }
     }
     enter(context);
-    xmlEntityPtr entity =
-        context->myDoc != nullptr ? xmlGetDocEntity(context->myDoc, name) : nullptr;
     m_pendingContext = nullptr;
     m_pendingEntity = nullptr;
     m_sink.startEntityReference(range(name));
-    if (m_settings.validate && entity != nullptr && entity->children != nullptr) {
+    xmlEntityPtr entity = m_settings.validate && context->myDoc != nullptr
+                              ? xmlGetDocEntity(context->myDoc, name)
+                              : nullptr;
+    if (entity != nullptr && entity->children != nullptr) {
         // libxml2 keeps the content it built when validating and does not
         // report it again; play it back from there.
         replayContent(entity->children);
@@ -1421,6 +1479,7 @@ void LibxmlDriver::addDefaults(_xmlParserCtxt* c, const unsigned char* name) {
 
 void LibxmlDriver::pushElement(const unsigned char* localname, const unsigned char* prefix) {
     ++m_depth;
+    m_teeing = false;  // no document type after the first element
     unsigned char elementContent = 0;
     if (m_hasElementDecls && m_context != nullptr && m_context->myDoc != nullptr) {
         xmlDtdPtr subsets[2] = {m_context->myDoc->intSubset, m_context->myDoc->extSubset};
@@ -1611,6 +1670,18 @@ void LibxmlDriver::captureInternalSubset(bool finish) {
     }
     if (finish) {
         m_capturing = false;
+        // libxml2 may have let go of text between two declarations; when its
+        // text is the document's bytes unconverted, take the subset from
+        // those instead.
+        const unsigned char* raw = m_rawBytes != nullptr
+                                       ? m_rawBytes
+                                       : reinterpret_cast<const unsigned char*>(m_tee.data());
+        const std::size_t rawLength = m_rawBytes != nullptr ? m_rawLength : m_tee.size();
+        if (in->buf != nullptr && in->buf->encoder == nullptr && m_captureStart <= curOffset &&
+            curOffset <= rawLength) {
+            m_internalSubset.assign(reinterpret_cast<const char*>(raw) + m_captureStart,
+                                    curOffset - m_captureStart);
+        }
         // The text read so far ends with "]" S? ">".
         const std::size_t bracket = m_internalSubset.rfind(']');
         m_internalSubset.resize(bracket == std::string::npos ? 0 : bracket);
@@ -1621,6 +1692,7 @@ void LibxmlDriver::closeDoctype() {
     if (!m_doctypeOpen) {
         return;
     }
+    m_teeing = false;
     m_doctypeOpen = false;
     if (m_capturing) {
         captureInternalSubset(true);

@@ -102,6 +102,7 @@ private:
     struct StreamReaderSlot {
         BinInputStream* stream;
         LibxmlDriver* driver;
+        bool main;  // the document entity's stream
     };
 
     void reset();
@@ -201,7 +202,14 @@ private:
     bool m_doctypeOpen = false;
     bool m_hadInternalSubset = false;
     bool m_capturing = false;
+    std::size_t m_captureStart = 0;
     std::size_t m_captureNext = 0;
+    // The document's bytes: in place for a memory source, or copied as they
+    // are read until the document type has been read.
+    const unsigned char* m_rawBytes = nullptr;
+    std::size_t m_rawLength = 0;
+    bool m_teeing = false;
+    std::string m_tee;
     std::string m_internalSubset;
 
     // Literal system ids of declared external entities, by libxml2's URI.

@@ -98,6 +98,10 @@ public:
     virtual void startDoctype(Utf8 name, Utf8 publicId, Utf8 systemId) = 0;
     virtual void entityDecl(const EntityDeclEvent& entity) = 0;
     virtual void notationDecl(Utf8 name, Utf8 publicId, Utf8 systemId) = 0;
+    // A default value declared for an attribute (names as the DTD writes
+    // them; the value normalised as its type requires). Only the first
+    // declaration of an attribute of an element is reported.
+    virtual void attributeDefault(Utf8 element, Utf8 attribute, Utf8 value, AttributeType type) = 0;
     virtual void endDoctype(Utf8 internalSubset) = 0;
 };
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/DOM_Attr.hpp"
 #include "platform/brenic/DOM_DOMException.hpp"
@@ -55,7 +58,9 @@ TEST_P(DomContent, BuildsTheTreeTheMarkupDescribes) {
     const ContentCase& c = GetParam();
     RecordingErrorHandler errors;
     const DOM_Document document = parseWith(c.xml, c.settings, errors);
-    EXPECT_TRUE(errors.problems.empty()) << errors.problems.front().message;
+    for (const Problem& p : errors.problems) {
+        ADD_FAILURE() << p.kind << ": " << p.message;
+    }
     EXPECT_EQ(dump(document), c.tree);
 }
 
@@ -110,6 +115,12 @@ const ContentCase kContentCases[] = {
      {false, false},
      "<a> <b></b> </a>"},
     {"WhitespaceWithoutDtdStays", "<a> <b/> </a>", {false, false}, "<a> <b></b> </a>"},
+    {"ValidatingWithNamespaces",
+     "<!DOCTYPE p:a [<!ELEMENT p:a (p:b)*><!ELEMENT p:b EMPTY>"
+     "<!ATTLIST p:a xmlns:p CDATA #FIXED 'urn:p' d CDATA 'x'>]>"
+     "<p:a xmlns:p='urn:p'>\n<p:b/><p:b/>\n</p:a>",
+     {true, false, true},
+     "<p:a xmlns:p=\"urn:p\" d=\"x\"?><p:b></p:b><p:b></p:b></p:a>"},
     {"ValidatingEntityReferencesRepeat",
      "<!DOCTYPE a [<!ELEMENT a (#PCDATA|b)*><!ELEMENT b EMPTY><!ENTITY e 'x<b/>'>]>"
      "<a>&e;&e;</a>",
@@ -155,6 +166,32 @@ TEST_F(DomDocumentType, GivesNameIdsAndTheInternalSubsetAsWritten) {
               "  <!ENTITY greeting \"Hello <b>world</b>\">\n"
               "  <!ENTITY unused \"never referenced\">\n"
               "  <!-- a comment in the subset -->\n");
+}
+
+TEST(DomInternalSubset, LongSubsetReadInPiecesIsKeptWhole) {
+    // Much longer than what libxml2 keeps buffered while it reads a file.
+    std::ifstream expectedFile(fixture("long-subset.txt"), std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(expectedFile)),
+                               std::istreambuf_iterator<char>());
+    ASSERT_GT(expected.size(), 20000u);
+    std::ifstream documentFile(fixture("long-subset.xml"), std::ios::binary);
+    const std::string document((std::istreambuf_iterator<char>(documentFile)),
+                               std::istreambuf_iterator<char>());
+    LocalFileInputSource fromFile(utf16(fixture("long-subset.xml")).c_str());
+    MemBufInputSource fromMemory = memory(document);
+    for (const InputSource* source : {static_cast<const InputSource*>(&fromFile),
+                                      static_cast<const InputSource*>(&fromMemory)}) {
+        SCOPED_TRACE(utf8(source->getSystemId()));
+        RecordingErrorHandler errors;
+        DOMParser parser;
+        parser.setErrorHandler(&errors);
+        parser.parse(*source);
+        EXPECT_TRUE(errors.problems.empty());
+        const DOM_DocumentType doctype = parser.getDocument().getDoctype();
+        ASSERT_FALSE(doctype.isNull());
+        EXPECT_TRUE(utf8(doctype.getInternalSubset()) == expected);
+        EXPECT_EQ(doctype.getEntities().getLength(), 400u);
+    }
 }
 
 TEST_F(DomDocumentType, ListsEntitiesOfBothSubsetsWithTheirFields) {
@@ -279,6 +316,24 @@ const NamespaceCase kNamespaceCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Settings, DomNamespaces, ::testing::ValuesIn(kNamespaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DomDefaults, RemovedDefaultedAttributeComesBackWithItsDeclaredValue) {
+    for (const bool namespaces : {false, true}) {
+        SCOPED_TRACE(namespaces ? "namespaces" : "plain names");
+        RecordingErrorHandler errors;
+        Settings settings;
+        settings.namespaces = namespaces;
+        const DOM_Document document = parseWith(
+            "<!DOCTYPE a [<!ENTITY e 'ent'><!ATTLIST a d CDATA 'from &e;' t NMTOKEN ' n '>]>"
+            "<a d='given' t='x'/>",
+            settings, errors);
+        EXPECT_TRUE(errors.problems.empty());
+        DOM_Element root = document.getDocumentElement();
+        root.removeAttribute(DOMString::fromUTF8("d"));
+        root.removeAttribute(DOMString::fromUTF8("t"));
+        EXPECT_EQ(dump(root), "<a d=\"from ent\"? t=\"n\"?></a>");
+    }
+}
 
 TEST(DomIds, AttributesDeclaredAsIdFindTheirElements) {
     RecordingErrorHandler errors;

@@ -92,4 +92,54 @@ const EventCase kEventCases[] = {
 INSTANTIATE_TEST_SUITE_P(Markup, SaxEvents, ::testing::ValuesIn(kEventCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SaxLocator, GivesTheEntityAndLineOfEachStartTag) {
+    TableResolver resolver(std::vector<TableResolver::Entry>{{"e.ent", "\n\n<inside/>"}});
+    SAXParser parser;
+    EventRecorder recorder;
+    parser.setDocumentHandler(&recorder);
+    parser.setEntityResolver(&resolver);
+    MemBufInputSource source =
+        memory("<!DOCTYPE r [<!ENTITY e SYSTEM 'e.ent'>]>\n<r>\n  <a/>\n\n<b\n x='1'/>&e;</r>",
+               u"loc.xml");
+    parser.parse(source);
+    ASSERT_NE(recorder.locator, nullptr);
+    const std::vector<long> lines = [&] {
+        std::vector<long> out;
+        for (const auto& position : recorder.startPositions) {
+            out.push_back(position.first);
+        }
+        return out;
+    }();
+    EXPECT_EQ(lines, (std::vector<long>{2, 3, 6, 3}));
+    EXPECT_EQ(recorder.joined(),
+              "startDocument|start r|text \n  |start a|end a|text \n\n|start b x=\"1\"|end b|"
+              "text \n\n|start inside|end inside|end r|endDocument");
+}
+
+TEST(SaxSettings, IgnorableWhitespaceIsReportedApart) {
+    SAXParser parser;
+    EventRecorder recorder;
+    parser.setDocumentHandler(&recorder);
+    MemBufInputSource source =
+        memory("<!DOCTYPE a [<!ELEMENT a (b*)><!ELEMENT b (#PCDATA)>]><a>\n <b> </b>\n</a>");
+    parser.parse(source);
+    EXPECT_EQ(recorder.joined(),
+              "startDocument|start a|ignorable \n |start b|text  |end b|ignorable \n|end a|"
+              "endDocument");
+}
+
+TEST(SaxSettings, EachParseStartsAFreshDocumentAndResetsErrors) {
+    SAXParser parser;
+    EventRecorder recorder;
+    RecordingErrorHandler errors;
+    parser.setDocumentHandler(&recorder);
+    parser.setErrorHandler(&errors);
+    for (const char* xml : {"<first/>", "<second/>"}) {
+        MemBufInputSource source = memory(xml);
+        parser.parse(source);
+    }
+    EXPECT_EQ(recorder.joined(), "startDocument|start second|end second|endDocument");
+    EXPECT_EQ(errors.resets, 2);
+}
+
 }  // namespace
