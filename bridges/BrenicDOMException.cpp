@@ -1,35 +1,16 @@
 #include "bridges/BrenicDOMException.hpp"
 
-#include <cstring>
-#include <type_traits>
-
-namespace {
-
-// The Brenic exception's code as a plain number. A Brenic exception can carry
-// a number outside the range of its enumeration (the model stores any short
-// it is given), and reading such a value as the enumeration is undefined; so
-// the member's bytes are read as its underlying integer type instead.
-int brenicCodeOf(const DOM_DOMException& exception) {
-    using Raw = std::underlying_type_t<DOM_DOMException::ExceptionCode>;
-    static_assert(sizeof(Raw) == sizeof(exception.code),
-                  "the code is stored as its underlying type");
-    Raw raw;
-    std::memcpy(&raw, &exception.code, sizeof raw);
-    return static_cast<int>(raw);
-}
-
-}  // namespace
-
 BrenicDOMException::BrenicDOMException(ExceptionCode code) : OvrinDOMException(code) {}
 
 BrenicDOMException::BrenicDOMException(const DOM_DOMException& exception)
-    : OvrinDOMException(translateErrorCode(brenicCodeOf(exception))) {}
+    : OvrinDOMException(translateErrorCode(exception.code)) {}
 
 BrenicDOMException::BrenicDOMException(const BrenicDOMException& other) = default;
 
 BrenicDOMException::~BrenicDOMException() = default;
 
-OvrinDOMException::ExceptionCode BrenicDOMException::translateErrorCode(int code) {
+OvrinDOMException::ExceptionCode BrenicDOMException::translateErrorCode(
+    DOM_DOMException::ExceptionCode code) {
     switch (code) {
         case DOM_DOMException::INDEX_SIZE_ERR:
             return INDEX_SIZE_ERR;

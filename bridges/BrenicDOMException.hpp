@@ -25,7 +25,6 @@ public:
 
 private:
     // The node-interface code for a Brenic code: the same number for 1 to 15,
-    // UNKNOWN_ERR otherwise. The code is taken as a plain number, since a
-    // Brenic exception may carry any number.
-    static ExceptionCode translateErrorCode(int code);
+    // UNKNOWN_ERR for any other value the Brenic code holds.
+    static ExceptionCode translateErrorCode(DOM_DOMException::ExceptionCode code);
 };

@@ -10,7 +10,9 @@
 
 class BRENIC_EXPORT DOM_DOMException {
 public:
-    enum ExceptionCode {
+    // A fixed underlying type: any short the constructor is given is a value
+    // of the type, so reading it back is defined.
+    enum ExceptionCode : short {
         INDEX_SIZE_ERR = 1,
         DOMSTRING_SIZE_ERR = 2,
         HIERARCHY_REQUEST_ERR = 3,
