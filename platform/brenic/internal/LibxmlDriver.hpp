@@ -143,6 +143,8 @@ private:
                     bool normalizeSpace);
 
     // Limits.
+    struct RefusedEntity;
+    _xmlEntity* refused(const unsigned char* name, int type);
     void chargeEntityContent(std::size_t bytes);
     bool chargeExpansion(std::size_t bytes);
     std::size_t documentBytesRead() const;
@@ -218,6 +220,7 @@ private:
     std::vector<std::unique_ptr<InputSource>> m_adopted;
     std::vector<std::unique_ptr<BinInputStream>> m_streams;
     std::vector<std::unique_ptr<StreamReaderSlot>> m_readers;
+    std::unique_ptr<RefusedEntity> m_refused;
 };
 
 }  // namespace brenic_internal
