@@ -669,13 +669,22 @@ struct LibxmlDriver::Callbacks {
         }
     }
 
+    // Only problems raised without a parser context are taken from here:
+    // the others reach the driver through their context's channels, and
+    // libxml2 also writes some of them out through this function.
     static void genericError(void*, const char*, ...) {
         LibxmlDriver* d = t_driver;
         const xmlError* error = xmlGetLastError();
-        if (d != nullptr && error != nullptr && error->message != nullptr) {
-            d->report(*error);
-            xmlResetLastError();
+        if (d == nullptr || error == nullptr || error->message == nullptr ||
+            error->ctxt != nullptr) {
+            return;
         }
+        const std::string message = error->message;
+        if (message == d->m_lastGenericMessage) {
+            return;  // the same report, written in pieces
+        }
+        d->m_lastGenericMessage = message;
+        d->report(*error);
     }
 
     static int read(void* context, char* buffer, int length) {
@@ -760,6 +769,7 @@ void LibxmlDriver::reset() {
     m_rawLength = 0;
     m_teeing = false;
     m_tee.clear();
+    m_lastGenericMessage.clear();
     m_internalSubset.clear();
     m_doctypeOpen = false;
     m_hadInternalSubset = false;

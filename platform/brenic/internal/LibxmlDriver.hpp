@@ -221,6 +221,7 @@ private:
     std::vector<std::unique_ptr<BinInputStream>> m_streams;
     std::vector<std::unique_ptr<StreamReaderSlot>> m_readers;
     std::unique_ptr<RefusedEntity> m_refused;
+    std::string m_lastGenericMessage;
 };
 
 }  // namespace brenic_internal
