@@ -1250,6 +1250,10 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
                     }
                     a.value = Utf8(values[index].data(), values[index].size());
                     a.type = typeOf(p->atype);
+                    // libxml2's tree does not say which attributes a DTD
+                    // default supplied: one whose value is its declared
+                    // default is taken as supplied.
+                    a.specified = !isDeclaredDefault(node, p, values[index]);
                     attributes.push_back(a);
                 }
                 event.attributes = attributes.data();
@@ -1310,6 +1314,31 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
                 break;
         }
     }
+}
+
+bool LibxmlDriver::isDeclaredDefault(_xmlNode* element, _xmlAttr* attribute,
+                                     const std::string& value) const {
+    if (element->doc == nullptr) {
+        return false;
+    }
+    std::string elementName = chars(element->name);
+    if (element->ns != nullptr && element->ns->prefix != nullptr) {
+        elementName = std::string(chars(element->ns->prefix)) + ":" + elementName;
+    }
+    const xmlChar* prefix = attribute->ns != nullptr ? attribute->ns->prefix : nullptr;
+    xmlDtdPtr subsets[2] = {element->doc->intSubset, element->doc->extSubset};
+    for (xmlDtdPtr dtd : subsets) {
+        if (dtd == nullptr) {
+            continue;
+        }
+        xmlAttributePtr decl =
+            xmlGetDtdQAttrDesc(dtd, xml(elementName.c_str()), attribute->name, prefix);
+        if (decl != nullptr) {
+            return decl->defaultValue != nullptr && decl->def != XML_ATTRIBUTE_IMPLIED &&
+                   decl->def != XML_ATTRIBUTE_REQUIRED && value == chars(decl->defaultValue);
+        }
+    }
+    return false;
 }
 
 void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localname,

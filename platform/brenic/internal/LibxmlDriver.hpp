@@ -43,6 +43,7 @@ struct _xmlParserCtxt;
 struct _xmlError;
 struct _xmlEntity;
 struct _xmlNode;
+struct _xmlAttr;
 struct _xmlParserInput;
 
 namespace brenic_internal {
@@ -116,6 +117,7 @@ private:
     void popFrame();
     void reference(_xmlParserCtxt* context, const unsigned char* name);
     void replayContent(_xmlNode* first);
+    bool isDeclaredDefault(_xmlNode* element, _xmlAttr* attribute, const std::string& value) const;
     void startElementNs(_xmlParserCtxt* context, const unsigned char* localname,
                         const unsigned char* prefix, const unsigned char* uri, int namespaceCount,
                         const unsigned char** namespaces, int attributeCount, int defaultedCount,
