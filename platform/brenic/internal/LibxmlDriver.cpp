@@ -24,6 +24,12 @@
 
 namespace brenic_internal {
 
+struct LibxmlDriver::RefusedEntity {
+    xmlEntity entity;
+    xmlNode text;
+    xmlChar empty[1];
+};
+
 namespace {
 
 // The driver running on this thread. libxml2's external entity loader and
@@ -169,11 +175,12 @@ const char* const kXmlnsUri = "http://www.w3.org/2000/xmlns/";
 struct LibxmlDriver::Callbacks {
     // Makes a context give up: no more events, no more expansion. A context
     // that still counted as well-formed would look an entity up by itself
-    // when the driver refuses it, and go on expanding.
+    // when the driver refuses it, and go on expanding. (The context is not
+    // put in its end state: libxml2 expects its input emptied then, and
+    // loops on input that is still there.)
     static void halt(xmlParserCtxtPtr c) {
         c->disableSAX = 1;
         c->wellFormed = 0;
-        c->instate = XML_PARSER_EOF;
     }
 
     static LibxmlDriver* of(void* ctx) {
@@ -263,7 +270,7 @@ struct LibxmlDriver::Callbacks {
         auto* c = static_cast<xmlParserCtxtPtr>(ctx);
         if (!d->active()) {
             halt(c);
-            return nullptr;
+            return d->refused(name, XML_INTERNAL_GENERAL_ENTITY);
         }
         d->m_current = c;
         if (c->depth > kMaxEntityDepth) {
@@ -271,7 +278,8 @@ struct LibxmlDriver::Callbacks {
                            std::to_string(kMaxEntityDepth) + " levels at '" + chars(name) +
                            "' (a reference cycle?)");
             d->stop();
-            return nullptr;
+            halt(c);
+            return d->refused(name, XML_INTERNAL_GENERAL_ENTITY);
         }
         // libxml2 would load an external entity here when validating, and
         // hand its events to the application out of place; the reference
@@ -285,7 +293,7 @@ struct LibxmlDriver::Callbacks {
         }
         if (!d->chargeExpansion(static_cast<std::size_t>(entity->length) + 16)) {
             halt(c);
-            return nullptr;
+            return d->refused(name, XML_INTERNAL_GENERAL_ENTITY);
         }
         // A context whose content starts with a reference asks before it
         // reports anything: this is where its own entity begins.
@@ -300,13 +308,13 @@ struct LibxmlDriver::Callbacks {
         auto* c = static_cast<xmlParserCtxtPtr>(ctx);
         if (!d->active()) {
             halt(c);
-            return nullptr;
+            return d->refused(name, XML_INTERNAL_PARAMETER_ENTITY);
         }
         xmlEntityPtr entity = xmlSAX2GetParameterEntity(ctx, name);
         if (entity != nullptr &&
             !d->chargeExpansion(static_cast<std::size_t>(entity->length) + 16)) {
             halt(c);
-            return nullptr;
+            return d->refused(name, XML_INTERNAL_PARAMETER_ENTITY);
         }
         return entity;
     }
@@ -661,6 +669,24 @@ struct LibxmlDriver::Callbacks {
         }
     }
 
+    // Only problems raised without a parser context are taken from here:
+    // the others reach the driver through their context's channels, and
+    // libxml2 also writes some of them out through this function.
+    static void genericError(void*, const char*, ...) {
+        LibxmlDriver* d = t_driver;
+        const xmlError* error = xmlGetLastError();
+        if (d == nullptr || error == nullptr || error->message == nullptr ||
+            error->ctxt != nullptr) {
+            return;
+        }
+        const std::string message = error->message;
+        if (message == d->m_lastGenericMessage) {
+            return;  // the same report, written in pieces
+        }
+        d->m_lastGenericMessage = message;
+        d->report(*error);
+    }
+
     static int read(void* context, char* buffer, int length) {
         auto* reader = static_cast<StreamReaderSlot*>(context);
         if (!reader->driver->active() || length <= 0) {
@@ -743,6 +769,7 @@ void LibxmlDriver::reset() {
     m_rawLength = 0;
     m_teeing = false;
     m_tee.clear();
+    m_lastGenericMessage.clear();
     m_internalSubset.clear();
     m_doctypeOpen = false;
     m_hadInternalSubset = false;
@@ -757,10 +784,22 @@ void LibxmlDriver::reset() {
 
 void LibxmlDriver::parse(const InputSource& source) {
     reset();
+    // libxml2 reports a few problems with no parser context at hand (a
+    // redeclared predefined entity, for one) through its generic error
+    // function, which is per thread: it points at the driver for the parse.
     struct DriverScope {
         LibxmlDriver* saved;
-        explicit DriverScope(LibxmlDriver* driver) : saved(t_driver) { t_driver = driver; }
-        ~DriverScope() { t_driver = saved; }
+        xmlGenericErrorFunc savedFunc;
+        void* savedContext;
+        explicit DriverScope(LibxmlDriver* driver)
+            : saved(t_driver), savedFunc(xmlGenericError), savedContext(xmlGenericErrorContext) {
+            t_driver = driver;
+            xmlSetGenericErrorFunc(nullptr, &Callbacks::genericError);
+        }
+        ~DriverScope() {
+            t_driver = saved;
+            xmlSetGenericErrorFunc(savedContext, savedFunc);
+        }
     } scope(this);
 
     m_hasPublicId = source.getPublicId() != nullptr;
@@ -1013,6 +1052,34 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
     return input;
 }
 
+// An empty, already checked entity with content of its own, handed to
+// libxml2 in place of any entity once the parse has been stopped. Refusing
+// with null would not do: libxml2 then looks the entity up by itself in some
+// places and goes on expanding; the stand-in expands to nothing at once.
+_xmlEntity* LibxmlDriver::refused(const unsigned char* name, int type) {
+    if (!m_refused) {
+        m_refused = std::make_unique<RefusedEntity>();
+    }
+    RefusedEntity& r = *m_refused;
+    std::memset(&r.text, 0, sizeof r.text);
+    r.text.type = XML_TEXT_NODE;
+    r.text.name = xmlStringText;
+    r.text.content = r.empty;
+    std::memset(&r.entity, 0, sizeof r.entity);
+    r.empty[0] = 0;
+    r.entity.type = XML_ENTITY_DECL;
+    r.entity.name = name;
+    r.entity.etype = static_cast<xmlEntityType>(type);
+    r.entity.content = r.empty;
+    r.entity.orig = r.empty;
+    r.entity.length = 0;
+    r.entity.checked = 2;
+    r.entity.children = &r.text;
+    r.entity.last = &r.text;
+    r.entity.owner = 0;
+    return &r.entity;
+}
+
 void LibxmlDriver::enter(_xmlParserCtxt* context) {
     m_current = context;
     if (context == m_context && m_frames.empty()) {
@@ -1183,6 +1250,10 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
                     }
                     a.value = Utf8(values[index].data(), values[index].size());
                     a.type = typeOf(p->atype);
+                    // libxml2's tree does not say which attributes a DTD
+                    // default supplied: one whose value is its declared
+                    // default is taken as supplied.
+                    a.specified = !isDeclaredDefault(node, p, values[index]);
                     attributes.push_back(a);
                 }
                 event.attributes = attributes.data();
@@ -1243,6 +1314,31 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
                 break;
         }
     }
+}
+
+bool LibxmlDriver::isDeclaredDefault(_xmlNode* element, _xmlAttr* attribute,
+                                     const std::string& value) const {
+    if (element->doc == nullptr) {
+        return false;
+    }
+    std::string elementName = chars(element->name);
+    if (element->ns != nullptr && element->ns->prefix != nullptr) {
+        elementName = std::string(chars(element->ns->prefix)) + ":" + elementName;
+    }
+    const xmlChar* prefix = attribute->ns != nullptr ? attribute->ns->prefix : nullptr;
+    xmlDtdPtr subsets[2] = {element->doc->intSubset, element->doc->extSubset};
+    for (xmlDtdPtr dtd : subsets) {
+        if (dtd == nullptr) {
+            continue;
+        }
+        xmlAttributePtr decl =
+            xmlGetDtdQAttrDesc(dtd, xml(elementName.c_str()), attribute->name, prefix);
+        if (decl != nullptr) {
+            return decl->defaultValue != nullptr && decl->def != XML_ATTRIBUTE_IMPLIED &&
+                   decl->def != XML_ATTRIBUTE_REQUIRED && value == chars(decl->defaultValue);
+        }
+    }
+    return false;
 }
 
 void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localname,

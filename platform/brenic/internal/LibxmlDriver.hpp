@@ -43,6 +43,7 @@ struct _xmlParserCtxt;
 struct _xmlError;
 struct _xmlEntity;
 struct _xmlNode;
+struct _xmlAttr;
 struct _xmlParserInput;
 
 namespace brenic_internal {
@@ -116,6 +117,7 @@ private:
     void popFrame();
     void reference(_xmlParserCtxt* context, const unsigned char* name);
     void replayContent(_xmlNode* first);
+    bool isDeclaredDefault(_xmlNode* element, _xmlAttr* attribute, const std::string& value) const;
     void startElementNs(_xmlParserCtxt* context, const unsigned char* localname,
                         const unsigned char* prefix, const unsigned char* uri, int namespaceCount,
                         const unsigned char** namespaces, int attributeCount, int defaultedCount,
@@ -143,6 +145,8 @@ private:
                     bool normalizeSpace);
 
     // Limits.
+    struct RefusedEntity;
+    _xmlEntity* refused(const unsigned char* name, int type);
     void chargeEntityContent(std::size_t bytes);
     bool chargeExpansion(std::size_t bytes);
     std::size_t documentBytesRead() const;
@@ -218,6 +222,8 @@ private:
     std::vector<std::unique_ptr<InputSource>> m_adopted;
     std::vector<std::unique_ptr<BinInputStream>> m_streams;
     std::vector<std::unique_ptr<StreamReaderSlot>> m_readers;
+    std::unique_ptr<RefusedEntity> m_refused;
+    std::string m_lastGenericMessage;
 };
 
 }  // namespace brenic_internal

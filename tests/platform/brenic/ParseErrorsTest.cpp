@@ -84,6 +84,9 @@ const MalformedCase kMalformedCases[] = {
     {"LessThanInAttribute", "<a v='<'/>", "Unescaped '<' not allowed in attributes values", 1},
     {"UnsupportedDeclaredEncoding", "<?xml version='1.0' encoding='x-no-such'?>\n<a/>",
      "Unsupported encoding x-no-such", 1},
+    {"XmlDeclarationInParameterEntity",
+     "<!DOCTYPE doc [\n<!ENTITY % e \"<?xml version='1.0'?>\">\n%e;\n]>\n<doc/>",
+     "XML declaration allowed only at the start of the document", 3},
     {"BadCharacterReference", "<a>&#0;</a>", "xmlParseCharRef: invalid xmlChar value 0", 1},
 };
 

@@ -128,6 +128,27 @@ TEST(SaxSettings, IgnorableWhitespaceIsReportedApart) {
               "endDocument");
 }
 
+TEST(SaxSettings, ValidatingParseReportsEveryReferencesContent) {
+    for (const bool namespaces : {false, true}) {
+        SCOPED_TRACE(namespaces ? "namespaces" : "plain names");
+        SAXParser parser;
+        parser.setDoValidation(true);
+        parser.setDoNamespaces(namespaces);
+        EventRecorder recorder;
+        RecordingErrorHandler errors;
+        parser.setDocumentHandler(&recorder);
+        parser.setErrorHandler(&errors);
+        MemBufInputSource source = memory(
+            "<!DOCTYPE a [<!ELEMENT a (#PCDATA|b)*><!ELEMENT b EMPTY><!ATTLIST b k CDATA 'd'>"
+            "<!ENTITY e 'x<b/>'>]><a>&e;&e;</a>");
+        parser.parse(source);
+        EXPECT_TRUE(errors.problems.empty());
+        EXPECT_EQ(recorder.joined(),
+                  "startDocument|start a|text x|start b k=\"d\":default|end b|text x|"
+                  "start b k=\"d\":default|end b|end a|endDocument");
+    }
+}
+
 TEST(SaxSettings, EachParseStartsAFreshDocumentAndResetsErrors) {
     SAXParser parser;
     EventRecorder recorder;
