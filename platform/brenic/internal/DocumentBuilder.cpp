@@ -498,3 +498,7 @@ std::size_t DocumentBuilder::bytesHeld(const DOM_Document& document) {
     NodeImpl* impl = HandleAccess::impl(document);
     return impl ? storageOf(impl)->bytesReserved() : 0;
 }
+
+std::size_t DocumentBuilder::reservedBytes() noexcept {
+    return DocumentImpl::reservedChunkBytes();
+}
