@@ -102,6 +102,19 @@ std::size_t toUtf16(const unsigned char* bytes, std::size_t count, DOMChar* out)
             i += 16;
             n += 16;
         }
+        // A short ASCII tail is widened by one more load that ends at the
+        // last byte and overlaps bytes already done: they are ASCII too, so
+        // they sit one unit per byte just before `n` and get the same units.
+        if (i < count && count >= 16 && count - i < 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count - 16));
+            if (_mm_movemask_epi8(v) == 0) {
+                DOMChar* at = out + n - (16 - (count - i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 8), _mm_unpackhi_epi8(v, zero));
+                n += count - i;
+                break;
+            }
+        }
         if (i >= count) {
             break;
         }

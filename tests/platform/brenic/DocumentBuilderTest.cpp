@@ -354,10 +354,20 @@ TEST(BuiltText, NonAsciiAtEveryOffsetOfAsciiRuns) {
     for (const Sequence& seq : sequences) {
         for (std::size_t offset = 0; offset <= 40; ++offset) {
             SCOPED_TRACE(std::string(seq.label) + " at " + std::to_string(offset));
-            const std::string before(offset, 'a');
-            const std::string after(40 - offset, 'z');
-            const std::u16string expected =
-                std::u16string(offset, u'a') + seq.units + std::u16string(40 - offset, u'z');
+            // Distinct letters, so that a unit put one place off shows.
+            std::string before;
+            std::string after;
+            std::u16string beforeUnits;
+            std::u16string afterUnits;
+            for (std::size_t i = 0; i < offset; ++i) {
+                before += static_cast<char>('a' + i % 26);
+                beforeUnits += static_cast<char16_t>(u'a' + i % 26);
+            }
+            for (std::size_t i = offset; i < 40; ++i) {
+                after += static_cast<char>('A' + i % 26);
+                afterUnits += static_cast<char16_t>(u'A' + i % 26);
+            }
+            const std::u16string expected = beforeUnits + seq.units + afterUnits;
             DocumentBuilder b;
             b.startElement("r");
             b.attribute("v", before + seq.utf8 + after);
