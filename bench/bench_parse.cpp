@@ -18,7 +18,11 @@
 //   malloc), so the bytes in use that mallinfo2() reports (arena chunks
 //   plus mmap'ed chunks) are read before the parse and again after it,
 //   with only the document left alive; the difference is what the
-//   document holds, allocator overhead included for both alike.
+//   document holds, allocator overhead included for both alike. Our
+//   library keeps the blocks of dead documents (up to 64 MiB) for the next
+//   ones, as the C library keeps libxml2's freed nodes in its free lists:
+//   those blocks are free memory held by no document, so they are taken
+//   out of the figure, as mallinfo2 leaves free chunks out of libxml2's.
 // - walk: a depth-first walk of the parsed tree, reading every node's name
 //   and value (attributes included) through our handles, against the same
 //   walk over libxml2's xmlNode and xmlAttr structures. An entity
@@ -51,6 +55,7 @@
 #include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/DOM_NamedNodeMap.hpp"
 #include "platform/brenic/MemBufInputSource.hpp"
+#include "platform/brenic/internal/DocumentBuilder.hpp"
 
 namespace {
 
@@ -188,7 +193,7 @@ xmlDocPtr parseLibxml2(const Document& doc) {
 
 std::size_t heapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd - DocumentBuilder::reservedBytes();
 }
 
 struct WalkSum {

@@ -54,30 +54,6 @@ NodeImpl* findByNS(NodeImpl* first, std::u16string_view ns, std::u16string_view 
 
 }  // namespace
 
-DOM_NamedNodeMap::DOM_NamedNodeMap() noexcept : m_node(nullptr), m_kind(ATTRIBUTES) {}
-
-DOM_NamedNodeMap::DOM_NamedNodeMap(NodeImpl* node, Kind kind) noexcept
-    : m_node(node), m_kind(kind) {
-    retainNode(m_node);
-}
-
-DOM_NamedNodeMap::DOM_NamedNodeMap(const DOM_NamedNodeMap& other) noexcept
-    : m_node(other.m_node), m_kind(other.m_kind) {
-    retainNode(m_node);
-}
-
-DOM_NamedNodeMap& DOM_NamedNodeMap::operator=(const DOM_NamedNodeMap& other) noexcept {
-    retainNode(other.m_node);
-    releaseNode(m_node);
-    m_node = other.m_node;
-    m_kind = other.m_kind;
-    return *this;
-}
-
-DOM_NamedNodeMap::~DOM_NamedNodeMap() {
-    releaseNode(m_node);
-}
-
 unsigned int DOM_NamedNodeMap::getLength() const {
     unsigned int count = 0;
     for (NodeImpl* n = head(m_node, m_kind); n; n = n->m_next) {

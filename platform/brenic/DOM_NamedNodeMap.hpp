@@ -15,10 +15,33 @@
 
 class BRENIC_EXPORT DOM_NamedNodeMap {
 public:
-    DOM_NamedNodeMap() noexcept;
-    DOM_NamedNodeMap(const DOM_NamedNodeMap& other) noexcept;
-    DOM_NamedNodeMap& operator=(const DOM_NamedNodeMap& other) noexcept;
-    ~DOM_NamedNodeMap();
+    // Inline, as DOM_Node's: a map is made for every element a walk visits.
+    DOM_NamedNodeMap() noexcept : m_node(nullptr), m_kind(ATTRIBUTES) {}
+    DOM_NamedNodeMap(const DOM_NamedNodeMap& other) noexcept
+        : m_node(other.m_node), m_kind(other.m_kind) {
+        retain(m_node);
+    }
+    DOM_NamedNodeMap(DOM_NamedNodeMap&& other) noexcept
+        : m_node(other.m_node), m_kind(other.m_kind) {
+        other.m_node = nullptr;
+    }
+    DOM_NamedNodeMap& operator=(const DOM_NamedNodeMap& other) noexcept {
+        retain(other.m_node);
+        release(m_node);
+        m_node = other.m_node;
+        m_kind = other.m_kind;
+        return *this;
+    }
+    DOM_NamedNodeMap& operator=(DOM_NamedNodeMap&& other) noexcept {
+        if (this != &other) {
+            release(m_node);
+            m_node = other.m_node;
+            m_kind = other.m_kind;
+            other.m_node = nullptr;
+        }
+        return *this;
+    }
+    ~DOM_NamedNodeMap() { release(m_node); }
 
     bool operator==(const DOM_NamedNodeMap& other) const noexcept {
         return m_node == other.m_node && m_kind == other.m_kind;
@@ -42,7 +65,19 @@ public:
 
 private:
     friend struct HandleAccess;
-    DOM_NamedNodeMap(NodeImpl* node, Kind kind) noexcept;
+    DOM_NamedNodeMap(NodeImpl* node, Kind kind) noexcept : m_node(node), m_kind(kind) {
+        retain(m_node);
+    }
+    static void retain(NodeImpl* node) noexcept {
+        if (node) {
+            SharedHolder::ofNode(node)->addRef();
+        }
+    }
+    static void release(NodeImpl* node) noexcept {
+        if (node) {
+            SharedHolder::ofNode(node)->release();
+        }
+    }
 
     NodeImpl* m_node;
     Kind m_kind;

@@ -13,30 +13,25 @@ const unsigned char* bytesOf(DocumentBuilder::Utf8 s) {
     return reinterpret_cast<const unsigned char*>(s.data);
 }
 
-bool isAscii(const unsigned char* b, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        if (b[i] >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Converts `s` into `out`, which has room for utf16Length units.
+// Converts `s` into `out`, which has room for s.size units (UTF-8 never
+// gives more units than bytes); returns the number of units written.
 std::size_t convert(DocumentBuilder::Utf8 s, DOMChar* out) {
-    const unsigned char* b = bytesOf(s);
-    if (isAscii(b, s.size)) {
-        for (std::size_t i = 0; i < s.size; ++i) {
-            out[i] = b[i];
-        }
-        return s.size;
-    }
-    return brenicutf::toUtf16(b, s.size, out);
+    return s.size == 0 ? 0 : brenicutf::toUtf16(bytesOf(s), s.size, out);
 }
 
-std::size_t unitsOf(DocumentBuilder::Utf8 s) {
-    const unsigned char* b = bytesOf(s);
-    return isAscii(b, s.size) ? s.size : brenicutf::utf16Length(b, s.size);
+// Stores the conversion of `s` in the document: room for the worst case,
+// one pass, and the unused tail handed back.
+StrRef store(DocumentImpl& document, DocumentBuilder::Utf8 s) {
+    if (s.isNull()) {
+        return StrRef{};
+    }
+    DOMChar* units = document.allocateUnits(s.size);
+    std::size_t n = convert(s, units);
+    if (n != s.size && s.size * sizeof(DOMChar) <= DocumentImpl::kMaxInlineBytes) {
+        document.extendLast(units, (s.size == 0 ? 1 : s.size) * sizeof(DOMChar),
+                            (n == 0 ? 1 : n) * sizeof(DOMChar));
+    }
+    return StrRef{units, static_cast<std::uint32_t>(n)};
 }
 
 }  // namespace
@@ -163,16 +158,9 @@ void DocumentBuilder::documentType(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8
     }
     flushText();
     DocumentTypeImpl* dt = m_document->newDocumentType(plainName(name));
-    auto store = [&](Utf8 s) {
-        if (s.isNull()) {
-            return StrRef{};
-        }
-        DOMChar* units = m_document->allocateUnits(unitsOf(s));
-        return StrRef{units, static_cast<std::uint32_t>(convert(s, units))};
-    };
-    dt->m_publicId = store(publicId);
-    dt->m_systemId = store(systemId);
-    dt->m_internalSubset = store(internalSubset);
+    dt->m_publicId = store(*m_document, publicId);
+    dt->m_systemId = store(*m_document, systemId);
+    dt->m_internalSubset = store(*m_document, internalSubset);
     TreeOps::appendRaw(m_document, dt);
 }
 
@@ -185,8 +173,7 @@ void DocumentBuilder::internalSubset(Utf8 text) {
         dt->m_internalSubset = StrRef{};
         return;
     }
-    DOMChar* units = m_document->allocateUnits(unitsOf(text));
-    dt->m_internalSubset = StrRef{units, static_cast<std::uint32_t>(convert(text, units))};
+    dt->m_internalSubset = store(*m_document, text);
 }
 
 void DocumentBuilder::entityDecl(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 notationName) {
@@ -201,16 +188,9 @@ void DocumentBuilder::entityDecl(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 n
         }
     }
     EntityImpl* e = m_document->newEntity(n);
-    auto store = [&](Utf8 s) {
-        if (s.isNull()) {
-            return StrRef{};
-        }
-        DOMChar* units = m_document->allocateUnits(unitsOf(s));
-        return StrRef{units, static_cast<std::uint32_t>(convert(s, units))};
-    };
-    e->m_publicId = store(publicId);
-    e->m_systemId = store(systemId);
-    e->m_notationName = store(notationName);
+    e->m_publicId = store(*m_document, publicId);
+    e->m_systemId = store(*m_document, systemId);
+    e->m_notationName = store(*m_document, notationName);
     TreeOps::link(dt->m_firstEntity, dt, e, nullptr);
 }
 
@@ -226,15 +206,8 @@ void DocumentBuilder::notationDecl(Utf8 name, Utf8 publicId, Utf8 systemId) {
         }
     }
     NotationImpl* notation = m_document->newNotation(n);
-    auto store = [&](Utf8 s) {
-        if (s.isNull()) {
-            return StrRef{};
-        }
-        DOMChar* units = m_document->allocateUnits(unitsOf(s));
-        return StrRef{units, static_cast<std::uint32_t>(convert(s, units))};
-    };
-    notation->m_publicId = store(publicId);
-    notation->m_systemId = store(systemId);
+    notation->m_publicId = store(*m_document, publicId);
+    notation->m_systemId = store(*m_document, systemId);
     TreeOps::link(dt->m_firstNotation, dt, notation, nullptr);
 }
 
@@ -245,8 +218,7 @@ void DocumentBuilder::attributeDefault(Utf8 elementName, Utf8 attributeName, Utf
     }
     std::u16string element(toScratch(elementName, 0));
     std::u16string attribute(toScratch(attributeName, 1));
-    DOMChar* units = m_document->allocateUnits(unitsOf(value));
-    StrRef stored{units, static_cast<std::uint32_t>(convert(value, units))};
+    StrRef stored = store(*m_document, value.isNull() ? Utf8("", 0) : value);
     m_document->addAttributeDefault(element, attribute, stored, isId);
 }
 
@@ -383,9 +355,20 @@ void DocumentBuilder::endAttribute() {
 }
 
 void DocumentBuilder::addCharacterData(short type, Utf8 data) {
-    std::size_t units = unitsOf(data);
-    CharacterDataImpl* node = m_document->newCharacterData(type, static_cast<std::uint32_t>(units));
-    convert(data, m_document->writableUnits(node));
+    // Room for one unit per byte, converted in one pass; a shorter result
+    // gives the tail back (inline data is the last thing carved).
+    const auto bound = static_cast<std::uint32_t>(data.size);
+    CharacterDataImpl* node = m_document->newCharacterData(type, bound);
+    const auto units = static_cast<std::uint32_t>(convert(data, m_document->writableUnits(node)));
+    if (units != bound) {
+        if (node->has(NodeImpl::OWN_BUFFER)) {
+            node->buffer()->setLength(units);
+        } else {
+            m_document->extendLast(node, CharacterDataImpl::sizeFor(bound),
+                                   CharacterDataImpl::sizeFor(units));
+            node->m_word = units;
+        }
+    }
     append(node);
 }
 
@@ -404,16 +387,22 @@ void DocumentBuilder::text(Utf8 data) {
     }
     // Coalesce with the text node just made: grow it in place when it is the
     // last thing in its block, else move its data to a growable buffer.
+    // Room is reserved for one unit per byte and the unused part given back.
     CharacterDataImpl* node = m_pendingText;
     std::uint32_t old = node->length();
-    std::size_t extra = unitsOf(data);
-    std::size_t total = old + extra;
+    std::size_t total = old + data.size;
     if (!node->has(NodeImpl::OWN_BUFFER)) {
         std::size_t newBytes = CharacterDataImpl::sizeFor(static_cast<std::uint32_t>(total));
         if (total * sizeof(DOMChar) <= DocumentImpl::kMaxInlineBytes &&
             m_document->extendLast(node, m_pendingBytes, newBytes)) {
-            convert(data, node->inlineUnits() + old);
-            node->m_word = static_cast<std::uint32_t>(total);
+            const std::size_t now = old + convert(data, node->inlineUnits() + old);
+            if (now != total) {
+                const std::size_t fitted =
+                    CharacterDataImpl::sizeFor(static_cast<std::uint32_t>(now));
+                m_document->extendLast(node, newBytes, fitted);
+                newBytes = fitted;
+            }
+            node->m_word = static_cast<std::uint32_t>(now);
             m_pendingBytes = newBytes;
             return;
         }
@@ -428,8 +417,7 @@ void DocumentBuilder::text(Utf8 data) {
         m_document->setData(node, bigger);
         buffer = bigger;
     }
-    convert(data, buffer->units() + old);
-    buffer->setLength(static_cast<std::uint32_t>(total));
+    buffer->setLength(static_cast<std::uint32_t>(old + convert(data, buffer->units() + old)));
 }
 
 void DocumentBuilder::cdata(Utf8 data) {
@@ -456,8 +444,7 @@ void DocumentBuilder::processingInstruction(Utf8 target, Utf8 data) {
     std::uint32_t t = plainName(target);
     StrRef d;
     if (!data.isNull()) {
-        DOMChar* units = m_document->allocateUnits(unitsOf(data));
-        d = StrRef{units, static_cast<std::uint32_t>(convert(data, units))};
+        d = store(*m_document, data);
     } else {
         d = StrRef{u"", 0};
     }
@@ -510,4 +497,8 @@ DOM_Document DocumentBuilder::finish() {
 std::size_t DocumentBuilder::bytesHeld(const DOM_Document& document) {
     NodeImpl* impl = HandleAccess::impl(document);
     return impl ? storageOf(impl)->bytesReserved() : 0;
+}
+
+std::size_t DocumentBuilder::reservedBytes() noexcept {
+    return DocumentImpl::reservedChunkBytes();
 }

@@ -145,6 +145,9 @@ public:
     // comparison should count. The name index and other bookkeeping of the
     // document object are not included.
     static std::size_t bytesHeld(const DOM_Document& document);
+    // The bytes of blocks that dead documents left in the process-wide reserve
+    // for later ones: allocated from the C library but held by no document.
+    static std::size_t reservedBytes() noexcept;
 
 private:
     // A recently seen name, by its UTF-8 parts: saves converting and hashing

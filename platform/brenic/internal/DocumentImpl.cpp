@@ -3,6 +3,7 @@
 #include "platform/brenic/internal/TreeOps.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,6 +17,58 @@ constexpr std::size_t round8(std::size_t n) {
 std::size_t bufferBytes(const StringBuffer* b) {
     return sizeof(StringBuffer) + std::size_t(b->capacity()) * sizeof(DOMChar);
 }
+
+// Full-size chunks of documents that died, kept for the next documents so
+// that a program parsing one document after another works in memory it has
+// already touched, instead of handing it back to the system and taking fresh
+// pages (zeroed by a fault each) for the next parse. At most kReserveBytes
+// are kept; the rest is freed. Any thread may put and take (under a mutex).
+// The reserve itself is never destroyed, so that documents that die during
+// static destruction still find it; its chunks stay reachable until exit.
+class ChunkReserve {
+public:
+    static constexpr std::size_t kReserveBytes = 64u * 1024u * 1024u;
+
+    static ChunkReserve& instance() {
+        static ChunkReserve* const reserve = new ChunkReserve();
+        return *reserve;
+    }
+    void* take() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_chunks.empty()) {
+            return nullptr;
+        }
+        void* chunk = m_chunks.back();
+        m_chunks.pop_back();
+        m_bytes.store(m_chunks.size() * DocumentImpl::kFullChunkBytes, std::memory_order_relaxed);
+        return chunk;
+    }
+    // Keeps `chunk` (a full-size chunk) or frees it when the reserve is full.
+    void give(void* chunk) noexcept {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if ((m_chunks.size() + 1) * DocumentImpl::kFullChunkBytes <= kReserveBytes) {
+                try {
+                    m_chunks.push_back(chunk);
+                    m_bytes.store(m_chunks.size() * DocumentImpl::kFullChunkBytes,
+                                  std::memory_order_relaxed);
+                    return;
+                } catch (...) {
+                    // No room to record it: free it below.
+                }
+            }
+        }
+        std::free(chunk);
+    }
+    std::size_t bytes() const noexcept { return m_bytes.load(std::memory_order_relaxed); }
+
+private:
+    ChunkReserve() { m_chunks.reserve(kReserveBytes / DocumentImpl::kFullChunkBytes); }
+
+    std::mutex m_mutex;
+    std::vector<void*> m_chunks;
+    std::atomic<std::size_t> m_bytes{0};
+};
 
 template <typename T>
 T* carve(DocumentImpl& doc, short type) {
@@ -94,9 +147,14 @@ DocumentImpl::~DocumentImpl() {
     for (DOMChar* units : m_longStrings) {
         delete[] units;
     }
-    // The first block holds this object: destroy() frees it.
-    for (void* chunk : m_chunks) {
-        std::free(chunk);
+    // The first block holds this object: destroy() frees it. Chunks of full
+    // size go to the reserve for the next document.
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+        if (m_chunkSizes[i] == kFullChunkBytes) {
+            ChunkReserve::instance().give(m_chunks[i]);
+        } else {
+            std::free(m_chunks[i]);
+        }
     }
 }
 
@@ -108,12 +166,20 @@ void DocumentImpl::destroy() noexcept {
 
 void DocumentImpl::newBlock() {
     if (m_chunkNext == m_chunkEnd) {
+        static_assert(kFullChunkBytes == kMaxChunkBlocks * kBlockSize,
+                      "the reserve keeps chunks of the largest size");
         std::size_t bytes = m_chunkBlocks * kBlockSize;
-        void* chunk = std::aligned_alloc(kBlockSize, bytes);
+        m_chunks.reserve(m_chunks.size() + 1);
+        m_chunkSizes.reserve(m_chunks.size() + 1);
+        void* chunk = bytes == kFullChunkBytes ? ChunkReserve::instance().take() : nullptr;
+        if (chunk == nullptr) {
+            chunk = std::aligned_alloc(kBlockSize, bytes);
+        }
         if (chunk == nullptr) {
             throw std::bad_alloc();
         }
         m_chunks.push_back(chunk);
+        m_chunkSizes.push_back(bytes);
         m_chunkNext = static_cast<char*>(chunk);
         m_chunkEnd = m_chunkNext + bytes;
         m_chunkBlocks = std::min(m_chunkBlocks * 2, kMaxChunkBlocks);
@@ -126,6 +192,10 @@ void DocumentImpl::newBlock() {
     m_cursor = memory + round8(sizeof(BlockHead));
     m_end = memory + kBlockSize;
     m_bytesReserved += kBlockSize;
+}
+
+std::size_t DocumentImpl::reservedChunkBytes() noexcept {
+    return ChunkReserve::instance().bytes();
 }
 
 void* DocumentImpl::allocate(std::size_t bytes) {

@@ -90,6 +90,11 @@ public:
     // yet, which stay untouched), long strings and the buffers of character
     // data (a buffer shared with another document counts in both).
     std::size_t bytesReserved() const noexcept { return m_bytesReserved; }
+    // Bytes of the chunks that died documents left for later documents
+    // (whole chunks of kFullChunkBytes, process-wide, at most 64 MiB): memory
+    // the C library counts as in use but that no document holds.
+    static std::size_t reservedChunkBytes() noexcept;
+    static constexpr std::size_t kFullChunkBytes = 16 * kBlockSize;
 
     // --- names ---
     // The index of a name, interning it. An empty namespace URI means none.
@@ -178,6 +183,7 @@ private:
     // kMaxChunkBlocks), so that few, large allocations serve a big document.
     static constexpr std::size_t kMaxChunkBlocks = 16;
     std::vector<void*> m_chunks;
+    std::vector<std::size_t> m_chunkSizes;  // bytes of each chunk
     char* m_chunkNext = nullptr;
     char* m_chunkEnd = nullptr;
     std::size_t m_chunkBlocks = 1;

@@ -13,10 +13,6 @@ namespace {
     throw DOM_DOMException(code);
 }
 
-DOMString literal(const char16_t* units, unsigned int length) {
-    return DOMStringAccess::make(units, length, nullptr);
-}
-
 // Whether a node of kind `child` may be a child of a node of kind `parent`.
 bool allowedChild(short parent, short child) noexcept {
     switch (parent) {
@@ -178,61 +174,6 @@ void TreeOps::unlink(NodeImpl*& head, NodeImpl* child) noexcept {
     child->m_next = nullptr;
 }
 
-DOMString TreeOps::share(StrRef ref, const NodeImpl* owner) noexcept {
-    if (ref.isNull()) {
-        return DOMString();
-    }
-    return DOMStringAccess::make(ref.units, ref.length, storageOf(owner));
-}
-
-DOMString TreeOps::characterData(const NodeImpl* n) noexcept {
-    if (n->m_type == 7) {
-        auto* pi = static_cast<const ProcessingInstructionImpl*>(n);
-        if (pi->has(NodeImpl::OWN_BUFFER)) {
-            return DOMStringAccess::make(pi->m_buffer->units(), pi->m_buffer->length(),
-                                         pi->m_buffer);
-        }
-        return share(pi->m_data, n);
-    }
-    auto* cd = static_cast<const CharacterDataImpl*>(n);
-    if (cd->has(NodeImpl::OWN_BUFFER)) {
-        StringBuffer* b = cd->buffer();
-        return DOMStringAccess::make(b->units(), b->length(), b);
-    }
-    return DOMStringAccess::make(cd->inlineUnits(), cd->m_word, storageOf(n));
-}
-
-DOMString TreeOps::nodeName(const NodeImpl* n) {
-    switch (n->m_type) {
-        case 3:
-            return literal(u"#text", 5);
-        case 4:
-            return literal(u"#cdata-section", 14);
-        case 8:
-            return literal(u"#comment", 8);
-        case 9:
-            return literal(u"#document", 9);
-        case 11:
-            return literal(u"#document-fragment", 18);
-        default:
-            return share(storageOf(n)->name(n->m_word).qname, n);
-    }
-}
-
-DOMString TreeOps::nodeValue(const NodeImpl* n) {
-    switch (n->m_type) {
-        case 2:
-            return attrValue(n);
-        case 3:
-        case 4:
-        case 7:
-        case 8:
-            return characterData(n);
-        default:
-            return DOMString();
-    }
-}
-
 void TreeOps::appendText(const NodeImpl* root, std::u16string& out) {
     for (const NodeImpl* n = firstChild(root); n; n = nextInTree(n, root)) {
         if (n->m_type == 3 || n->m_type == 4) {
@@ -242,14 +183,7 @@ void TreeOps::appendText(const NodeImpl* root, std::u16string& out) {
     }
 }
 
-DOMString TreeOps::attrValue(const NodeImpl* attr) {
-    NodeImpl* first = firstChild(attr);
-    if (first == nullptr) {
-        return literal(u"", 0);
-    }
-    if (first->m_next == nullptr && first->m_type == 3) {
-        return characterData(first);
-    }
+DOMString TreeOps::flatAttrValue(const NodeImpl* attr) {
     std::u16string flat;
     appendText(attr, flat);
     return DOMString(flat.data(), static_cast<unsigned int>(flat.size()));

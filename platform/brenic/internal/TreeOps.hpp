@@ -5,6 +5,7 @@
 // the depth of the tree). The checked operations throw DOM_DOMException.
 
 #include "platform/brenic/DOMString.hpp"
+#include "platform/brenic/internal/DOMStringAccess.hpp"
 #include "platform/brenic/internal/DocumentImpl.hpp"
 
 #include <string>
@@ -40,11 +41,75 @@ struct TreeOps {
     }
 
     // --- strings ---
-    static DOMString share(StrRef ref, const NodeImpl* owner) noexcept;
-    static DOMString nodeName(const NodeImpl* n);
-    static DOMString nodeValue(const NodeImpl* n);
-    static DOMString characterData(const NodeImpl* n) noexcept;
-    static DOMString attrValue(const NodeImpl* attr);
+    // The getters are inline: the handles call them on every navigation
+    // step, and they only pick a pointer and take a reference.
+    static DOMString share(StrRef ref, const NodeImpl* owner) noexcept {
+        if (ref.isNull()) {
+            return DOMString();
+        }
+        return DOMStringAccess::make(ref.units, ref.length, storageOf(owner));
+    }
+    static DOMString literal(const char16_t* units, unsigned int length) noexcept {
+        return DOMStringAccess::make(units, length, nullptr);
+    }
+    static DOMString nodeName(const NodeImpl* n) {
+        switch (n->m_type) {
+            case 3:
+                return literal(u"#text", 5);
+            case 4:
+                return literal(u"#cdata-section", 14);
+            case 8:
+                return literal(u"#comment", 8);
+            case 9:
+                return literal(u"#document", 9);
+            case 11:
+                return literal(u"#document-fragment", 18);
+            default:
+                return share(storageOf(n)->name(n->m_word).qname, n);
+        }
+    }
+    static DOMString nodeValue(const NodeImpl* n) {
+        switch (n->m_type) {
+            case 2:
+                return attrValue(n);
+            case 3:
+            case 4:
+            case 7:
+            case 8:
+                return characterData(n);
+            default:
+                return DOMString();
+        }
+    }
+    static DOMString characterData(const NodeImpl* n) noexcept {
+        if (n->m_type == 7) {
+            auto* pi = static_cast<const ProcessingInstructionImpl*>(n);
+            if (pi->has(NodeImpl::OWN_BUFFER)) {
+                return DOMStringAccess::make(pi->m_buffer->units(), pi->m_buffer->length(),
+                                             pi->m_buffer);
+            }
+            return share(pi->m_data, n);
+        }
+        auto* cd = static_cast<const CharacterDataImpl*>(n);
+        if (cd->has(NodeImpl::OWN_BUFFER)) {
+            StringBuffer* b = cd->buffer();
+            return DOMStringAccess::make(b->units(), b->length(), b);
+        }
+        return DOMStringAccess::make(cd->inlineUnits(), cd->m_word, storageOf(n));
+    }
+    // An attribute's value: its one text child shared, else its children's
+    // text flattened into a new string.
+    static DOMString attrValue(const NodeImpl* attr) {
+        NodeImpl* first = firstChild(attr);
+        if (first == nullptr) {
+            return literal(u"", 0);
+        }
+        if (first->m_next == nullptr && first->m_type == 3) {
+            return characterData(first);
+        }
+        return flatAttrValue(attr);
+    }
+    static DOMString flatAttrValue(const NodeImpl* attr);
     // Appends the text of `n`'s descendants (text, CDATA, entity references).
     static void appendText(const NodeImpl* n, std::u16string& out);
     static std::u16string_view viewOf(const DOMString& s) noexcept {

@@ -1,5 +1,9 @@
 #include "platform/brenic/internal/Utf.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brenicutf {
 
 namespace {
@@ -50,6 +54,17 @@ std::size_t utf16Length(const unsigned char* bytes, std::size_t count) noexcept 
     std::size_t units = 0;
     std::size_t i = 0;
     while (i < count) {
+#if defined(__SSE2__)
+        // Sixteen ASCII bytes at a time: each is one unit.
+        while (i + 16 <= count && _mm_movemask_epi8(_mm_loadu_si128(
+                                      reinterpret_cast<const __m128i*>(bytes + i))) == 0) {
+            i += 16;
+            units += 16;
+        }
+        if (i >= count) {
+            break;
+        }
+#endif
         if (bytes[i] < 0x80) {
             ++i;
             ++units;
@@ -66,6 +81,44 @@ std::size_t toUtf16(const unsigned char* bytes, std::size_t count, DOMChar* out)
     std::size_t n = 0;
     std::size_t i = 0;
     while (i < count) {
+#if defined(__SSE2__)
+        // Widens runs of ASCII sixteen bytes at a time (zero-extending each
+        // byte to a unit); a block with a non-ASCII byte falls through to the
+        // byte-wise loop below for its ASCII prefix and the sequence itself.
+        const __m128i zero = _mm_setzero_si128();
+        while (i + 16 <= count) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            const int high = _mm_movemask_epi8(v);
+            if (high != 0) {
+                for (const std::size_t stop = i + static_cast<std::size_t>(__builtin_ctz(
+                                                      static_cast<unsigned int>(high)));
+                     i < stop;) {
+                    out[n++] = bytes[i++];
+                }
+                break;
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 8), _mm_unpackhi_epi8(v, zero));
+            i += 16;
+            n += 16;
+        }
+        // A short ASCII tail is widened by one more load that ends at the
+        // last byte and overlaps bytes already done: they are ASCII too, so
+        // they sit one unit per byte just before `n` and get the same units.
+        if (i < count && count >= 16 && count - i < 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count - 16));
+            if (_mm_movemask_epi8(v) == 0) {
+                DOMChar* at = out + n - (16 - (count - i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 8), _mm_unpackhi_epi8(v, zero));
+                n += count - i;
+                break;
+            }
+        }
+        if (i >= count) {
+            break;
+        }
+#endif
         if (bytes[i] < 0x80) {
             out[n++] = bytes[i++];
             continue;

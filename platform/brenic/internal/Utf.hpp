@@ -15,7 +15,9 @@ namespace brenicutf {
 // The number of UTF-16 units that the UTF-8 bytes convert to.
 std::size_t utf16Length(const unsigned char* bytes, std::size_t count) noexcept;
 // Writes the conversion into `out`, which has room for utf16Length units;
-// returns the number written.
+// returns the number written. The units never outnumber the bytes, so room
+// for `count` units is always enough: callers that convert in one pass
+// reserve that and give back what is left over.
 std::size_t toUtf16(const unsigned char* bytes, std::size_t count, DOMChar* out) noexcept;
 void appendUtf8(const DOMChar* units, std::size_t count, std::string& out);
 

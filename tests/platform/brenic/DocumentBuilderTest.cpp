@@ -334,6 +334,64 @@ TEST(BuiltText, CoalescesAndConvertsUtf8) {
     }
 }
 
+// Runs of ASCII are widened many bytes at a time and text gets room for one
+// unit per byte, the unused tail given back: a multi-byte or invalid
+// sequence at any offset within and across those runs must convert exactly,
+// and the nodes carved after a shortened text must keep their own units.
+TEST(BuiltText, NonAsciiAtEveryOffsetOfAsciiRuns) {
+    struct Sequence {
+        const char* label;
+        std::string utf8;
+        std::u16string units;
+    };
+    const Sequence sequences[] = {
+        {"two bytes", "\xC3\xA9", u"\u00E9"},
+        {"three bytes", "\xE2\x82\xAC", u"\u20AC"},
+        {"four bytes", "\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"lone continuation", "\x80", u"\uFFFD"},
+        {"truncated at the end of a run", "\xE2\x82", u"\uFFFD"},
+    };
+    for (const Sequence& seq : sequences) {
+        for (std::size_t offset = 0; offset <= 40; ++offset) {
+            SCOPED_TRACE(std::string(seq.label) + " at " + std::to_string(offset));
+            // Distinct letters, so that a unit put one place off shows.
+            std::string before;
+            std::string after;
+            std::u16string beforeUnits;
+            std::u16string afterUnits;
+            for (std::size_t i = 0; i < offset; ++i) {
+                before += static_cast<char>('a' + i % 26);
+                beforeUnits += static_cast<char16_t>(u'a' + i % 26);
+            }
+            for (std::size_t i = offset; i < 40; ++i) {
+                after += static_cast<char>('A' + i % 26);
+                afterUnits += static_cast<char16_t>(u'A' + i % 26);
+            }
+            const std::u16string expected = beforeUnits + seq.units + afterUnits;
+            DocumentBuilder b;
+            b.startElement("r");
+            b.attribute("v", before + seq.utf8 + after);
+            b.text(before + seq.utf8 + after);
+            b.comment(before + seq.utf8 + after);
+            b.text(before + seq.utf8 + after);
+            b.text(before + seq.utf8 + after);
+            b.comment("after");
+            b.endElement();
+            DOM_Document doc = b.finish();
+            DOM_Element r = doc.getDocumentElement();
+            EXPECT_EQ(r.getAttribute(u"v").toU16String(), expected);
+            EXPECT_EQ(domtest::childNames(r), "#text #comment #text #comment");
+            DOM_Node n = r.getFirstChild();
+            EXPECT_EQ(n.getNodeValue().toU16String(), expected);
+            n = n.getNextSibling();
+            EXPECT_EQ(n.getNodeValue().toU16String(), expected);
+            n = n.getNextSibling();
+            EXPECT_EQ(n.getNodeValue().toU16String(), expected + expected);
+            EXPECT_EQ(str(r.getLastChild().getNodeValue()), "after");
+        }
+    }
+}
+
 TEST(BuiltText, AttributeValueAndProcessingInstruction) {
     DocumentBuilder b;
     const unsigned char target[] = "top";

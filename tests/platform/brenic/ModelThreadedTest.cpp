@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -69,6 +70,40 @@ TEST(SharedDocument, ConcurrentReadersAndLastHandleOnAnotherThread) {
     for (unsigned long total : totals) {
         EXPECT_EQ(total, perRound * 20);
     }
+}
+
+// Documents big enough to take whole chunks, built and dropped on several
+// threads at once: the blocks that one thread's dead document leaves are
+// taken by another's next document, and each must see only its own text.
+TEST(SharedDocument, ThreadsPassBlocksOfDeadDocumentsOnToEachOther) {
+    std::vector<int> good(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &good] {
+            const std::string text(4000, static_cast<char>('a' + t));
+            const std::u16string expected(4000, static_cast<char16_t>(u'a' + t));
+            for (int round = 0; round < 6; ++round) {
+                DocumentBuilder b;
+                b.startElement("r");
+                for (int i = 0; i < 300; ++i) {
+                    b.text(text);
+                    b.comment("c");
+                }
+                b.endElement();
+                DOM_Document doc = b.finish();
+                bool same = true;
+                for (DOM_Node n = doc.getDocumentElement().getFirstChild(); !n.isNull();
+                     n = n.getNextSibling().getNextSibling()) {
+                    same = same && n.getNodeValue().toU16String() == expected;
+                }
+                good[t] += same ? 1 : 0;
+            }
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(good, std::vector<int>(4, 6));
 }
 
 }  // namespace

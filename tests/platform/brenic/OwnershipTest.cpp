@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using domtest::str;
@@ -131,6 +132,71 @@ TEST(Ownership, ManyDocumentsComeAndGo) {
     }
     EXPECT_EQ(lists[7].getLength(), 100u);
     EXPECT_EQ(str(lists[7].item(0).getFirstChild().getNodeValue()), "changed");
+}
+
+// A document of about `bytes` bytes of text, each text node filled with
+// `fill`, built straight through the builder.
+DOM_Document bigDocument(std::size_t bytes, char fill) {
+    DocumentBuilder b;
+    b.startElement("r");
+    const std::string text(4000, fill);
+    for (std::size_t done = 0; done < bytes; done += 2 * text.size()) {
+        b.startElement("t");
+        b.text(text);
+        b.endElement();
+    }
+    b.endElement();
+    return b.finish();
+}
+
+// Whether every text of a document built by bigDocument is whole and filled
+// with `fill`.
+bool filledWith(const DOM_Document& doc, char16_t fill) {
+    const std::u16string expected(4000, fill);
+    std::size_t count = 0;
+    for (DOM_Node t = doc.getDocumentElement().getFirstChild(); !t.isNull();
+         t = t.getNextSibling(), ++count) {
+        if (t.getFirstChild().getNodeValue().toU16String() != expected) {
+            return false;
+        }
+    }
+    return count > 0;
+}
+
+// The blocks of a dead document are kept, whole chunks at a time, for the
+// next documents, up to a bound; a document made from them is as good as one
+// made from fresh memory, and gives them back when it dies.
+TEST(Ownership, BlocksOfDeadDocumentsServeTheNextOnes) {
+    const std::size_t chunk = DocumentImpl::kFullChunkBytes;
+    const std::size_t bound = 64u * 1024u * 1024u;
+    const std::size_t start = DocumentBuilder::reservedBytes();
+    {
+        DOM_Document small = bigDocument(16 * 1024, 'a');
+        ASSERT_TRUE(filledWith(small, u'a'));
+    }
+    EXPECT_EQ(DocumentBuilder::reservedBytes(), start) << "a small document uses no whole chunk";
+
+    { ASSERT_TRUE(filledWith(bigDocument(4 * chunk, 'x'), u'x')); }
+    const std::size_t afterFirst = DocumentBuilder::reservedBytes();
+    EXPECT_GT(afterFirst, start);
+    EXPECT_EQ((afterFirst - start) % chunk, 0u);
+    {
+        DOM_Document reused = bigDocument(4 * chunk, 'y');
+        EXPECT_LT(DocumentBuilder::reservedBytes(), afterFirst) << "the next document takes them";
+        EXPECT_TRUE(filledWith(reused, u'y'));
+        EXPECT_EQ(DocumentBuilder::bytesHeld(reused) % DocumentImpl::kBlockSize, 0u);
+    }
+    EXPECT_EQ(DocumentBuilder::reservedBytes(), afterFirst);
+
+    {
+        // More than the bound alive at once: the reserve keeps the bound.
+        std::vector<DOM_Document> alive;
+        for (char fill : {'p', 'q', 'r'}) {
+            alive.push_back(bigDocument(bound / 2, fill));
+        }
+        EXPECT_TRUE(filledWith(alive[2], u'r'));
+    }
+    EXPECT_EQ(DocumentBuilder::reservedBytes(), bound);
 }
 
 TEST(Ownership, DocumentTypeWithoutDocumentAndItsAdoption) {
