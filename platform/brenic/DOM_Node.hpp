@@ -17,7 +17,11 @@
 // once, without walking the tree. A node removed from the tree stays valid,
 // detached, while any handle of its document exists; a handle keeps its
 // whole document alive after every other handle is gone. The memory of
-// removed nodes comes back only with the document.
+// removed nodes comes back only with the document. The library keeps up to
+// 64 MiB of the 1 MiB chunks of dead documents in a process-wide reserve
+// (shared by all threads, under a mutex) and gives them to the next
+// documents, so that parsing one document after another reuses memory
+// already touched; that much may stay allocated after the last document.
 //
 // Costs. Navigation (parent, children, siblings, owner document, owner
 // element, attributes and item()) and the name and value getters allocate
