@@ -1,8 +1,9 @@
 #pragma once
 
 // Conversions between UTF-8 (what libxml2 hands out) and UTF-16 (what the
-// library's public interfaces speak). Invalid UTF-8 becomes U+FFFD; an
-// unpaired surrogate is written out as U+FFFD.
+// library's public interfaces speak), into standard strings, for the
+// parsers; the conversion itself is that of Utf.hpp (invalid UTF-8 becomes
+// U+FFFD; an unpaired surrogate is written out as U+FFFD).
 
 #include <cstddef>
 #include <string>
