@@ -575,15 +575,10 @@ struct LibxmlDriver::Callbacks {
         guarded(d, [&] { d->text(static_cast<xmlParserCtxtPtr>(ctx), text, length, false); });
     }
 
+    // The driver tells ignorable white space apart itself, from the
+    // element's declared content (emitText), so both callbacks are one.
     static void ignorableWhitespace(void* ctx, const xmlChar* text, int length) {
-        LibxmlDriver* d = of(ctx);
-        if (!d->active()) {
-            return;
-        }
-        if (d->m_settings.validate) {
-            xmlSAX2Characters(ctx, text, length);
-        }
-        guarded(d, [&] { d->text(static_cast<xmlParserCtxtPtr>(ctx), text, length, false); });
+        characters(ctx, text, length);
     }
 
     static void cdataBlock(void* ctx, const xmlChar* text, int length) {
