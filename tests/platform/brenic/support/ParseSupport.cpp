@@ -2,46 +2,21 @@
 
 #include <sstream>
 
+#include "platform/brenic/DOMString.hpp"
 #include "platform/brenic/DOM_Attr.hpp"
 #include "platform/brenic/DOM_NamedNodeMap.hpp"
 
 namespace parse_test {
 
 std::string utf8(const DOMChar* text, std::size_t length) {
-    std::string out;
-    for (std::size_t i = 0; i < length; ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < length) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
+    return DOMString(text, static_cast<unsigned int>(length)).toUTF8();
 }
 
 std::string utf8(const DOMChar* text) {
     if (text == nullptr) {
         return "<null>";
     }
-    std::size_t length = 0;
-    while (text[length] != 0) {
-        ++length;
-    }
-    return utf8(text, length);
+    return DOMString(text).toUTF8();
 }
 
 std::u16string utf16(const std::string& text) {
