@@ -191,6 +191,9 @@ struct LibxmlDriver::Callbacks {
     static void guarded(LibxmlDriver* driver, Body&& body) {
         try {
             body();
+        } catch (const ContentLimitError& e) {
+            driver->reportFatal(e.what());
+            driver->stop();
         } catch (...) {
             driver->fail(std::current_exception());
         }

@@ -33,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/brenic/BrenicDefs.hpp"
 #include "platform/brenic/EntityResolver.hpp"
 #include "platform/brenic/ErrorHandler.hpp"
 #include "platform/brenic/InputSource.hpp"
@@ -63,7 +64,7 @@ struct DriverSettings {
     bool repeatEntityContent = true;
 };
 
-class LibxmlDriver final : public Locator {
+class BRENIC_EXPORT LibxmlDriver final : public Locator {
 public:
     static constexpr std::size_t kExpansionBaseBytes = 16u * 1024u * 1024u;
     static constexpr std::size_t kExpansionFactor = 4;
