@@ -283,6 +283,7 @@ void DOMParser::parse(const InputSource& source, bool) {
     settings.exitOnFirstFatal = m_exitOnFirstFatalError;
     settings.entityResolver = m_entityResolver;
     settings.errorHandler = m_errorHandler;
+    settings.externalLoading = m_externalLoading;
     // A document that keeps its references copies an entity's content from
     // its first reference. One that expands them has nothing to copy from:
     // each reference needs the whole content again, as a SAX handler does.
