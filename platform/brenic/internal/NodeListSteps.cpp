@@ -1,15 +1,7 @@
 #include "platform/brenic/internal/NodeListSteps.hpp"
 
-namespace {
-
-thread_local std::size_t t_steps = 0;
-
-}  // namespace
+__attribute__((tls_model("initial-exec"))) thread_local std::size_t NodeListSteps::s_steps = 0;
 
 std::size_t NodeListSteps::onThisThread() noexcept {
-    return t_steps;
-}
-
-void NodeListSteps::add(std::size_t steps) noexcept {
-    t_steps += steps;
+    return s_steps;
 }

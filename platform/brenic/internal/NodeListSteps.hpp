@@ -18,5 +18,10 @@
 class BRENIC_EXPORT NodeListSteps {
 public:
     static std::size_t onThisThread() noexcept;
-    static void add(std::size_t steps) noexcept;
+    // One add to a thread-local word, in the initial-exec model so that it
+    // costs no call on item()'s path.
+    static void add(std::size_t steps) noexcept { s_steps += steps; }
+
+private:
+    __attribute__((tls_model("initial-exec"))) static thread_local std::size_t s_steps;
 };
