@@ -191,8 +191,9 @@ void requireSameTree(const DOM_Node& source, const DOM_Node& copy, bool imported
                 if (imported && !attr.getSpecified()) {
                     continue;
                 }
-                ++expected;
-                const DOM_Attr match(to.getNamedItem(attr.getName()));
+                // In order: a document read in recovery may hold two
+                // attributes of one name, so a lookup by name is ambiguous.
+                const DOM_Attr match(to.item(expected++));
                 require(!match.isNull(), "a copied element lacks an attribute");
                 require(sameNames(attr, match) && attr.getSpecified() == match.getSpecified(),
                         "a copied attribute differs");
