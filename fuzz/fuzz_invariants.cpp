@@ -310,6 +310,9 @@ bool inRange(std::size_t offset, std::size_t length) {
     return offset <= length;
 }
 
+// Edits one document through nodes drawn from a pool: the document's own
+// nodes first (the document itself the first of them), then the nodes that
+// edits make.
 class Editor {
 public:
     Editor(DOM_Document document, EditBytes& bytes) : m_document(document), m_bytes(bytes) {
@@ -320,7 +323,6 @@ public:
                 add(attributes.item(i));
             }
         });
-        m_pool.push_back(document);
     }
 
     void run(unsigned edits) {
