@@ -8,9 +8,11 @@
 
 #include "bridges/BrenicDOMException.hpp"
 #include "interface/OvrinAttr.hpp"
+#include "interface/OvrinComment.hpp"
 #include "interface/OvrinDocumentFragment.hpp"
 #include "interface/OvrinDocumentType.hpp"
 #include "interface/OvrinElement.hpp"
+#include "interface/OvrinEntityReference.hpp"
 #include "interface/OvrinNamedNodeMap.hpp"
 #include "interface/OvrinNodeList.hpp"
 #include "interface/OvrinText.hpp"
@@ -229,4 +231,206 @@ TEST(DocumentBridge, RefusesNodesOfAnotherDocument) {
         EXPECT_EQ(outline(document.get()), outline(document->getBrenicDocument()));
         EXPECT_EQ(outline(other.get()), outline(other->getBrenicDocument()));
     }
+}
+
+namespace {
+
+// The child of `node` at `index`, through the links.
+OvrinNode* childAt(const OvrinNode* node, int index) {
+    OvrinNode* child = node->getFirstChild();
+    while (child != nullptr && index-- > 0) {
+        child = child->getNextSibling();
+    }
+    return child;
+}
+
+struct Modification {
+    const char* name;
+    // Makes the change through the node interface and returns a node it
+    // took out of the tree, if any, to check that it knows it left.
+    OvrinNode* (*apply)(BrenicDocumentBridge& document, OvrinElement& root);
+    bool structural;
+};
+
+// On the all-kinds fixture the root's children are: t1, p:c, CDATA,
+// comment, pi, t2.
+const Modification s_modifications[] = {
+    {"append a new element",
+     [](BrenicDocumentBridge& document, OvrinElement& root) -> OvrinNode* {
+         root.appendChild(document.createElement(u"n"));
+         return nullptr;
+     },
+     true},
+    {"move a child forward within its parent",
+     [](BrenicDocumentBridge&, OvrinElement& root) -> OvrinNode* {
+         root.insertBefore(childAt(&root, 3), childAt(&root, 0));
+         return nullptr;
+     },
+     true},
+    {"move a child into another element",
+     [](BrenicDocumentBridge&, OvrinElement& root) -> OvrinNode* {
+         childAt(&root, 1)->appendChild(childAt(&root, 0));
+         return nullptr;
+     },
+     true},
+    {"insert a fragment's children",
+     [](BrenicDocumentBridge& document, OvrinElement& root) -> OvrinNode* {
+         OvrinDocumentFragment* const fragment = document.createDocumentFragment();
+         fragment->appendChild(document.createTextNode(u"f1"));
+         fragment->appendChild(document.createElement(u"f2"));
+         root.insertBefore(fragment, childAt(&root, 2));
+         return nullptr;
+     },
+     true},
+    {"replace a child by a new node",
+     [](BrenicDocumentBridge& document, OvrinElement& root) -> OvrinNode* {
+         return root.replaceChild(document.createComment(u"new"), childAt(&root, 1));
+     },
+     true},
+    {"replace a child by its own next sibling",
+     [](BrenicDocumentBridge&, OvrinElement& root) -> OvrinNode* {
+         return root.replaceChild(childAt(&root, 2), childAt(&root, 1));
+     },
+     true},
+    {"remove the last child",
+     [](BrenicDocumentBridge&, OvrinElement& root) -> OvrinNode* {
+         return root.removeChild(root.getLastChild());
+     },
+     true},
+    {"remove a child of the document",
+     [](BrenicDocumentBridge& document, OvrinElement&) -> OvrinNode* {
+         return document.removeChild(document.getLastChild());
+     },
+     true},
+    {"replace the document element",
+     [](BrenicDocumentBridge& document, OvrinElement& root) -> OvrinNode* {
+         return document.replaceChild(document.createElement(u"other"), &root);
+     },
+     true},
+    {"append a deep clone",
+     [](BrenicDocumentBridge&, OvrinElement& root) -> OvrinNode* {
+         root.appendChild(childAt(&root, 1)->cloneNode(true));
+         return nullptr;
+     },
+     true},
+    {"append an entity reference",
+     [](BrenicDocumentBridge& document, OvrinElement& root) -> OvrinNode* {
+         root.appendChild(document.createEntityReference(u"e"));
+         return nullptr;
+     },
+     true},
+    {"split a text node",
+     [](BrenicDocumentBridge&, OvrinElement& root) -> OvrinNode* {
+         static_cast<OvrinText*>(root.getLastChild())->splitText(1);
+         return nullptr;
+     },
+     true},
+    {"split and normalise again",
+     [](BrenicDocumentBridge&, OvrinElement& root) -> OvrinNode* {
+         OvrinText* const text = static_cast<OvrinText*>(root.getFirstChild());
+         OvrinNode* const rest = text->splitText(1);
+         root.normalize();
+         return rest;
+     },
+     true},
+    {"set a new attribute and change a value",
+     [](BrenicDocumentBridge&, OvrinElement& root) -> OvrinNode* {
+         root.setAttribute(u"n", u"nv");
+         root.setAttribute(u"a", u"changed");
+         return nullptr;
+     },
+     true},
+    {"remove an attribute that has a default",
+     [](BrenicDocumentBridge&, OvrinElement& root) -> OvrinNode* {
+         OvrinNode* const removed = root.getAttributeNode(u"d");
+         root.removeAttribute(u"d");
+         return removed;
+     },
+     true},
+    {"set and remove attribute nodes",
+     [](BrenicDocumentBridge& document, OvrinElement& root) -> OvrinNode* {
+         OvrinAttr* const attr = document.createAttribute(u"made");
+         attr->setValue(u"mv");
+         root.setAttributeNode(attr);
+         return root.removeAttributeNode(root.getAttributeNode(u"a"));
+     },
+     true},
+    {"set an attribute value",
+     [](BrenicDocumentBridge&, OvrinElement& root) -> OvrinNode* {
+         OvrinAttr* const attr = root.getAttributeNode(u"a");
+         OvrinNode* const former = attr->getFirstChild();
+         attr->setValue(u"other");
+         return former == attr->getFirstChild() ? nullptr : former;
+     },
+     false},
+    {"set and remove named items",
+     [](BrenicDocumentBridge& document, OvrinElement& root) -> OvrinNode* {
+         OvrinNamedNodeMap* const attributes = const_cast<OvrinNamedNodeMap*>(root.getAttributes());
+         attributes->setNamedItem(document.createAttribute(u"m"));
+         return attributes->removeNamedItem(u"a");
+     },
+     true},
+    {"edit character data",
+     [](BrenicDocumentBridge&, OvrinElement& root) -> OvrinNode* {
+         static_cast<OvrinText*>(root.getFirstChild())->appendData(u"more");
+         return nullptr;
+     },
+     false},
+};
+
+}  // namespace
+
+// After each modification through the interface, navigation shows the
+// Brenic tree exactly, in every mode; links known before the change (the
+// first traversal works them out in mapping mode) are not left stale; a
+// node taken out knows it has no parent and no siblings; in build mode
+// every Brenic node is bridged, so navigation still creates nothing.
+TEST(DocumentBridgeModification, KeepsTheBridgeTrue) {
+    for (const Mode& mode : s_modes) {
+        for (const Modification& modification : s_modifications) {
+            SCOPED_TRACE(testing::Message() << mode.name << ": " << modification.name);
+            const DOM_Document brenic = parse(bridge_test::s_allKinds);
+            const std::unique_ptr<BrenicDocumentBridge> document = wrap(brenic, mode);
+            ASSERT_EQ(outline(document.get()), outline(brenic));
+            const bool indexedBefore = document->isIndexed();
+
+            OvrinNode* const removed =
+                modification.apply(*document, *document->getDocumentElement());
+
+            EXPECT_EQ(outline(document.get()), outline(brenic));
+            EXPECT_EQ(document->getDocumentElement(),
+                      document->mapNode(brenic.getDocumentElement()));
+            if (removed != nullptr) {
+                EXPECT_EQ(removed->getParentNode(), nullptr);
+                EXPECT_EQ(removed->getPreviousSibling(), nullptr);
+                EXPECT_EQ(removed->getNextSibling(), nullptr);
+                if (removed->getNodeType() == OvrinNode::ATTRIBUTE_NODE) {
+                    EXPECT_EQ(static_cast<OvrinAttr*>(removed)->getOwnerElement(), nullptr);
+                }
+                EXPECT_EQ(outline(removed), outline(document->mapNode(removed)));
+            }
+            EXPECT_EQ(document->isIndexed(), indexedBefore && !modification.structural);
+            if (mode.build || mode.threadSafe) {
+                std::vector<DOM_Node> nodes;
+                collect(brenic, nodes);
+                for (const DOM_Node& node : nodes) {
+                    EXPECT_NE(document->mapNode(node), nullptr) << outline(node);
+                }
+            }
+        }
+    }
+}
+
+TEST(DocumentBridgeModification, RebuildNumbersAgain) {
+    const DOM_Document brenic = parse("<r><a/></r>");
+    BrenicDocumentBridge document(brenic, 1, false, true);
+    document.getDocumentElement()->appendChild(document.createElement(u"b"));
+    EXPECT_FALSE(document.isIndexed());
+    EXPECT_EQ(document.getDocumentElement()->getLastChild()->getIndex(), 0UL);
+    document.rebuildBridge();
+    EXPECT_TRUE(document.isIndexed());
+    OvrinElement* const root = document.getDocumentElement();
+    EXPECT_EQ(root->getIndex(), 2UL);
+    EXPECT_EQ(root->getFirstChild()->getIndex(), 3UL);
+    EXPECT_EQ(root->getLastChild()->getIndex(), 4UL);
 }
