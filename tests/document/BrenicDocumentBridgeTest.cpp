@@ -15,6 +15,7 @@
 #include "interface/OvrinEntityReference.hpp"
 #include "interface/OvrinNamedNodeMap.hpp"
 #include "interface/OvrinNodeList.hpp"
+#include "interface/OvrinProcessingInstruction.hpp"
 #include "interface/OvrinText.hpp"
 #include "platform/brenic/DOM_NamedNodeMap.hpp"
 #include "platform/brenic/DOM_NodeList.hpp"
@@ -433,4 +434,244 @@ TEST(DocumentBridgeModification, RebuildNumbersAgain) {
     EXPECT_EQ(root->getIndex(), 2UL);
     EXPECT_EQ(root->getFirstChild()->getIndex(), 3UL);
     EXPECT_EQ(root->getLastChild()->getIndex(), 4UL);
+}
+
+namespace {
+
+// The code of the OvrinDOMException that `call` throws, or 0.
+template <class Call>
+int codeOf(Call&& call) {
+    try {
+        call();
+    } catch (const OvrinDOMException& exception) {
+        return exception.getExceptionCode();
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A refused modification comes out as the translated code and leaves both
+// the Brenic tree and the bridge as they were.
+TEST(DocumentBridgeFailure, RefusedChangesChangeNothing) {
+    const struct {
+        const char* name;
+        int code;
+        void (*call)(BrenicDocumentBridge& document, OvrinElement& root);
+    } cases[] = {
+        {"an ancestor as a child", OvrinDOMException::HIERARCHY_REQUEST_ERR,
+         [](BrenicDocumentBridge&, OvrinElement& root) { childAt(&root, 1)->appendChild(&root); }},
+        {"a second document element", OvrinDOMException::HIERARCHY_REQUEST_ERR,
+         [](BrenicDocumentBridge& document, OvrinElement&) {
+             document.appendChild(document.createElement(u"second"));
+         }},
+        {"a reference child of another parent", OvrinDOMException::NOT_FOUND_ERR,
+         [](BrenicDocumentBridge& document, OvrinElement& root) {
+             root.insertBefore(document.createElement(u"x"), document.getLastChild());
+         }},
+        {"removing a node that is no child", OvrinDOMException::NOT_FOUND_ERR,
+         [](BrenicDocumentBridge&, OvrinElement& root) { root.removeChild(&root); }},
+        {"a null new child", OvrinDOMException::HIERARCHY_REQUEST_ERR,
+         [](BrenicDocumentBridge&, OvrinElement& root) { root.appendChild(nullptr); }},
+        {"an invalid name", OvrinDOMException::INVALID_CHARACTER_ERR,
+         [](BrenicDocumentBridge& document, OvrinElement&) { document.createElement(u"1x"); }},
+        {"a prefix without a namespace", OvrinDOMException::NAMESPACE_ERR,
+         [](BrenicDocumentBridge& document, OvrinElement&) {
+             document.createElementNS(OvrinDOMString(), u"p:x");
+         }},
+        {"importing", OvrinDOMException::NOT_SUPPORTED_ERR,
+         [](BrenicDocumentBridge& document, OvrinElement& root) {
+             document.importNode(&root, true);
+         }},
+        {"splitting past the end", OvrinDOMException::INDEX_SIZE_ERR,
+         [](BrenicDocumentBridge&, OvrinElement& root) {
+             static_cast<OvrinText*>(root.getFirstChild())->splitText(99);
+         }},
+        {"an attribute of another element", OvrinDOMException::INUSE_ATTRIBUTE_ERR,
+         [](BrenicDocumentBridge&, OvrinElement& root) {
+             static_cast<OvrinElement*>(childAt(&root, 1))
+                 ->setAttributeNode(root.getAttributeNode(u"a"));
+         }},
+        {"removing a missing named item", OvrinDOMException::NOT_FOUND_ERR,
+         [](BrenicDocumentBridge&, OvrinElement& root) {
+             const_cast<OvrinNamedNodeMap*>(root.getAttributes())->removeNamedItem(u"none");
+         }},
+        {"a null named item", OvrinDOMException::WRONG_DOCUMENT_ERR,
+         [](BrenicDocumentBridge&, OvrinElement& root) {
+             const_cast<OvrinNamedNodeMap*>(root.getAttributes())->setNamedItem(nullptr);
+         }},
+    };
+    for (const Mode& mode : s_modes) {
+        for (const auto& row : cases) {
+            SCOPED_TRACE(testing::Message() << mode.name << ": " << row.name);
+            const DOM_Document brenic = parse(bridge_test::s_allKinds);
+            const std::unique_ptr<BrenicDocumentBridge> document = wrap(brenic, mode);
+            const std::string before = outline(brenic);
+            ASSERT_EQ(outline(document.get()), before);
+            const bool indexed = document->isIndexed();
+            EXPECT_EQ(codeOf([&] { row.call(*document, *document->getDocumentElement()); }),
+                      row.code);
+            EXPECT_EQ(outline(brenic), before);
+            EXPECT_EQ(outline(document.get()), before);
+            EXPECT_EQ(document->isIndexed(), indexed);
+        }
+    }
+}
+
+TEST(DocumentBridgeFailure, ForeignNodesAreRefusedBeforeTheBrenicTreeIsTouched) {
+    for (const Mode& mode : s_modes) {
+        SCOPED_TRACE(mode.name);
+        const std::unique_ptr<BrenicDocumentBridge> document = wrap(parse("<r><a/></r>"), mode);
+        const std::unique_ptr<BrenicDocumentBridge> other = wrap(parse("<o b='1'/>"), mode);
+        OvrinElement* const root = document->getDocumentElement();
+        OvrinElement* const foreign = other->getDocumentElement();
+        const std::string before = outline(document->getBrenicDocument());
+        const int wrong = OvrinDOMException::WRONG_DOCUMENT_ERR;
+        EXPECT_EQ(
+            codeOf([&] { document->mapNode(other->getBrenicDocument().getDocumentElement()); }),
+            wrong);
+        EXPECT_EQ(codeOf([&] { document->mapNode(foreign); }), wrong);
+        EXPECT_EQ(codeOf([&] { document->mapNodeToImpl(foreign); }), wrong);
+        EXPECT_EQ(codeOf([&] { root->appendChild(foreign); }), wrong);
+        EXPECT_EQ(codeOf([&] { root->insertBefore(document->createElement(u"x"), foreign); }),
+                  wrong);
+        EXPECT_EQ(codeOf([&] { root->replaceChild(foreign, root->getFirstChild()); }), wrong);
+        EXPECT_EQ(codeOf([&] { root->removeChild(foreign); }), wrong);
+        EXPECT_EQ(codeOf([&] { root->setAttributeNode(foreign->getAttributeNode(u"b")); }), wrong);
+        EXPECT_EQ(codeOf([&] {
+                      const_cast<OvrinNamedNodeMap*>(root->getAttributes())
+                          ->setNamedItem(foreign->getAttributeNode(u"b"));
+                  }),
+                  wrong);
+        EXPECT_EQ(outline(document->getBrenicDocument()), before);
+        EXPECT_EQ(outline(document.get()), before);
+        EXPECT_EQ(outline(other.get()), outline(other->getBrenicDocument()));
+    }
+}
+
+// Every bridge holds one reference on the Brenic document; a count back at
+// its start after destruction shows each bridge of every generation was
+// destroyed exactly once (a second destruction would also be caught by the
+// sanitizers).
+TEST(DocumentBridgeLifetime, RebuildTwiceThenDestructionReleasesEveryGeneration) {
+    const DOM_Document brenic = parse(bridge_test::s_allKinds);
+    const std::uint32_t alone = bridge_test::documentReferences(brenic);
+    {
+        BrenicDocumentBridge document(brenic, 1, false, true);
+        const std::uint32_t built = bridge_test::documentReferences(brenic);
+        EXPECT_GT(built, alone + 20);
+        document.rebuildBridge();
+        OvrinElement* const root = document.getDocumentElement();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(outline(&document), outline(brenic));
+        document.rebuildBridge();
+        EXPECT_EQ(outline(&document), outline(brenic));
+        // The former generations keep their storage until the document goes.
+        EXPECT_GE(bridge_test::documentReferences(brenic), built);
+    }
+    EXPECT_EQ(bridge_test::documentReferences(brenic), alone);
+}
+
+TEST(DocumentBridgeLifetime, ACloneOutlivesItsSource) {
+    std::unique_ptr<OvrinNode> clone;
+    std::string expected;
+    {
+        BrenicDocumentBridge source(parse(bridge_test::s_allKinds), 3, false, false);
+        clone.reset(source.cloneNode(true));
+        expected = outline(source.getBrenicDocument());
+        OvrinDocument* const copy = static_cast<OvrinDocument*>(clone.get());
+        EXPECT_EQ(copy->getNumber(), 4294967295UL);
+        EXPECT_TRUE(copy->isIndexed());
+        // Changing the clone leaves the source as it was.
+        copy->getDocumentElement()->appendChild(copy->createElement(u"added"));
+        EXPECT_EQ(outline(&source), expected);
+    }
+    BrenicDocumentBridge* const copy = static_cast<BrenicDocumentBridge*>(clone.get());
+    EXPECT_EQ(outline(copy), outline(copy->getBrenicDocument()));
+    EXPECT_NE(outline(copy), expected);
+}
+
+TEST(DocumentBridgeLifetime, BrenicHandlesOutliveTheBridge) {
+    DOM_Node element;
+    DOM_Node attribute;
+    {
+        BrenicDocumentBridge document(parse("<r a='v'><e>text</e></r>"), 1, false, true);
+        element = document.mapNode(document.getDocumentElement()->getFirstChild());
+        attribute = document.mapNode(document.getDocumentElement()->getAttributeNode(u"a"));
+    }
+    ASSERT_FALSE(element.isNull());
+    EXPECT_EQ(bridge_test::outline(element), "0 1 e [] {||e}\n1 3 #text [text] {||}\n");
+    EXPECT_EQ(DOM_Attr(attribute).getValue().length(), 1U);
+}
+
+// destroyBridge alone leaves a working document in mapping mode.
+TEST(DocumentBridgeLifetime, DestroyBridgeLeavesAWorkingMappingDocument) {
+    const DOM_Document brenic = parse(bridge_test::s_allKinds);
+    BrenicDocumentBridge document(brenic, 1, false, true);
+    ASSERT_NE(document.getFirstChild(), nullptr);
+    document.destroyBridge();
+    EXPECT_FALSE(document.isIndexed());
+    EXPECT_EQ(document.mapNode(DOM_Node(brenic)), &document);
+    EXPECT_EQ(outline(&document), outline(brenic));
+    EXPECT_EQ(document.getDocumentElement()->getIndex(), 0UL);
+    EXPECT_EQ(document.getDocumentElement()->getParentNode(), &document);
+}
+
+TEST(DocumentBridgeLookup, DoctypeIsFoundInEveryMode) {
+    for (const Mode& mode : s_modes) {
+        SCOPED_TRACE(mode.name);
+        const std::unique_ptr<BrenicDocumentBridge> document =
+            wrap(parse(bridge_test::s_allKinds), mode);
+        OvrinDocumentType* const doctype = document->getDoctype();
+        ASSERT_NE(doctype, nullptr);
+        EXPECT_EQ(doctype, document->getFirstChild());
+        EXPECT_EQ(doctype->getEntities()->getLength(), 3U);
+        EXPECT_EQ(wrap(parse("<r/>"), mode)->getDoctype(), nullptr);
+    }
+}
+
+TEST(DocumentBridgeLookup, ElementById) {
+    const char* const xml = "<!DOCTYPE r [<!ATTLIST e id ID #IMPLIED>]><r><e id='x'/></r>";
+    for (const Mode& mode : s_modes) {
+        SCOPED_TRACE(mode.name);
+        const std::unique_ptr<BrenicDocumentBridge> document = wrap(parse(xml), mode);
+        EXPECT_EQ(document->getElementById(u"x"), document->getDocumentElement()->getFirstChild());
+        EXPECT_EQ(document->getElementById(u"none"), nullptr);
+    }
+}
+
+TEST(DocumentBridgeLookup, DocumentAsANode) {
+    BrenicDocumentBridge document(parse("<r/>"), 42, false, false);
+    EXPECT_EQ(document.getNodeType(), OvrinNode::DOCUMENT_NODE);
+    EXPECT_EQ(document.getParentNode(), nullptr);
+    EXPECT_EQ(document.getPreviousSibling(), nullptr);
+    EXPECT_EQ(document.getNextSibling(), nullptr);
+    EXPECT_EQ(document.getAttributes(), nullptr);
+    EXPECT_EQ(document.getOwnerDocument(), nullptr);
+    EXPECT_EQ(document.getNumber(), 42UL);
+    EXPECT_EQ(bridge_test::utf8(document.getNodeName()), "#document");
+    EXPECT_EQ(document.getImplementation(), document.getImplementation());
+    EXPECT_EQ(document.getChildNodes()->item(0), document.getDocumentElement());
+}
+
+TEST(DocumentBridgeFactory, NodesAreBridgedAtOnce) {
+    for (const Mode& mode : s_modes) {
+        SCOPED_TRACE(mode.name);
+        const std::unique_ptr<BrenicDocumentBridge> document = wrap(parse("<r/>"), mode);
+        OvrinElement* const root = document->getDocumentElement();
+        OvrinElement* const made = document->createElement(u"made");
+        EXPECT_EQ(made->getIndex(), 0UL);
+        EXPECT_EQ(made->getParentNode(), nullptr);
+        root->appendChild(made);
+        EXPECT_EQ(made->getParentNode(), root);
+        EXPECT_EQ(root->getFirstChild(), made);
+        // A name is taken up to its first 0 unit.
+        const char16_t withZero[] = {u'a', u'b', 0, u'c'};
+        EXPECT_EQ(
+            bridge_test::utf8(document->createElement(OvrinDOMString(withZero, 4))->getNodeName()),
+            "ab");
+        EXPECT_EQ(
+            bridge_test::utf8(document->createProcessingInstruction(u"t", u"d")->getNodeName()),
+            "t");
+    }
 }
