@@ -675,3 +675,46 @@ TEST(DocumentBridgeFactory, NodesAreBridgedAtOnce) {
             "t");
     }
 }
+
+TEST(DocumentBridgeElementLists, AreCachedLiveAndKeptApartByName) {
+    const char* const xml =
+        "<r xmlns:a='urn:a' xmlns:b='urn:ab'>"
+        "<a:bc/><b:c/><b:c/><x/><urn:abc xmlns:urn='urn:q'/><x><x/></x></r>";
+    for (const Mode& mode : s_modes) {
+        SCOPED_TRACE(mode.name);
+        const std::unique_ptr<BrenicDocumentBridge> document = wrap(parse(xml), mode);
+        OvrinNodeList* const xs = document->getElementsByTagName(u"x");
+        ASSERT_NE(xs, nullptr);
+        EXPECT_EQ(document->getElementsByTagName(u"x"), xs);
+        EXPECT_NE(document->getElementsByTagName(u"r"), xs);
+        EXPECT_EQ(xs->getLength(), 3U);
+        EXPECT_EQ(xs->item(0), childAt(document->getDocumentElement(), 3));
+
+        // Two pairs whose concatenations are equal, and a tag name equal to
+        // that concatenation, each have their own list.
+        OvrinNodeList* const first = document->getElementsByTagNameNS(u"urn:a", u"bc");
+        OvrinNodeList* const second = document->getElementsByTagNameNS(u"urn:ab", u"c");
+        EXPECT_EQ(document->getElementsByTagNameNS(u"urn:a", u"bc"), first);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(first->getLength(), 1U);
+        EXPECT_EQ(second->getLength(), 2U);
+        EXPECT_NE(document->getElementsByTagName(u"urn:abc"), first);
+
+        // Live: a matching element added later shows without a new request.
+        document->getDocumentElement()->appendChild(document->createElement(u"x"));
+        EXPECT_EQ(xs->getLength(), 4U);
+        EXPECT_EQ(xs->item(3), document->getDocumentElement()->getLastChild());
+
+        // An element's lists cover its descendants only.
+        OvrinElement* const outer =
+            static_cast<OvrinElement*>(childAt(document->getDocumentElement(), 5));
+        OvrinNodeList* const inner = outer->getElementsByTagName(u"x");
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(outer->getElementsByTagName(u"x"), inner);
+        EXPECT_EQ(inner->getLength(), 1U);
+        EXPECT_EQ(inner->item(0), outer->getFirstChild());
+        OvrinNodeList* const none = outer->getElementsByTagNameNS(u"urn:a", u"bc");
+        EXPECT_EQ(none->getLength(), 0U);
+        EXPECT_EQ(none->item(0), nullptr);
+    }
+}
