@@ -23,7 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
+#include <vector>
 
 #include "brenicliaison_export.hpp"
 #include "platform/brenic/DOM_Node.hpp"
@@ -83,14 +83,24 @@ private:
 
     using NodeImplMap = std::map<NodeImpl*, OvrinNode*, AddressLess>;
 
-    struct ReverseEntry {
+    // One association seen from its bridge node; a null bridge marks a free
+    // slot.
+    struct ReverseSlot {
+        const OvrinNode* ovrinNode;
         NodeImpl* nodeImpl;
         void* context;
     };
-    using ReverseMap = std::unordered_map<const OvrinNode*, ReverseEntry>;
+
+    // The slot of `ovrinNode` in the reverse index: its own, or the free slot
+    // where it would go.
+    std::size_t findSlot(const OvrinNode* ovrinNode) const;
+    // Doubles the reverse index (or makes its first slots).
+    void growReverse();
 
     NodeImplMap m_nodeImplMap;
-    // From each bridge node of m_nodeImplMap back to its key; the two always
-    // hold the same associations.
-    ReverseMap m_reverseMap;
+    // From each bridge node of m_nodeImplMap back to its key: open addressing
+    // with linear probing, a power-of-two number of slots at most half full,
+    // so that an association costs no allocation of its own.
+    std::vector<ReverseSlot> m_reverseSlots;
+    std::size_t m_reverseCount = 0;
 };
