@@ -2,6 +2,46 @@
 
 #include "bridges/BrenicDOM_NodeHack.hpp"
 
+BrenicToOvrinNodeMap::NodePool::~NodePool() {
+    for (void* chunk : m_chunks) {
+        ::operator delete(chunk);
+    }
+}
+
+void* BrenicToOvrinNodeMap::NodePool::allocate(std::size_t size) {
+    if (m_size == 0) {
+        m_size = size;
+    }
+    if (size != m_size) {
+        return ::operator new(size);
+    }
+    if (m_free != nullptr) {
+        void* const node = m_free;
+        m_free = *static_cast<void**>(node);
+        return node;
+    }
+    if (m_next == m_end) {
+        const std::size_t chunkSize = m_size * 1024;
+        m_chunks.reserve(m_chunks.size() + 1);
+        char* const chunk = static_cast<char*>(::operator new(chunkSize));
+        m_chunks.push_back(chunk);
+        m_next = chunk;
+        m_end = chunk + chunkSize;
+    }
+    void* const node = m_next;
+    m_next += m_size;
+    return node;
+}
+
+void BrenicToOvrinNodeMap::NodePool::deallocate(void* node, std::size_t size) {
+    if (size != m_size) {
+        ::operator delete(node);
+        return;
+    }
+    *static_cast<void**>(node) = m_free;
+    m_free = node;
+}
+
 BrenicToOvrinNodeMap::BrenicToOvrinNodeMap() = default;
 
 BrenicToOvrinNodeMap::BrenicToOvrinNodeMap(const BrenicToOvrinNodeMap& other) = default;
@@ -12,14 +52,12 @@ BrenicToOvrinNodeMap::~BrenicToOvrinNodeMap() = default;
 
 namespace {
 
-// The home slot of an address among mask + 1 slots (a power of two):
-// Fibonacci hashing, the top bits of the address times 2^64 / phi, so that
-// addresses a fixed stride apart (bridges side by side in an arena) spread
-// over the whole index.
+// The home slot of an address among mask + 1 slots (a power of two): the
+// address itself, less the bits that alignment leaves 0. Bridges made one
+// after the other lie side by side in their arenas, so their slots do too:
+// the index is filled and read in the order of memory, not at random.
 std::size_t hashOf(const OvrinNode* node, std::size_t mask) {
-    const std::uint64_t value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node));
-    const int bits = 64 - __builtin_clzll(static_cast<unsigned long long>(mask) + 1) - 1;
-    return static_cast<std::size_t>((value * 0x9E3779B97F4A7C15ULL) >> (64 - bits)) & mask;
+    return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(node) >> 4) & mask;
 }
 
 }  // namespace
