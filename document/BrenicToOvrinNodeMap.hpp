@@ -7,17 +7,24 @@
 // identity that every handle on the node shares) with the bridge node that
 // represents it, in an ordered map keyed by the pointer's address. Forward
 // lookups, from a Brenic node to its bridge, take logarithmic time; the
-// reverse lookup, from a bridge back to its Brenic node, scans every
-// association in ascending key order. A key is associated at most once: a
-// second association of the same Brenic node is ignored, and there is no way
-// to remove a single association, only clear().
+// reverse lookup, from a bridge back to its Brenic node, goes through a hash
+// index beside the ordered map and takes constant time on average, so that
+// modifications, which map their bridge arguments back, do not slow down as
+// the document grows. Each association may carry one opaque word that its
+// owner stores with it (the document bridge keeps the bridge's navigator
+// there), found with the reverse lookup. A key is associated at most once: a
+// second association of the same Brenic node is ignored. A bridge node
+// associated under several keys is found back under the lowest address.
 //
 // Ownership: the map owns nothing it points to; destroying or clearing it
 // frees only its own tree. Copies are independent.
 // Thread-safety: none; a map is changed and read by one thread at a time.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "brenicliaison_export.hpp"
 #include "platform/brenic/DOM_Node.hpp"
@@ -33,25 +40,35 @@ public:
     ~BrenicToOvrinNodeMap();
 
     // Associates the Brenic node that `brenicNode` holds with `ovrinNode`,
-    // unless that Brenic node already has an association, which then stays.
-    // A null handle or a null bridge node records nothing.
-    void addAssociation(const DOM_Node& brenicNode, OvrinNode* ovrinNode);
+    // and `context` with the association, unless that Brenic node already
+    // has an association, which then stays. A null handle or a null bridge
+    // node records nothing.
+    void addAssociation(const DOM_Node& brenicNode, OvrinNode* ovrinNode, void* context = nullptr);
+
+    // Removes the association that the reverse lookup of `ovrinNode` finds,
+    // if there is one.
+    void removeAssociation(const OvrinNode* ovrinNode);
 
     // Removes every association.
     void clear();
+
+    // The number of associations.
+    std::size_t size() const { return m_nodeImplMap.size(); }
 
     // The bridge node associated with the Brenic node, or null.
     OvrinNode* getNode(const DOM_Node& brenicNode) const;
     OvrinNode* getNode(NodeImpl* brenicNodeImpl) const;
 
     // A handle on the Brenic node associated with `ovrinNode`, or a null
-    // handle; a scan of every association.
+    // handle.
     DOM_Node getNode(const OvrinNode* ovrinNode) const;
 
     // The implementation pointer of the Brenic node associated with
-    // `ovrinNode`, or null; a scan of every association in ascending key
-    // order, giving the first match.
+    // `ovrinNode`, or null.
     NodeImpl* getNodeImpl(const OvrinNode* ovrinNode) const;
+
+    // The word stored with the association of `ovrinNode`, or null.
+    void* getContext(const OvrinNode* ovrinNode) const;
 
     // The implementation pointer that `brenicNode` holds (null for a null
     // handle); the map is not consulted.
@@ -65,7 +82,82 @@ private:
         }
     };
 
-    using NodeImplMap = std::map<NodeImpl*, OvrinNode*, AddressLess>;
+    // The tree nodes of the map, of one size, carved from chunks of 1024
+    // and reused through a free list: an association costs no allocation of
+    // its own, and clear() hands the nodes back for the next build. The
+    // chunks go with the pool.
+    class NodePool {
+    public:
+        NodePool() = default;
+        NodePool(const NodePool&) = delete;
+        NodePool& operator=(const NodePool&) = delete;
+        ~NodePool();
+        void* allocate(std::size_t size);
+        void deallocate(void* node, std::size_t size);
+
+    private:
+        std::size_t m_size = 0;
+        void* m_free = nullptr;
+        char* m_next = nullptr;
+        char* m_end = nullptr;
+        std::vector<void*> m_chunks;
+    };
+
+    // Gives single objects from a pool; a copy of a map gets a pool of its
+    // own, so that two maps never share one.
+    template <class T>
+    struct PoolAllocator {
+        using value_type = T;
+
+        PoolAllocator() : m_pool(std::make_shared<NodePool>()) {}
+        template <class U>
+        PoolAllocator(const PoolAllocator<U>& other) noexcept : m_pool(other.m_pool) {}
+
+        T* allocate(std::size_t count) {
+            return static_cast<T*>(count == 1 ? m_pool->allocate(sizeof(T))
+                                              : ::operator new(count * sizeof(T)));
+        }
+        void deallocate(T* object, std::size_t count) noexcept {
+            if (count == 1) {
+                m_pool->deallocate(object, sizeof(T));
+            } else {
+                ::operator delete(object);
+            }
+        }
+        PoolAllocator select_on_container_copy_construction() const { return PoolAllocator(); }
+        template <class U>
+        bool operator==(const PoolAllocator<U>& other) const noexcept {
+            return m_pool == other.m_pool;
+        }
+        template <class U>
+        bool operator!=(const PoolAllocator<U>& other) const noexcept {
+            return m_pool != other.m_pool;
+        }
+
+        std::shared_ptr<NodePool> m_pool;
+    };
+
+    using NodeImplMap = std::map<NodeImpl*, OvrinNode*, AddressLess,
+                                 PoolAllocator<std::pair<NodeImpl* const, OvrinNode*>>>;
+
+    // One association seen from its bridge node; a null bridge marks a free
+    // slot.
+    struct ReverseSlot {
+        const OvrinNode* ovrinNode;
+        NodeImpl* nodeImpl;
+        void* context;
+    };
+
+    // The slot of `ovrinNode` in the reverse index: its own, or the free slot
+    // where it would go.
+    std::size_t findSlot(const OvrinNode* ovrinNode) const;
+    // Doubles the reverse index (or makes its first slots).
+    void growReverse();
 
     NodeImplMap m_nodeImplMap;
+    // From each bridge node of m_nodeImplMap back to its key: open addressing
+    // with linear probing, a power-of-two number of slots at most 3/4 full,
+    // so that an association costs no allocation of its own.
+    std::vector<ReverseSlot> m_reverseSlots;
+    std::size_t m_reverseCount = 0;
 };
