@@ -166,6 +166,25 @@ bool needsCollapse(AttributeType type) {
 
 const char* const kXmlnsUri = "http://www.w3.org/2000/xmlns/";
 
+// The namespace problems that make a document not namespace-well-formed:
+// a reserved prefix or namespace name misused, an unbound prefix, a
+// malformed qualified name, an attribute repeated under one expanded name,
+// an undeclared prefix (xmlns:p=""), a colon in a name that must have none.
+// A namespace name that is not a URI reference stays an error.
+bool breaksNamespaceRules(int code) {
+    switch (code) {
+        case XML_NS_ERR_XML_NAMESPACE:
+        case XML_NS_ERR_UNDEFINED_NAMESPACE:
+        case XML_NS_ERR_QNAME:
+        case XML_NS_ERR_ATTRIBUTE_REDEFINED:
+        case XML_NS_ERR_EMPTY:
+        case XML_NS_ERR_COLON:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 // The libxml2 callbacks. Each finds its driver through the parser context's
@@ -1829,6 +1848,15 @@ void LibxmlDriver::report(const _xmlError& error) {
     }
     const DOMChar* systemId = file != nullptr ? cachedSystemId(file) : nullptr;
     int level = error.level;
+    if (error.domain == XML_FROM_NAMESPACE && breaksNamespaceRules(error.code)) {
+        // libxml2 lets a document that breaks the namespace rules through
+        // with an error. Under those rules it is not well-formed; without
+        // them (a colon in a PI target, say) it is no problem at all.
+        if (!m_settings.namespaces) {
+            return;
+        }
+        level = XML_ERR_FATAL;
+    }
     raise(level, toUtf16(message.data(), message.size()), systemId, line, column);
 }
 
