@@ -291,7 +291,8 @@ void TreeOps::setNodeValue(NodeImpl* n, const DOMString& value) {
             setCharacterData(n, viewOf(value));
             break;
         default:
-            checkWritable(n);
+            // Elements, entities, references, notations, document types,
+            // documents and fragments have no value to set.
             break;
     }
 }
