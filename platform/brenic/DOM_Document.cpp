@@ -38,7 +38,9 @@ DOM_Element DOM_Document::createElement(const DOMChar* tagName) {
     DocumentImpl* doc = self(m_impl);
     std::u16string_view name = terminated(tagName);
     NameRules::checkName(name);
-    return HandleAccess::element(doc->newElement(doc->internName(name, {}, false)));
+    ElementImpl* e = doc->newElement(doc->internName(name, {}, false));
+    TreeOps::addDefaultAttributes(e);
+    return HandleAccess::element(e);
 }
 
 DOM_DocumentFragment DOM_Document::createDocumentFragment() {
@@ -113,7 +115,9 @@ DOM_Element DOM_Document::createElementNS(const DOMString& namespaceURI,
     std::u16string_view ns = TreeOps::viewOf(namespaceURI);
     std::u16string_view qn = TreeOps::viewOf(qualifiedName);
     NameRules::checkQualifiedName(ns, qn, false);
-    return HandleAccess::element(doc->newElement(doc->internName(qn, ns, true)));
+    ElementImpl* e = doc->newElement(doc->internName(qn, ns, true));
+    TreeOps::addDefaultAttributes(e);
+    return HandleAccess::element(e);
 }
 
 DOM_Attr DOM_Document::createAttributeNS(const DOMString& namespaceURI,

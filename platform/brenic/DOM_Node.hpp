@@ -153,6 +153,9 @@ public:
     DOMString getNamespaceURI() const;
     DOMString getPrefix() const;
     DOMString getLocalName() const;
+    // Gives an element or attribute a new prefix (null or empty: none).
+    // NAMESPACE_ERR for a malformed or reserved prefix, and for a node
+    // without namespace URI, a Level 1 node included; other kinds ignore it.
     void setPrefix(const DOMString& prefix);
 
 protected:

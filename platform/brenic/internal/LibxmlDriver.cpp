@@ -1807,8 +1807,9 @@ void LibxmlDriver::closeDoctype() {
     if (m_capturing) {
         captureInternalSubset(true);
     }
-    m_sink.endDoctype(m_hadInternalSubset ? Utf8(m_internalSubset.data(), m_internalSubset.size())
-                                          : Utf8());
+    // An empty subset ("[]") says no more than none at all: both are null.
+    const bool subset = m_hadInternalSubset && !m_internalSubset.empty();
+    m_sink.endDoctype(subset ? Utf8(m_internalSubset.data(), m_internalSubset.size()) : Utf8());
 }
 
 void LibxmlDriver::report(const _xmlError& error) {
