@@ -513,6 +513,10 @@ struct LibxmlDriver::Callbacks {
         guarded(d, [&] {
             d->enter(c);
             d->closeDoctype();
+            d->giveUnreferencedEntities(c);
+            if (!d->active()) {
+                return;
+            }
             d->m_sink.endDocument();
             d->m_ended = true;
         });
@@ -1183,7 +1187,7 @@ void LibxmlDriver::reference(_xmlParserCtxt* context, const unsigned char* name)
     chargeExpansion(m_sink.endEntityReference(range(name)));
 }
 
-void LibxmlDriver::replayContent(_xmlNode* first) {
+void LibxmlDriver::replayContent(_xmlNode* first, int reparseDepth) {
     struct Step {
         xmlNodePtr node;
         bool leaving;
@@ -1202,8 +1206,10 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
         switch (node->type) {
             case XML_ELEMENT_NODE: {
                 ElementEvent event;
+                // libxml2's tree splits prefixed names even without
+                // namespace processing; the qualified name is put back.
                 std::string qname;
-                if (m_settings.namespaces && node->ns != nullptr && node->ns->prefix != nullptr) {
+                if (node->ns != nullptr && node->ns->prefix != nullptr) {
                     qname = std::string(chars(node->ns->prefix)) + ":" + chars(node->name);
                 } else {
                     qname = chars(node->name);
@@ -1226,15 +1232,19 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
                 std::vector<AttributeEvent> attributes;
                 std::vector<std::string> names;
                 values.clear();
-                for (xmlNsPtr ns = node->nsDef; m_settings.namespaces && ns != nullptr;
-                     ns = ns->next) {
+                // A declaration libxml2 made up for an unbound prefix has
+                // no URI and was never written.
+                for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
+                    if (ns->href == nullptr) {
+                        continue;
+                    }
                     names.push_back(ns->prefix != nullptr
                                         ? std::string("xmlns:") + chars(ns->prefix)
                                         : std::string("xmlns"));
-                    values.push_back(ns->href != nullptr ? chars(ns->href) : "");
+                    values.push_back(chars(ns->href));
                 }
                 for (xmlAttrPtr a = node->properties; a != nullptr; a = a->next) {
-                    if (m_settings.namespaces && a->ns != nullptr && a->ns->prefix != nullptr) {
+                    if (a->ns != nullptr && a->ns->prefix != nullptr) {
                         names.push_back(std::string(chars(a->ns->prefix)) + ":" + chars(a->name));
                     } else {
                         names.push_back(chars(a->name));
@@ -1244,15 +1254,23 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
                     xmlFree(value);
                 }
                 std::size_t index = 0;
-                for (xmlNsPtr ns = node->nsDef; m_settings.namespaces && ns != nullptr;
-                     ns = ns->next, ++index) {
+                for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
+                    if (ns->href == nullptr) {
+                        continue;
+                    }
                     AttributeEvent a;
                     a.qname = Utf8(names[index].data(), names[index].size());
-                    a.localName = ns->prefix != nullptr ? range(ns->prefix) : Utf8("xmlns", 5);
-                    a.prefix = ns->prefix != nullptr ? Utf8("xmlns", 5) : Utf8();
-                    a.uri = Utf8(kXmlnsUri, std::strlen(kXmlnsUri));
+                    if (m_settings.namespaces) {
+                        a.localName = ns->prefix != nullptr ? range(ns->prefix) : Utf8("xmlns", 5);
+                        a.prefix = ns->prefix != nullptr ? Utf8("xmlns", 5) : Utf8();
+                        a.uri = Utf8(kXmlnsUri, std::strlen(kXmlnsUri));
+                    } else {
+                        a.localName = a.qname;
+                    }
                     a.value = Utf8(values[index].data(), values[index].size());
+                    a.type = AttributeType::CData;
                     attributes.push_back(a);
+                    ++index;
                 }
                 for (xmlAttrPtr p = node->properties; p != nullptr; p = p->next, ++index) {
                     AttributeEvent a;
@@ -1310,6 +1328,23 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
                     chargeExpansion(m_sink.endEntityReference(range(node->name)));
                     break;
                 }
+                if (reparseDepth >= 0) {
+                    // Content parsed apart from the document: a nested
+                    // reference gets its entity's content parsed the same
+                    // way, when the sink wants it (asked before the
+                    // reference begins, which may settle it).
+                    xmlEntityPtr entity =
+                        node->doc != nullptr ? xmlGetDocEntity(node->doc, node->name) : nullptr;
+                    const bool give = entity != nullptr &&
+                                      entity->etype == XML_INTERNAL_GENERAL_ENTITY &&
+                                      m_sink.wantsEntityContent(range(node->name));
+                    m_sink.startEntityReference(range(node->name));
+                    if (give) {
+                        giveEntityContent(entity, reparseDepth + 1);
+                    }
+                    chargeExpansion(m_sink.endEntityReference(range(node->name)));
+                    break;
+                }
                 m_sink.startEntityReference(range(node->name));
                 stack.push_back({node, true});
                 xmlEntityPtr entity =
@@ -1323,10 +1358,80 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
                     std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
                 }
                 break;
-            }
-            default:
-                break;
         }
+        default:
+            break;
+    }
+}
+}
+
+void LibxmlDriver::giveUnreferencedEntities(_xmlParserCtxt* c) {
+    if (c->myDoc == nullptr || !active()) {
+        return;
+    }
+    std::vector<xmlEntityPtr> entities;
+    xmlDtdPtr subsets[2] = {c->myDoc->intSubset, c->myDoc->extSubset};
+    for (xmlDtdPtr dtd : subsets) {
+        if (dtd == nullptr || dtd->entities == nullptr) {
+            continue;
+        }
+        xmlHashScan(
+            static_cast<xmlHashTablePtr>(dtd->entities),
+            [](void* payload, void* data, const xmlChar*) {
+                auto* entity = static_cast<xmlEntityPtr>(payload);
+                if (entity->etype == XML_INTERNAL_GENERAL_ENTITY) {
+                    static_cast<std::vector<xmlEntityPtr>*>(data)->push_back(entity);
+                }
+            },
+            &entities);
+    }
+    for (xmlEntityPtr entity : entities) {
+        if (!active()) {
+            break;
+        }
+        if (!m_sink.wantsEntityContent(range(entity->name))) {
+            continue;
+        }
+        m_sink.startEntityContent(range(entity->name));
+        giveEntityContent(entity, 0);
+        m_sink.endEntityContent();
+    }
+    m_current = c;
+}
+
+void LibxmlDriver::giveEntityContent(_xmlEntity* entity, int depth) {
+    // Deeper than any reference may nest (a cycle, which only a reference
+    // in the document would have shown): the content is left out.
+    if (depth > kMaxEntityDepth || entity->content == nullptr || entity->length == 0 ||
+        m_context == nullptr || m_context->myDoc == nullptr ||
+        !chargeExpansion(static_cast<std::size_t>(entity->length) + 16)) {
+        return;
+    }
+    // The text is parsed as content of a stand-in element that is not in
+    // the document, with the document's declarations; its problems are not
+    // the document's (no reference made them part of it) and stay silent.
+    xmlNodePtr holder = xmlNewDocNode(m_context->myDoc, nullptr, xml("entity"), nullptr);
+    if (holder == nullptr) {
+        throw std::bad_alloc();
+    }
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_DTDATTR;
+    if (!m_settings.namespaces) {
+        options |= XML_PARSE_SAX1;
+    }
+    xmlNodePtr list = nullptr;
+    const xmlParserErrors result =
+        xmlParseInNodeContext(holder, chars(entity->content), entity->length, options, &list);
+    struct Release {
+        xmlNodePtr holder;
+        xmlNodePtr& list;
+        ~Release() {
+            xmlFreeNodeList(list);
+            xmlFreeNode(holder);
+        }
+    } release{holder, list};
+    m_current = m_context;
+    if (result == XML_ERR_OK && list != nullptr) {
+        replayContent(list, depth);
     }
 }
 

@@ -116,7 +116,17 @@ private:
     void enter(_xmlParserCtxt* context);
     void popFrame();
     void reference(_xmlParserCtxt* context, const unsigned char* name);
-    void replayContent(_xmlNode* first);
+    // Plays libxml2's tree of content back to the sink. References in it
+    // go into libxml2's entity trees; with `reparseDepth` >= 0 (content
+    // parsed by giveEntityContent, at that nesting) each referenced internal
+    // entity's text is parsed again instead, when the sink wants it.
+    void replayContent(_xmlNode* first, int reparseDepth = -1);
+    // Offers the sink the content of every internal entity (for the DOM:
+    // those no reference in content has built), after the document element.
+    void giveUnreferencedEntities(_xmlParserCtxt* context);
+    // Parses the replacement text of `entity` apart from the document and
+    // plays it to the sink.
+    void giveEntityContent(_xmlEntity* entity, int depth);
     bool isDeclaredDefault(_xmlNode* element, _xmlAttr* attribute, const std::string& value) const;
     void startElementNs(_xmlParserCtxt* context, const unsigned char* localname,
                         const unsigned char* prefix, const unsigned char* uri, int namespaceCount,

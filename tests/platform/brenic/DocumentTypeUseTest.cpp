@@ -11,6 +11,7 @@
 
 #include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/DOM_Attr.hpp"
+#include "platform/brenic/DOM_DOMException.hpp"
 #include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/DOM_DocumentType.hpp"
 #include "platform/brenic/DOM_Element.hpp"
@@ -146,6 +147,100 @@ TEST(FactoryDefaultsAfterChange, ASetValueMakesTheDefaultSpecified) {
     e.removeAttribute(u"a");
     EXPECT_EQ(utf8(e.getAttribute(u"a")), "1");
     EXPECT_FALSE(e.getAttributeNode(u"a").getSpecified());
+}
+
+}  // namespace
+
+namespace {
+
+// Entities used in an attribute value only, in content only, inside another
+// entity only, and not at all.
+const char* const kEntities =
+    "<!DOCTYPE doc [\n"
+    "<!ENTITY attr 'plain &inner; value'>\n"
+    "<!ENTITY inner 'deep'>\n"
+    "<!ENTITY unused '<u>never</u> &inner;'>\n"
+    "<!ENTITY used '<x/>'>\n"
+    "]>\n"
+    "<doc a='&attr;'>&used;</doc>";
+
+struct EntityChildrenCase {
+    const char* entity;
+    const char* children;          // the entity's content, references kept
+    const char* expandedChildren;  // with references expanded
+};
+
+std::ostream& operator<<(std::ostream& os, const EntityChildrenCase& c) {
+    return os << c.entity;
+}
+
+std::string childrenOf(const DOM_Node& node) {
+    std::string out;
+    for (DOM_Node c = node.getFirstChild(); !c.isNull(); c = c.getNextSibling()) {
+        out += dump(c);
+    }
+    return out;
+}
+
+class EntityChildren : public ::testing::TestWithParam<EntityChildrenCase> {};
+
+TEST_P(EntityChildren, EveryInternalEntityHasItsContentReferencedOrNot) {
+    const EntityChildrenCase& c = GetParam();
+    for (const bool namespaces : {false, true}) {
+        for (const bool expand : {false, true}) {
+            SCOPED_TRACE(std::string(namespaces ? "namespaces" : "plain names") +
+                         (expand ? ", expanded" : ""));
+            RecordingErrorHandler errors;
+            DOM_Document doc = parse(kEntities, namespaces, errors, expand);
+            ASSERT_FALSE(doc.isNull());
+            EXPECT_TRUE(errors.problems.empty());
+            const DOM_Node entity =
+                doc.getDoctype().getEntities().getNamedItem(DOMString::fromUTF8(c.entity));
+            ASSERT_FALSE(entity.isNull());
+            EXPECT_EQ(childrenOf(entity), expand ? c.expandedChildren : c.children);
+            // A reference made through the DOM copies that content.
+            EXPECT_EQ(childrenOf(doc.createEntityReference(DOMString::fromUTF8(c.entity))),
+                      expand ? c.expandedChildren : c.children);
+            // The document itself is as before.
+            EXPECT_EQ(utf8(doc.getDocumentElement().getAttribute(u"a")), "plain deep value");
+        }
+    }
+}
+
+const EntityChildrenCase kEntityChildren[] = {
+    {"attr", "plain &inner{deep} value", "plain deep value"},
+    {"inner", "deep", "deep"},
+    {"unused", "<u>never</u> &inner{deep}", "<u>never</u> deep"},
+    {"used", "<x></x>", "<x></x>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Entities, EntityChildren, ::testing::ValuesIn(kEntityChildren),
+                         [](const auto& info) { return std::string(info.param.entity); });
+
+TEST(EntityChildrenBuiltLate, AreReadOnlyAndKeepTheirPrefixes) {
+    const char* const xml =
+        "<!DOCTYPE doc [\n"
+        "<!ENTITY e '<p:x xmlns:p=\"urn:p\" p:a=\"1\">t</p:x>'>\n"
+        "]>\n"
+        "<doc/>";
+    for (const bool namespaces : {false, true}) {
+        SCOPED_TRACE(namespaces ? "namespaces" : "plain names");
+        RecordingErrorHandler errors;
+        DOM_Document doc = parse(xml, namespaces, errors);
+        ASSERT_FALSE(doc.isNull());
+        const DOM_Node entity = doc.getDoctype().getEntities().getNamedItem(u"e");
+        ASSERT_FALSE(entity.isNull());
+        DOM_Element x(entity.getFirstChild());
+        ASSERT_FALSE(x.isNull());
+        EXPECT_EQ(utf8(x.getTagName()), "p:x");
+        EXPECT_EQ(utf8(x.getAttribute(u"p:a")), "1");
+        EXPECT_EQ(utf8(x.getAttribute(u"xmlns:p")), "urn:p");
+        EXPECT_EQ(utf8(x.getNamespaceURI()), namespaces ? "urn:p" : "");
+        EXPECT_TRUE(namespaces || x.getNamespaceURI().isNull());
+        DOM_Node text = x.getFirstChild();
+        EXPECT_THROW(text.setNodeValue(u"changed"), DOM_DOMException);
+        EXPECT_EQ(utf8(text.getNodeValue()), "t");
+    }
 }
 
 }  // namespace
