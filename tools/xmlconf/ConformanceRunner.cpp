@@ -30,6 +30,9 @@ void parseFile(const ConformanceTest& test, bool validate, ParseOutcome& outcome
     parser.setDoNamespaces(test.namespaces);
     parser.setIncludeIgnorableWhitespace(true);
     parser.setExitOnFirstFatalError(true);
+    // The suite's cases read external entities of every kind from their
+    // own files.
+    parser.setExternalLoading(ExternalLoading::AllLocal);
     parser.setErrorHandler(&outcome.problems);
     try {
         parser.parse(source, false);
