@@ -166,6 +166,59 @@ bool needsCollapse(AttributeType type) {
 
 const char* const kXmlnsUri = "http://www.w3.org/2000/xmlns/";
 
+// The encoding that the XML or text declaration of an entity names when the
+// entity starts with a UTF-8 byte order mark (empty when it does not start
+// so, or names none), with the line and column where the name starts.
+std::string encodingAfterByteOrderMark(const unsigned char* bytes, std::size_t length, long& line,
+                                       long& column) {
+    static const char kStart[] = "\xEF\xBB\xBF<?xml";
+    const std::size_t startLength = sizeof kStart - 1;
+    if (length < startLength || std::memcmp(bytes, kStart, startLength) != 0 ||
+        (length > startLength && !isXmlSpace(static_cast<char>(bytes[startLength])))) {
+        return std::string();
+    }
+    const char* text = reinterpret_cast<const char*>(bytes) + 3;
+    const std::size_t size = length - 3;
+    const std::size_t end = std::string(text, size).find("?>");
+    const std::string declaration(text, end == std::string::npos ? size : end);
+    std::size_t at = declaration.find("encoding");
+    while (at != std::string::npos && at > 0 && !isXmlSpace(declaration[at - 1])) {
+        at = declaration.find("encoding", at + 1);
+    }
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    std::size_t i = at + 8;
+    while (i < declaration.size() && isXmlSpace(declaration[i])) {
+        ++i;
+    }
+    if (i >= declaration.size() || declaration[i] != '=') {
+        return std::string();
+    }
+    ++i;
+    while (i < declaration.size() && isXmlSpace(declaration[i])) {
+        ++i;
+    }
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) {
+        return std::string();
+    }
+    const std::size_t close = declaration.find(declaration[i], i + 1);
+    if (close == std::string::npos) {
+        return std::string();
+    }
+    line = 1;
+    column = 1;
+    for (std::size_t k = 0; k <= i; ++k) {
+        if (declaration[k] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return declaration.substr(i + 1, close - i - 1);
+}
+
 // The namespace problems that make a document not namespace-well-formed:
 // a reserved prefix or namespace name misused, an unbound prefix, a
 // malformed qualified name, an attribute repeated under one expanded name,
@@ -717,6 +770,12 @@ struct LibxmlDriver::Callbacks {
         try {
             const int count = static_cast<int>(reader->stream->readBytes(
                 reinterpret_cast<unsigned char*>(buffer), static_cast<std::size_t>(length)));
+            if (!reader->started && count > 0) {
+                reader->started = true;
+                reader->driver->checkByteOrderMark(reinterpret_cast<unsigned char*>(buffer),
+                                                   static_cast<std::size_t>(count),
+                                                   reader->systemId);
+            }
             if (reader->main && reader->driver->m_teeing && count > 0) {
                 reader->driver->m_tee.append(buffer, static_cast<std::size_t>(count));
             }
@@ -941,7 +1000,7 @@ void LibxmlDriver::parse(const InputSource& source) {
         }
         m_rawLength = length;
     }
-    xmlParserInputPtr input = makeInput(*stream, ctxt);
+    xmlParserInputPtr input = makeInput(*stream, ctxt, m_documentSystemId.c_str());
     if (!m_readers.empty()) {
         m_readers.back()->main = true;
         m_teeing = true;
@@ -986,12 +1045,14 @@ void LibxmlDriver::finish() {
     }
 }
 
-_xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt* ctxt) {
+_xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt* ctxt,
+                                         const DOMChar* systemId) {
     const unsigned char* bytes = nullptr;
     std::size_t length = 0;
     xmlParserInputBufferPtr buffer = nullptr;
     if (stream.contiguous(bytes, length) && length > 0 &&
         length < static_cast<std::size_t>(INT_MAX)) {
+        checkByteOrderMark(bytes, length, systemId);
         // A copy, as libxml2's own memory parse makes: its in-place
         // ("static") buffers re-read text once the parser shrinks them.
         buffer = xmlParserInputBufferCreateMem(reinterpret_cast<const char*>(bytes),
@@ -1001,6 +1062,8 @@ _xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt*
         m_readers.back()->stream = &stream;
         m_readers.back()->driver = this;
         m_readers.back()->main = false;
+        m_readers.back()->started = false;
+        m_readers.back()->systemId = systemId;
         buffer = xmlParserInputBufferCreateIO(&Callbacks::read, &Callbacks::close,
                                               m_readers.back().get(), XML_CHAR_ENCODING_NONE);
     }
@@ -1092,7 +1155,7 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
         raiseHere(level, "failed to load external entity \"" + systemId + "\"");
         return nullptr;
     }
-    xmlParserInputPtr input = makeInput(*stream, ctxt);
+    xmlParserInputPtr input = makeInput(*stream, ctxt, cachedSystemId(systemId.c_str()));
     m_streams.push_back(std::move(stream));
     if (input == nullptr) {
         return nullptr;
@@ -1108,6 +1171,22 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
         }
     }
     return input;
+}
+
+// libxml2 takes a UTF-8 byte order mark as a hint only, and decodes the
+// entity as its declaration says; an entity cannot be in two encodings.
+void LibxmlDriver::checkByteOrderMark(const unsigned char* bytes, std::size_t length,
+                                      const DOMChar* systemId) {
+    long line = 0;
+    long column = 0;
+    const std::string declared = encodingAfterByteOrderMark(bytes, length, line, column);
+    if (declared.empty() || xmlStrcasecmp(xml(declared.c_str()), xml("UTF-8")) == 0 ||
+        xmlStrcasecmp(xml(declared.c_str()), xml("UTF8")) == 0) {
+        return;
+    }
+    const std::string message =
+        "Encoding declaration '" + declared + "' contradicts the UTF-8 byte order mark";
+    raise(XML_ERR_FATAL, toUtf16(message.data(), message.size()), systemId, line, column);
 }
 
 // An empty, already checked entity with content of its own, handed to
@@ -1398,11 +1477,11 @@ void LibxmlDriver::replayContent(_xmlNode* first, int reparseDepth) {
                     std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
                 }
                 break;
+            }
+            default:
+                break;
         }
-        default:
-            break;
     }
-}
 }
 
 void LibxmlDriver::giveUnreferencedEntities(_xmlParserCtxt* c) {

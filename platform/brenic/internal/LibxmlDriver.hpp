@@ -108,12 +108,19 @@ private:
     struct StreamReaderSlot {
         BinInputStream* stream;
         LibxmlDriver* driver;
-        bool main;  // the document entity's stream
+        bool main;     // the document entity's stream
+        bool started;  // its first bytes have been read
+        const DOMChar* systemId;
     };
 
     void reset();
     void finish();
-    _xmlParserInput* makeInput(BinInputStream& stream, _xmlParserCtxt* context);
+    _xmlParserInput* makeInput(BinInputStream& stream, _xmlParserCtxt* context,
+                               const DOMChar* systemId);
+    // A fatal error when the entity starts with a UTF-8 byte order mark and
+    // its declaration names another encoding.
+    void checkByteOrderMark(const unsigned char* bytes, std::size_t length,
+                            const DOMChar* systemId);
     _xmlParserInput* openExternal(const char* url, const char* publicId, const char* literal,
                                   _xmlParserCtxt* context);
 
