@@ -405,12 +405,22 @@ struct LibxmlDriver::Callbacks {
         const bool general = type == XML_INTERNAL_GENERAL_ENTITY ||
                              type == XML_EXTERNAL_GENERAL_PARSED_ENTITY ||
                              type == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY;
-        xmlEntityPtr before = general ? xmlGetDocEntity(c->myDoc, name) : nullptr;
+        auto lookUp = [&]() -> xmlEntityPtr {
+            if (c->myDoc == nullptr) {
+                return nullptr;
+            }
+            return general ? xmlGetDocEntity(c->myDoc, name)
+                           : xmlGetParameterEntity(c->myDoc, name);
+        };
+        xmlEntityPtr before = lookUp();
         xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
+        xmlEntityPtr entity = lookUp();
+        if (entity != before) {
+            rebase(c, entity, systemId);
+        }
         if (!general || c->myDoc == nullptr) {
             return;
         }
-        xmlEntityPtr entity = xmlGetDocEntity(c->myDoc, name);
         if (entity == nullptr || entity == before ||
             entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) {
             return;  // a repeated declaration: the first one binds
@@ -435,6 +445,31 @@ struct LibxmlDriver::Callbacks {
         });
     }
 
+    // Points a newly declared external entity at its system id resolved
+    // against the entity whose text holds the declaration: the innermost
+    // input with a name of its own (an internal parameter entity has none;
+    // its text stands where it is expanded). libxml2 uses the current input
+    // only, and falls back on the working directory inside an internal
+    // parameter entity.
+    static void rebase(xmlParserCtxtPtr c, xmlEntityPtr entity, const xmlChar* systemId) {
+        if (entity == nullptr || systemId == nullptr) {
+            return;
+        }
+        const char* base = nullptr;
+        for (int i = c->inputNr - 1; i >= 0 && base == nullptr; --i) {
+            base = c->inputTab[i]->filename;
+        }
+        if (base == nullptr) {
+            base = c->directory;
+        }
+        xmlChar* uri = xmlBuildURI(systemId, xml(base));
+        if (uri == nullptr) {
+            return;
+        }
+        xmlFree(const_cast<xmlChar*>(entity->URI));
+        entity->URI = uri;
+    }
+
     static void unparsedEntityDecl(void* ctx, const xmlChar* name, const xmlChar* publicId,
                                    const xmlChar* systemId, const xmlChar* notationName) {
         LibxmlDriver* d = of(ctx);
@@ -449,6 +484,7 @@ struct LibxmlDriver::Callbacks {
         if (entity == nullptr || entity == before) {
             return;
         }
+        rebase(c, entity, systemId);
         guarded(d, [&] {
             EntityDeclEvent event;
             event.name = range(entity->name);
