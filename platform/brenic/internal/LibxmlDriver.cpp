@@ -12,6 +12,7 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -719,6 +720,7 @@ struct LibxmlDriver::Callbacks {
         }
         guarded(d, [&] {
             d->enter(c);
+            d->checkNotInEmpty("a comment");
             const Utf8 value = range(text);
             d->chargeEntityContent(value.size);
             d->m_sink.comment(value);
@@ -737,6 +739,7 @@ struct LibxmlDriver::Callbacks {
         }
         guarded(d, [&] {
             d->enter(c);
+            d->checkNotInEmpty("a processing instruction");
             const Utf8 body = data == nullptr ? Utf8("", 0) : range(data);
             d->chargeEntityContent(body.size);
             d->m_sink.processingInstruction(range(target), body);
@@ -875,6 +878,7 @@ void LibxmlDriver::reset() {
     m_expanded = 0;
     m_elementContent.clear();
     m_startLines.clear();
+    m_openNames.clear();
     m_hasElementDecls = false;
     m_hasAttributeDecls = false;
     m_depth = 0;
@@ -1861,13 +1865,18 @@ void LibxmlDriver::pushElement(const unsigned char* localname, const unsigned ch
                                         ? xmlGetDtdQElementDesc(dtd, localname, prefix)
                                         : xmlGetDtdElementDesc(dtd, localname);
             if (element != nullptr && element->etype != XML_ELEMENT_TYPE_UNDEFINED) {
-                elementContent = element->etype == XML_ELEMENT_TYPE_ELEMENT ||
-                                 element->etype == XML_ELEMENT_TYPE_EMPTY;
+                elementContent = element->etype == XML_ELEMENT_TYPE_ELEMENT ? kElementContent
+                                 : element->etype == XML_ELEMENT_TYPE_EMPTY ? kEmptyContent
+                                                                            : 0;
                 break;
             }
         }
     }
     m_elementContent.push_back(elementContent);
+    if (m_settings.validate) {
+        m_openNames.emplace_back(prefix != nullptr ? std::string(chars(prefix)) + ":" : "");
+        m_openNames.back() += chars(localname);
+    }
     m_startLines.push_back(
         m_current != nullptr && m_current->input != nullptr ? m_current->input->line : 0);
 }
@@ -1880,6 +1889,36 @@ void LibxmlDriver::popElement() {
         m_elementContent.pop_back();
         m_startLines.pop_back();
     }
+    if (!m_openNames.empty()) {
+        m_openNames.pop_back();
+    }
+}
+
+void LibxmlDriver::checkNotInEmpty(const char* what) {
+    if (m_settings.validate && !m_elementContent.empty() &&
+        m_elementContent.back() == kEmptyContent && !m_openNames.empty()) {
+        raiseHere(XML_ERR_ERROR,
+                  "Element " + m_openNames.back() + " was declared EMPTY but holds " + what);
+    }
+}
+
+// Whether the text libxml2 just reported came from a character reference:
+// the input then stands right after one ("&#32;", "&#x20;"), where after
+// literal text it stands after that text.
+bool LibxmlDriver::followsCharacterReference(_xmlParserCtxt* c) {
+    const xmlParserInputPtr in = c->input;
+    if (in == nullptr || in->cur == nullptr || in->base == nullptr || in->cur - in->base < 4 ||
+        in->cur[-1] != ';') {
+        return false;
+    }
+    const xmlChar* p = in->cur - 2;
+    while (p > in->base && std::isxdigit(*p)) {
+        --p;
+    }
+    if (*p == 'x' && p > in->base) {
+        --p;
+    }
+    return p > in->base && p[0] == '#' && p[-1] == '&';
 }
 
 void LibxmlDriver::text(_xmlParserCtxt* c, const unsigned char* value, int length, bool cdata) {
@@ -1888,6 +1927,18 @@ void LibxmlDriver::text(_xmlParserCtxt* c, const unsigned char* value, int lengt
     chargeEntityContent(range.size);
     if (cdata) {
         m_sink.cdata(range);
+        return;
+    }
+    if (!m_elementContent.empty() && m_elementContent.back() == kElementContent &&
+        allSpace(value, length) && followsCharacterReference(c)) {
+        // White space written as a character reference is character data,
+        // which element content does not allow: not ignorable.
+        if (m_settings.validate && !m_openNames.empty()) {
+            raiseHere(XML_ERR_ERROR, "Element " + m_openNames.back() +
+                                         " has element content but holds a character "
+                                         "reference to white space");
+        }
+        m_sink.characters(range);
         return;
     }
     emitText(range, false);
@@ -2126,6 +2177,18 @@ void LibxmlDriver::raiseHere(int level, const std::string& message) {
     long column = 0;
     const DOMChar* systemId = m_documentSystemId.c_str();
     xmlParserCtxtPtr c = m_current != nullptr ? m_current : m_context;
+    if (c != nullptr && c->input != nullptr && c->input->filename == nullptr && c != m_context) {
+        // The text of an internal entity has no place of its own: say where
+        // the reference to it stands, in the innermost entity that has one.
+        c = m_context;
+        for (std::size_t i = m_frames.size(); i-- > 0;) {
+            xmlParserCtxtPtr outer = m_frames[i].context;
+            if (outer != nullptr && outer->input != nullptr && outer->input->filename != nullptr) {
+                c = outer;
+                break;
+            }
+        }
+    }
     if (c != nullptr && c->input != nullptr) {
         line = c->input->line;
         column = c->input->col;

@@ -153,6 +153,10 @@ private:
     void popElement();
     void text(_xmlParserCtxt* context, const unsigned char* value, int length, bool cdata);
     void emitText(Utf8 value, bool unused);
+    // Validity errors libxml2 does not report: a comment or processing
+    // instruction (`what`) in an element declared EMPTY.
+    void checkNotInEmpty(const char* what);
+    static bool followsCharacterReference(_xmlParserCtxt* context);
     void closeDoctype();
     void captureInternalSubset(bool finish);
 
@@ -209,8 +213,13 @@ private:
     _xmlEntity* m_pendingEntity = nullptr;
     std::size_t m_expanded = 0;
 
-    // Per open element: whether white space directly in it is ignorable.
+    // Per open element: what its declaration allows in it. White space
+    // directly in element content or EMPTY is ignorable.
+    static constexpr unsigned char kElementContent = 1;
+    static constexpr unsigned char kEmptyContent = 2;
     std::vector<unsigned char> m_elementContent;
+    // Per open element, when validating: its qualified name, for messages.
+    std::vector<std::string> m_openNames;
     // Per open element: the line its start tag ended on.
     std::vector<long> m_startLines;
     bool m_hasElementDecls = false;
