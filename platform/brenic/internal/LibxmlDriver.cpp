@@ -554,6 +554,20 @@ struct LibxmlDriver::Callbacks {
             const Utf8 raw = range(defaultValue);
             d->decodeAttribute(raw.data, raw.size, typeOf(type), value);
         }
+        if (d->m_settings.validate) {
+            // Declared in an external entity: the subset, or text read from
+            // a file, an internal parameter entity's included.
+            unsigned char where = c->inSubset == 2 ? kInExternalSubset : kInDocumentEntity;
+            for (int i = 1; i < c->inputNr && where == kInDocumentEntity; ++i) {
+                if (c->inputTab[i]->filename != nullptr) {
+                    where = kInParameterEntity;
+                }
+            }
+            std::string key = chars(elem);
+            key += '\x01';
+            key += chars(fullname);
+            d->m_attributeDeclaredOutside.emplace(std::move(key), where);
+        }
         xmlSAX2AttributeDecl(ctx, elem, fullname, type, def, defaultValue, tree);
         if (reported) {
             guarded(d, [&] {
@@ -879,6 +893,7 @@ void LibxmlDriver::reset() {
     m_elementContent.clear();
     m_startLines.clear();
     m_openNames.clear();
+    m_attributeDeclaredOutside.clear();
     m_hasElementDecls = false;
     m_hasAttributeDecls = false;
     m_depth = 0;
@@ -1723,6 +1738,7 @@ void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localn
     }
     event.attributes = m_attributes.data();
     event.attributeCount = total;
+    checkStandaloneValues(c, event);
     chargeEntityContent(localLength + 16);
     pushElement(localname, prefix);
     m_sink.startElement(event);
@@ -1794,6 +1810,7 @@ void LibxmlDriver::startElementPlain(_xmlParserCtxt* c, const unsigned char* nam
     }
     event.attributes = m_attributes.data();
     event.attributeCount = m_attributes.size();
+    checkStandaloneValues(c, event);
     chargeEntityContent(event.qname.size + 16);
     pushElement(name, nullptr);
     m_sink.startElement(event);
@@ -1891,6 +1908,123 @@ void LibxmlDriver::popElement() {
     }
     if (!m_openNames.empty()) {
         m_openNames.pop_back();
+    }
+}
+
+namespace {
+
+// The attribute values of the start tag that ends just before `end`, as
+// written (quotes off), by qualified name. A start tag holds no '<' but
+// its first.
+void rawAttributes(const xmlChar* begin, const xmlChar* end,
+                   std::vector<std::pair<std::string, std::string>>& out) {
+    out.clear();
+    const xmlChar* p = end;
+    while (p > begin && *(p - 1) != '<') {
+        --p;
+    }
+    if (p == begin) {
+        return;
+    }
+    auto space = [](xmlChar c) { return isXmlSpace(static_cast<char>(c)); };
+    while (p < end && !space(*p) && *p != '>' && *p != '/') {
+        ++p;  // the element's name
+    }
+    while (p < end) {
+        while (p < end && space(*p)) {
+            ++p;
+        }
+        const xmlChar* name = p;
+        while (p < end && !space(*p) && *p != '=' && *p != '>' && *p != '/') {
+            ++p;
+        }
+        const xmlChar* nameEnd = p;
+        while (p < end && space(*p)) {
+            ++p;
+        }
+        if (p >= end || *p != '=' || nameEnd == name) {
+            return;
+        }
+        ++p;
+        while (p < end && space(*p)) {
+            ++p;
+        }
+        if (p >= end || (*p != '"' && *p != '\'')) {
+            return;
+        }
+        const xmlChar quote = *p++;
+        const xmlChar* value = p;
+        while (p < end && *p != quote) {
+            ++p;
+        }
+        if (p >= end) {
+            return;
+        }
+        out.emplace_back(std::string(chars(name), static_cast<std::size_t>(nameEnd - name)),
+                         std::string(chars(value), static_cast<std::size_t>(p - value)));
+        ++p;
+    }
+}
+
+}  // namespace
+
+// A standalone document must not need its external declarations to read
+// its attribute values: a value that the type declared outside the
+// document entity would normalise is a validity error. libxml2 normalises
+// such values before its own check sees them, so the check is made here,
+// on the value as the start tag writes it.
+void LibxmlDriver::checkStandaloneValues(_xmlParserCtxt* c, const ElementEvent& element) {
+    // The declaration as read: libxml2's validation of an ENTITY value
+    // clears the document's own flag to look the entity up.
+    if (!m_settings.validate || m_attributeDeclaredOutside.empty() || m_context == nullptr ||
+        m_context->standalone != 1 || c->input == nullptr || c->input->base == nullptr) {
+        return;
+    }
+    bool pending = false;
+    for (std::size_t i = 0; i < element.attributeCount && !pending; ++i) {
+        pending = element.attributes[i].specified && needsCollapse(element.attributes[i].type);
+    }
+    if (!pending) {
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> raw;
+    rawAttributes(c->input->base, c->input->cur, raw);
+    const std::string elementName(element.qname.data, element.qname.size);
+    for (std::size_t i = 0; i < element.attributeCount; ++i) {
+        const AttributeEvent& a = element.attributes[i];
+        if (!a.specified || !needsCollapse(a.type)) {
+            continue;
+        }
+        const std::string name(a.qname.data, a.qname.size);
+        const auto declared = m_attributeDeclaredOutside.find(elementName + '\x01' + name);
+        // Without namespace processing libxml2 hands its validation the
+        // value as written, and checks declarations of the external subset
+        // itself.
+        if (declared == m_attributeDeclaredOutside.end() || declared->second == kInDocumentEntity ||
+            (!m_settings.namespaces && declared->second == kInExternalSubset)) {
+            continue;
+        }
+        for (const auto& written : raw) {
+            if (written.first != name) {
+                continue;
+            }
+            std::string value = written.second;
+            for (char& ch : value) {
+                if (isXmlSpace(ch)) {
+                    ch = ' ';
+                }
+            }
+            std::string expanded;
+            expandText(value.data(), value.size(), expanded, 0, false);
+            std::string normalised = expanded;
+            collapseSpaces(normalised);
+            if (normalised != expanded) {
+                raiseHere(XML_ERR_ERROR, "standalone: " + name + " on " + elementName +
+                                             " value had to be normalized based on an "
+                                             "external declaration");
+            }
+            break;
+        }
     }
 }
 

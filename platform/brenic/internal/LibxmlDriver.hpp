@@ -157,6 +157,7 @@ private:
     // instruction (`what`) in an element declared EMPTY.
     void checkNotInEmpty(const char* what);
     static bool followsCharacterReference(_xmlParserCtxt* context);
+    void checkStandaloneValues(_xmlParserCtxt* context, const ElementEvent& element);
     void closeDoctype();
     void captureInternalSubset(bool finish);
 
@@ -220,6 +221,14 @@ private:
     std::vector<unsigned char> m_elementContent;
     // Per open element, when validating: its qualified name, for messages.
     std::vector<std::string> m_openNames;
+    // When validating: per attribute declaration ("element\x01attribute" as
+    // written), where it stands: in the document entity, in an external
+    // parameter entity, or in the external subset. The first declaration
+    // counts.
+    static constexpr unsigned char kInDocumentEntity = 0;
+    static constexpr unsigned char kInParameterEntity = 1;
+    static constexpr unsigned char kInExternalSubset = 2;
+    std::unordered_map<std::string, unsigned char> m_attributeDeclaredOutside;
     // Per open element: the line its start tag ended on.
     std::vector<long> m_startLines;
     bool m_hasElementDecls = false;

@@ -1,6 +1,8 @@
 // Validity errors of content that libxml2 lets pass (tests/data/validity):
-// a comment or processing instruction in an element declared EMPTY, and a
-// character reference to white space in element content. Each is one error
+// a comment or processing instruction in an element declared EMPTY, a
+// character reference to white space in element content, and in a
+// standalone document an attribute value that its external declaration
+// would normalise. Each is one error
 // at its place when validating, nothing when not, and never fatal; the
 // documents beside them that stay within the rules give no error at all.
 
@@ -39,19 +41,25 @@ TEST_P(ContentValidity, ReportsOneValidityErrorWhenValidating) {
     const ContentCase& c = GetParam();
     const std::string path = validityFixture(c.file);
     const std::u16string path16 = utf16(path);
-    for (const bool sax : {false, true}) {
-        for (const bool validate : {true, false}) {
-            SCOPED_TRACE(std::string(sax ? "SAX" : "DOM") + (validate ? ", validating" : ""));
+    for (const int run : {0, 1, 2, 3, 4, 5}) {
+        const bool sax = run % 2 == 1;
+        const bool validate = run < 4;
+        const bool namespaces = run / 2 == 1;
+        SCOPED_TRACE(std::string(sax ? "SAX" : "DOM") + (validate ? ", validating" : "") +
+                     (namespaces ? ", namespaces" : ""));
+        {
             RecordingErrorHandler errors;
             LocalFileInputSource source(path16.c_str());
             if (sax) {
                 SAXParser parser;
                 parser.setDoValidation(validate);
+                parser.setDoNamespaces(namespaces);
                 parser.setErrorHandler(&errors);
                 parser.parse(source);
             } else {
                 DOMParser parser;
                 parser.setDoValidation(validate);
+                parser.setDoNamespaces(namespaces);
                 parser.setErrorHandler(&errors);
                 parser.parse(source);
                 EXPECT_FALSE(parser.getDocument().isNull());
@@ -89,6 +97,18 @@ const ContentCase kContent[] = {
     {"valid-white-space.xml", nullptr, 0, 0},
     // Mixed content allows all three.
     {"valid-mixed-content.xml", nullptr, 0, 0},
+    // A standalone document whose tokenized value the external declaration
+    // would normalise; for an ENTITY value libxml2 forgets that the
+    // document is standalone.
+    {"standalone-token-normalised.xml", "standalone: t on doc value had to be normalized", 4, 10},
+    {"standalone-entity-normalised.xml", "standalone: e on doc value had to be normalized", 3, 13},
+    // The same with the declaration in an external parameter entity.
+    {"standalone-parameter-entity.xml", "standalone: t on doc value had to be normalized", 6, 13},
+    // Values already normal, a CDATA value, a document that is not
+    // standalone, a declaration in the document entity.
+    {"valid-standalone-values.xml", nullptr, 0, 0},
+    {"valid-not-standalone.xml", nullptr, 0, 0},
+    {"valid-standalone-internal-declaration.xml", nullptr, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ContentValidity, ::testing::ValuesIn(kContent),
