@@ -167,6 +167,11 @@ bool needsCollapse(AttributeType type) {
 
 const char* const kXmlnsUri = "http://www.w3.org/2000/xmlns/";
 
+// How a carriage return of an internal entity's replacement text is kept
+// (LibxmlDriver::Callbacks::markCarriageReturns).
+const char kCarriageReturnMark[] = "&#0000013;";
+const std::size_t kCarriageReturnMarkLength = sizeof kCarriageReturnMark - 1;
+
 // The encoding that the XML or text declaration of an entity names when the
 // entity starts with a UTF-8 byte order mark (empty when it does not start
 // so, or names none), with the line and column where the name starts.
@@ -426,6 +431,9 @@ struct LibxmlDriver::Callbacks {
             entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) {
             return;  // a repeated declaration: the first one binds
         }
+        if (entity->etype == XML_INTERNAL_GENERAL_ENTITY) {
+            markCarriageReturns(entity);
+        }
         guarded(d, [&] {
             if (entity->URI != nullptr && systemId != nullptr) {
                 d->m_literalSystemIds[chars(entity->URI)] = chars(systemId);
@@ -469,6 +477,37 @@ struct LibxmlDriver::Callbacks {
         }
         xmlFree(const_cast<xmlChar*>(entity->URI));
         entity->URI = uri;
+    }
+
+    // A carriage return in an internal entity's replacement text can only
+    // come from a character reference in its value (line ends of the value
+    // itself are normalised before). libxml2 reads the replacement text
+    // again when the entity is referenced, and turns that carriage return
+    // into a line feed like any line end; written as a character reference
+    // it stays what it is. The reference is written in a form of its own,
+    // so that attribute values (expandText) still take it as the white
+    // space of replacement text.
+    static void markCarriageReturns(xmlEntityPtr entity) {
+        if (entity->content == nullptr ||
+            std::memchr(entity->content, '\r', static_cast<std::size_t>(entity->length)) ==
+                nullptr) {
+            return;
+        }
+        std::string marked;
+        for (int i = 0; i < entity->length; ++i) {
+            if (entity->content[i] == '\r') {
+                marked += kCarriageReturnMark;
+            } else {
+                marked += static_cast<char>(entity->content[i]);
+            }
+        }
+        xmlChar* content = xmlStrndup(xml(marked.c_str()), static_cast<int>(marked.size()));
+        if (content == nullptr) {
+            return;
+        }
+        xmlFree(entity->content);
+        entity->content = content;
+        entity->length = static_cast<int>(marked.size());
     }
 
     static void unparsedEntityDecl(void* ctx, const xmlChar* name, const xmlChar* publicId,
@@ -2156,7 +2195,15 @@ bool LibxmlDriver::expandText(const char* text, std::size_t length, std::string&
         i = end;
         unsigned long cp = 0;
         if (decodeCharRef(name, nameLength, cp)) {
-            appendCodePoint(out, cp);
+            // A carriage return of the replacement text, marked so at the
+            // declaration: white space like any other there.
+            const bool literal = depth > 0 && nameLength + 2 == kCarriageReturnMarkLength &&
+                                 std::memcmp(name - 1, kCarriageReturnMark, nameLength + 2) == 0;
+            if (literal && normalizeSpace) {
+                out.push_back(' ');
+            } else {
+                appendCodePoint(out, cp);
+            }
             continue;
         }
         const std::string entityName(name, nameLength);
