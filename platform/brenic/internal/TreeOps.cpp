@@ -460,13 +460,16 @@ void TreeOps::addDefaultAttributes(ElementImpl* e) {
     if (defaults == nullptr) {
         return;
     }
-    const std::u16string_view elementPrefix = en.namespaced ? en.prefix().view() : u"";
+    // Copies: interning the attributes' names may move the element's.
+    const bool namespaced = en.namespaced;
+    const std::u16string elementPrefix(namespaced ? en.prefix().view() : u"");
+    const std::u16string elementNamespace(namespaced ? en.namespaceURI.view() : u"");
     for (const DocumentImpl::AttributeDefault& d : *defaults) {
         if (findAttr(e, d.attribute)) {
             continue;
         }
         std::uint32_t name;
-        if (en.namespaced) {
+        if (namespaced) {
             // The namespace of a prefixed default depends on where the
             // element stands; only the prefixes whose namespace is known
             // here get one: the reserved ones and the element's own.
@@ -480,7 +483,7 @@ void TreeOps::addDefaultAttributes(ElementImpl* e) {
             } else if (prefix == u"xml") {
                 ns = NameRules::kXmlNamespace;
             } else if (!prefix.empty() && prefix == elementPrefix) {
-                ns = en.namespaceURI.view();
+                ns = elementNamespace;
             } else if (!prefix.empty()) {
                 continue;
             }
