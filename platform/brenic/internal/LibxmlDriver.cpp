@@ -262,7 +262,11 @@ struct LibxmlDriver::Callbacks {
     }
 
     static LibxmlDriver* of(void* ctx) {
-        return static_cast<LibxmlDriver*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+        auto* d = static_cast<LibxmlDriver*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+        if (d->m_nestingContext != nullptr) {
+            d->settleNestingError();
+        }
+        return d;
     }
 
     template <typename Body>
@@ -933,6 +937,7 @@ void LibxmlDriver::reset() {
     m_startLines.clear();
     m_openNames.clear();
     m_attributeDeclaredOutside.clear();
+    m_nestingContext = nullptr;
     m_hasElementDecls = false;
     m_hasAttributeDecls = false;
     m_depth = 0;
@@ -2341,6 +2346,26 @@ void LibxmlDriver::report(const _xmlError& error) {
     }
     const DOMChar* systemId = file != nullptr ? cachedSystemId(file) : nullptr;
     int level = error.level;
+    if (error.domain == XML_FROM_PARSER && error.code == XML_ERR_ENTITY_BOUNDARY &&
+        error.ctxt != nullptr &&
+        breaksOnlyNesting(*static_cast<xmlParserCtxtPtr>(error.ctxt), message)) {
+        // libxml2 makes a breach of proper parameter entity nesting, a
+        // validity constraint, fatal. It becomes a validity error, or
+        // nothing without validation, and the parse goes on as if libxml2
+        // had never taken it for fatal.
+        auto* c = static_cast<xmlParserCtxtPtr>(error.ctxt);
+        if (m_nestingContext == nullptr) {
+            m_nestingContext = c;
+            m_nestingRecovery = c->recovery;
+            m_nestingWellFormed = c->wellFormed;
+            m_nestingFatalCount = m_fatalCount;
+            c->recovery = 1;  // keeps libxml2 from disabling its events now
+        }
+        if (!m_settings.validate) {
+            return;
+        }
+        level = XML_ERR_ERROR;
+    }
     if (error.domain == XML_FROM_NAMESPACE && breaksNamespaceRules(error.code)) {
         // libxml2 lets a document that breaks the namespace rules through
         // with an error. Under those rules it is not well-formed; without
@@ -2351,6 +2376,29 @@ void LibxmlDriver::report(const _xmlError& error) {
         level = XML_ERR_FATAL;
     }
     raise(level, toUtf16(message.data(), message.size()), systemId, line, column);
+}
+
+// Whether an "entity boundary" error of libxml2 is about the nesting of
+// parameter entities inside markup (a validity constraint) rather than a
+// parameter entity between declarations that holds only part of one (which
+// is not well-formed). Inside a declaration a content model group is always
+// so; a declaration or conditional section is when it ends in a parameter
+// entity's text, entered after it began. libxml2 tells the group case
+// apart only by its message.
+bool LibxmlDriver::breaksOnlyNesting(const _xmlParserCtxt& c, const std::string& message) {
+    return message.compare(0, 28, "Element content declaration ") == 0 || c.inputNr >= 2;
+}
+
+// Called from the first libxml2 callback after a nesting error: libxml2
+// has marked the document not well-formed by then; unless a fatal error of
+// its own came since, that is taken back.
+void LibxmlDriver::settleNestingError() {
+    xmlParserCtxtPtr c = m_nestingContext;
+    m_nestingContext = nullptr;
+    c->recovery = m_nestingRecovery;
+    if (!m_stopped && m_fatalCount == m_nestingFatalCount) {
+        c->wellFormed = m_nestingWellFormed;
+    }
 }
 
 void LibxmlDriver::raiseHere(int level, const std::string& message) {

@@ -184,6 +184,8 @@ private:
     void raiseHere(int level, const std::string& message);
     void raise(int level, const std::u16string& message, const DOMChar* systemId, long line,
                long column);
+    static bool breaksOnlyNesting(const _xmlParserCtxt& context, const std::string& message);
+    void settleNestingError();
     void stop();
     void fail(std::exception_ptr error);
     bool active() const { return !m_stopped; }
@@ -229,6 +231,12 @@ private:
     static constexpr unsigned char kInParameterEntity = 1;
     static constexpr unsigned char kInExternalSubset = 2;
     std::unordered_map<std::string, unsigned char> m_attributeDeclaredOutside;
+    // A parameter entity nesting error that libxml2 takes for fatal: its
+    // context and what to give back to it at the next callback.
+    _xmlParserCtxt* m_nestingContext = nullptr;
+    int m_nestingRecovery = 0;
+    int m_nestingWellFormed = 1;
+    std::size_t m_nestingFatalCount = 0;
     // Per open element: the line its start tag ended on.
     std::vector<long> m_startLines;
     bool m_hasElementDecls = false;
