@@ -1935,8 +1935,16 @@ void LibxmlDriver::pushElement(const unsigned char* localname, const unsigned ch
     }
     m_elementContent.push_back(elementContent);
     if (m_settings.validate) {
-        m_openNames.emplace_back(prefix != nullptr ? std::string(chars(prefix)) + ":" : "");
-        m_openNames.back() += chars(localname);
+        // One string per depth, reused from element to element.
+        if (m_openNames.size() < m_elementContent.size()) {
+            m_openNames.emplace_back();
+        }
+        std::string& name = m_openNames[m_elementContent.size() - 1];
+        name.clear();
+        if (prefix != nullptr) {
+            name.append(chars(prefix)).push_back(':');
+        }
+        name.append(chars(localname));
     }
     m_startLines.push_back(
         m_current != nullptr && m_current->input != nullptr ? m_current->input->line : 0);
@@ -1949,9 +1957,6 @@ void LibxmlDriver::popElement() {
     if (!m_elementContent.empty()) {
         m_elementContent.pop_back();
         m_startLines.pop_back();
-    }
-    if (!m_openNames.empty()) {
-        m_openNames.pop_back();
     }
 }
 
@@ -2074,9 +2079,8 @@ void LibxmlDriver::checkStandaloneValues(_xmlParserCtxt* c, const ElementEvent& 
 
 void LibxmlDriver::checkNotInEmpty(const char* what) {
     if (m_settings.validate && !m_elementContent.empty() &&
-        m_elementContent.back() == kEmptyContent && !m_openNames.empty()) {
-        raiseHere(XML_ERR_ERROR,
-                  "Element " + m_openNames.back() + " was declared EMPTY but holds " + what);
+        m_elementContent.back() == kEmptyContent) {
+        raiseHere(XML_ERR_ERROR, "Element " + openName() + " was declared EMPTY but holds " + what);
     }
 }
 
@@ -2111,8 +2115,8 @@ void LibxmlDriver::text(_xmlParserCtxt* c, const unsigned char* value, int lengt
         allSpace(value, length) && followsCharacterReference(c)) {
         // White space written as a character reference is character data,
         // which element content does not allow: not ignorable.
-        if (m_settings.validate && !m_openNames.empty()) {
-            raiseHere(XML_ERR_ERROR, "Element " + m_openNames.back() +
+        if (m_settings.validate) {
+            raiseHere(XML_ERR_ERROR, "Element " + openName() +
                                          " has element content but holds a character "
                                          "reference to white space");
         }

@@ -221,8 +221,10 @@ private:
     static constexpr unsigned char kElementContent = 1;
     static constexpr unsigned char kEmptyContent = 2;
     std::vector<unsigned char> m_elementContent;
-    // Per open element, when validating: its qualified name, for messages.
+    // When validating, the qualified name of the open element at each depth
+    // (index m_elementContent.size() - 1), for messages; kept for reuse.
     std::vector<std::string> m_openNames;
+    const std::string& openName() const { return m_openNames[m_elementContent.size() - 1]; }
     // When validating: per attribute declaration ("element\x01attribute" as
     // written), where it stands: in the document entity, in an external
     // parameter entity, or in the external subset. The first declaration
