@@ -41,44 +41,43 @@ TEST_P(ContentValidity, ReportsOneValidityErrorWhenValidating) {
     const ContentCase& c = GetParam();
     const std::string path = validityFixture(c.file);
     const std::u16string path16 = utf16(path);
+    // Each parser, validating with and without namespaces, then not
+    // validating.
     for (const int run : {0, 1, 2, 3, 4, 5}) {
         const bool sax = run % 2 == 1;
         const bool validate = run < 4;
         const bool namespaces = run / 2 == 1;
         SCOPED_TRACE(std::string(sax ? "SAX" : "DOM") + (validate ? ", validating" : "") +
                      (namespaces ? ", namespaces" : ""));
-        {
-            RecordingErrorHandler errors;
-            LocalFileInputSource source(path16.c_str());
-            if (sax) {
-                SAXParser parser;
-                parser.setDoValidation(validate);
-                parser.setDoNamespaces(namespaces);
-                parser.setErrorHandler(&errors);
-                parser.parse(source);
-            } else {
-                DOMParser parser;
-                parser.setDoValidation(validate);
-                parser.setDoNamespaces(namespaces);
-                parser.setErrorHandler(&errors);
-                parser.parse(source);
-                EXPECT_FALSE(parser.getDocument().isNull());
-            }
-            if (c.fragment == nullptr || !validate) {
-                for (const Problem& p : errors.problems) {
-                    ADD_FAILURE() << p.kind << " " << p.line << ":" << p.column << ": "
-                                  << p.message;
-                }
-                continue;
-            }
-            ASSERT_EQ(errors.problems.size(), 1u);
-            const Problem& error = errors.problems.front();
-            EXPECT_EQ(error.kind, "error");
-            EXPECT_NE(error.message.find(c.fragment), std::string::npos) << error.message;
-            EXPECT_EQ(error.systemId, path);
-            EXPECT_EQ(error.line, c.line);
-            EXPECT_EQ(error.column, c.column);
+        RecordingErrorHandler errors;
+        LocalFileInputSource source(path16.c_str());
+        if (sax) {
+            SAXParser parser;
+            parser.setDoValidation(validate);
+            parser.setDoNamespaces(namespaces);
+            parser.setErrorHandler(&errors);
+            parser.parse(source);
+        } else {
+            DOMParser parser;
+            parser.setDoValidation(validate);
+            parser.setDoNamespaces(namespaces);
+            parser.setErrorHandler(&errors);
+            parser.parse(source);
+            EXPECT_FALSE(parser.getDocument().isNull());
         }
+        if (c.fragment == nullptr || !validate) {
+            for (const Problem& p : errors.problems) {
+                ADD_FAILURE() << p.kind << " " << p.line << ":" << p.column << ": " << p.message;
+            }
+            continue;
+        }
+        ASSERT_EQ(errors.problems.size(), 1u);
+        const Problem& error = errors.problems.front();
+        EXPECT_EQ(error.kind, "error");
+        EXPECT_NE(error.message.find(c.fragment), std::string::npos) << error.message;
+        EXPECT_EQ(error.systemId, path);
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_EQ(error.column, c.column);
     }
 }
 
