@@ -38,7 +38,9 @@ struct Text {
 // endDoctype. The replacement content of each parsed entity is built once,
 // into the entity, at its first reference; that reference and every later
 // one then copies the entity's children, and the content libxml2 reports
-// again for later references is skipped.
+// again for later references is skipped. An internal entity that no
+// reference in content built (one used only in attribute values, or not at
+// all) is built after the document element, from its text parsed apart.
 class DomSink final : public brenic_internal::ParseSink {
 public:
     DomSink(bool namespaces, bool includeIgnorable, bool expandReferences)
@@ -183,9 +185,51 @@ public:
             case Frame::Inline:
                 m_builder.endEntityReference();
                 break;
+            case Frame::Entity:
+            case Frame::Skipped:
+                break;  // closed by endEntityContent
         }
         add(kNodeCost + size);
         return copied;
+    }
+
+    // Entities that no reference in content has built get their content
+    // after the document element; with references expanded, nested ones
+    // need their content every time.
+    bool wantsEntityContent(Utf8 name) override {
+        m_name.assign(name.data, name.size);
+        return m_expandReferences || m_built.count(m_name) == 0;
+    }
+
+    void startEntityContent(Utf8 name) override {
+        m_sizes.push_back(0);
+        if (m_skip == 0 && m_builder.beginEntity(bytes(name))) {
+            m_contentName.assign(name.data, name.size);
+            m_built.emplace(m_contentName, 0);
+            m_frames.push_back(Frame::Entity);
+            return;
+        }
+        if (m_skip == 0) {
+            m_builder.endEntity();  // what beginEntity refused
+        }
+        m_frames.push_back(Frame::Skipped);
+        ++m_skip;
+    }
+
+    void endEntityContent() override {
+        if (m_frames.empty()) {
+            return;
+        }
+        const Frame frame = m_frames.back();
+        m_frames.pop_back();
+        const std::size_t size = m_sizes.back();
+        m_sizes.pop_back();
+        if (frame == Frame::Entity) {
+            m_builder.endEntity();
+            m_built[m_contentName] = size;
+        } else if (m_skip != 0) {
+            --m_skip;
+        }
     }
 
     void startDoctype(Utf8 name, Utf8 publicId, Utf8 systemId) override {
@@ -229,7 +273,7 @@ public:
 private:
     static constexpr std::size_t kNodeCost = 16;
 
-    enum class Frame : unsigned char { Expanded, Copied, Building, Inline };
+    enum class Frame : unsigned char { Expanded, Copied, Building, Inline, Entity, Skipped };
 
     // Adds to the size of the innermost open reference's content.
     void add(std::size_t size) {
@@ -262,6 +306,8 @@ private:
     std::unordered_map<std::string, std::size_t> m_built;
     std::vector<std::size_t> m_sizes;
     std::string m_name;
+    // The entity whose content startEntityContent began (they do not nest).
+    std::string m_contentName;
     Text m_doctypeName;
     Text m_doctypePublicId;
     Text m_doctypeSystemId;

@@ -47,6 +47,9 @@ DOMString DOM_CharacterData::getData() const {
 }
 
 void DOM_CharacterData::setData(const DOMString& data) {
+    if (!m_impl) {
+        return;
+    }
     TreeOps::setCharacterData(m_impl, TreeOps::viewOf(data));
 }
 
@@ -55,6 +58,9 @@ unsigned int DOM_CharacterData::getLength() const {
 }
 
 DOMString DOM_CharacterData::substringData(unsigned int offset, unsigned int count) const {
+    if (!m_impl) {
+        return DOMString();
+    }
     checkOffset(m_impl, offset);
     DOMString all = TreeOps::characterData(m_impl);
     unsigned int n = std::min(count, all.length() - offset);
@@ -65,17 +71,29 @@ DOMString DOM_CharacterData::substringData(unsigned int offset, unsigned int cou
 }
 
 void DOM_CharacterData::appendData(const DOMString& arg) {
+    if (!m_impl) {
+        return;
+    }
     edit(m_impl, getLength(), 0, arg);
 }
 
 void DOM_CharacterData::insertData(unsigned int offset, const DOMString& arg) {
+    if (!m_impl) {
+        return;
+    }
     edit(m_impl, offset, 0, arg);
 }
 
 void DOM_CharacterData::deleteData(unsigned int offset, unsigned int count) {
+    if (!m_impl) {
+        return;
+    }
     edit(m_impl, offset, count, DOMString());
 }
 
 void DOM_CharacterData::replaceData(unsigned int offset, unsigned int count, const DOMString& arg) {
+    if (!m_impl) {
+        return;
+    }
     edit(m_impl, offset, count, arg);
 }

@@ -10,9 +10,6 @@
 namespace {
 
 DocumentImpl* self(NodeImpl* n) {
-    if (n == nullptr) {
-        throw DOM_DOMException(DOM_DOMException::NOT_FOUND_ERR);
-    }
     return static_cast<DocumentImpl*>(static_cast<ParentNodeImpl*>(n));
 }
 
@@ -35,30 +32,50 @@ DOM_Document DOM_Document::createDocument() {
 }
 
 DOM_Element DOM_Document::createElement(const DOMChar* tagName) {
+    if (!m_impl) {
+        return DOM_Element();
+    }
     DocumentImpl* doc = self(m_impl);
     std::u16string_view name = terminated(tagName);
     NameRules::checkName(name);
-    return HandleAccess::element(doc->newElement(doc->internName(name, {}, false)));
+    ElementImpl* e = doc->newElement(doc->internName(name, {}, false));
+    TreeOps::addDefaultAttributes(e);
+    return HandleAccess::element(e);
 }
 
 DOM_DocumentFragment DOM_Document::createDocumentFragment() {
+    if (!m_impl) {
+        return DOM_DocumentFragment();
+    }
     return HandleAccess::fragment(self(m_impl)->newParent(DOCUMENT_FRAGMENT_NODE, 0));
 }
 
 DOM_Text DOM_Document::createTextNode(const DOMString& data) {
+    if (!m_impl) {
+        return DOM_Text();
+    }
     return HandleAccess::text(characterData(self(m_impl), TEXT_NODE, data));
 }
 
 DOM_Comment DOM_Document::createComment(const DOMString& data) {
+    if (!m_impl) {
+        return DOM_Comment();
+    }
     return HandleAccess::comment(characterData(self(m_impl), COMMENT_NODE, data));
 }
 
 DOM_CDATASection DOM_Document::createCDATASection(const DOMString& data) {
+    if (!m_impl) {
+        return DOM_CDATASection();
+    }
     return HandleAccess::cdata(characterData(self(m_impl), CDATA_SECTION_NODE, data));
 }
 
 DOM_ProcessingInstruction DOM_Document::createProcessingInstruction(const DOMString& target,
                                                                     const DOMString& data) {
+    if (!m_impl) {
+        return DOM_ProcessingInstruction();
+    }
     DocumentImpl* doc = self(m_impl);
     std::u16string_view t = TreeOps::viewOf(target);
     NameRules::checkName(t);
@@ -67,6 +84,9 @@ DOM_ProcessingInstruction DOM_Document::createProcessingInstruction(const DOMStr
 }
 
 DOM_Attr DOM_Document::createAttribute(const DOMString& name) {
+    if (!m_impl) {
+        return DOM_Attr();
+    }
     DocumentImpl* doc = self(m_impl);
     std::u16string_view n = TreeOps::viewOf(name);
     NameRules::checkName(n);
@@ -74,6 +94,9 @@ DOM_Attr DOM_Document::createAttribute(const DOMString& name) {
 }
 
 DOM_EntityReference DOM_Document::createEntityReference(const DOMString& name) {
+    if (!m_impl) {
+        return DOM_EntityReference();
+    }
     DocumentImpl* doc = self(m_impl);
     std::u16string_view n = TreeOps::viewOf(name);
     NameRules::checkName(n);
@@ -85,15 +108,23 @@ DOM_EntityReference DOM_Document::createEntityReference(const DOMString& name) {
 
 DOM_Element DOM_Document::createElementNS(const DOMString& namespaceURI,
                                           const DOMString& qualifiedName) {
+    if (!m_impl) {
+        return DOM_Element();
+    }
     DocumentImpl* doc = self(m_impl);
     std::u16string_view ns = TreeOps::viewOf(namespaceURI);
     std::u16string_view qn = TreeOps::viewOf(qualifiedName);
     NameRules::checkQualifiedName(ns, qn, false);
-    return HandleAccess::element(doc->newElement(doc->internName(qn, ns, true)));
+    ElementImpl* e = doc->newElement(doc->internName(qn, ns, true));
+    TreeOps::addDefaultAttributes(e);
+    return HandleAccess::element(e);
 }
 
 DOM_Attr DOM_Document::createAttributeNS(const DOMString& namespaceURI,
                                          const DOMString& qualifiedName) {
+    if (!m_impl) {
+        return DOM_Attr();
+    }
     DocumentImpl* doc = self(m_impl);
     std::u16string_view ns = TreeOps::viewOf(namespaceURI);
     std::u16string_view qn = TreeOps::viewOf(qualifiedName);
@@ -132,6 +163,9 @@ DOM_Element DOM_Document::getElementById(const DOMString& elementId) const {
 }
 
 DOM_Node DOM_Document::importNode(const DOM_Node& importedNode, bool deep) {
+    if (!m_impl) {
+        return DOM_Node();
+    }
     DocumentImpl* doc = self(m_impl);
     NodeImpl* source = HandleAccess::impl(importedNode);
     if (source == nullptr) {

@@ -36,6 +36,10 @@ public:
     // A new, empty document.
     static DOM_Document createDocument();
 
+    // A new element carries, unspecified, the attributes that the document
+    // type gives defaults for. From createElementNS an unprefixed default
+    // has no namespace, and a prefixed one comes only when its prefix is
+    // xml, xmlns or the element's own, whose namespaces are known.
     DOM_Element createElement(const DOMChar* tagName);
     DOM_DocumentFragment createDocumentFragment();
     DOM_Text createTextNode(const DOMString& data);

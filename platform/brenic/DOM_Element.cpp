@@ -28,11 +28,17 @@ DOMString DOM_Element::getTagName() const {
 }
 
 DOMString DOM_Element::getAttribute(const DOMString& name) const {
-    AttrImpl* a = m_impl ? TreeOps::findAttr(self(m_impl), TreeOps::viewOf(name)) : nullptr;
+    if (!m_impl) {
+        return DOMString();
+    }
+    AttrImpl* a = TreeOps::findAttr(self(m_impl), TreeOps::viewOf(name));
     return a ? TreeOps::attrValue(a) : emptyString();
 }
 
 void DOM_Element::setAttribute(const DOMString& name, const DOMString& value) {
+    if (!m_impl) {
+        return;
+    }
     ElementImpl* e = self(m_impl);
     TreeOps::checkWritable(e);
     std::u16string_view n = TreeOps::viewOf(name);
@@ -47,6 +53,9 @@ void DOM_Element::setAttribute(const DOMString& name, const DOMString& value) {
 }
 
 void DOM_Element::removeAttribute(const DOMString& name) {
+    if (!m_impl) {
+        return;
+    }
     ElementImpl* e = self(m_impl);
     TreeOps::checkWritable(e);
     if (AttrImpl* a = TreeOps::findAttr(e, TreeOps::viewOf(name))) {
@@ -60,6 +69,9 @@ DOM_Attr DOM_Element::getAttributeNode(const DOMString& name) const {
 }
 
 DOM_Attr DOM_Element::setAttributeNode(const DOM_Attr& newAttr) {
+    if (!m_impl) {
+        return DOM_Attr();
+    }
     NodeImpl* a = HandleAccess::impl(newAttr);
     if (a == nullptr) {
         throw DOM_DOMException(DOM_DOMException::NOT_FOUND_ERR);
@@ -68,6 +80,9 @@ DOM_Attr DOM_Element::setAttributeNode(const DOM_Attr& newAttr) {
 }
 
 DOM_Attr DOM_Element::removeAttributeNode(const DOM_Attr& oldAttr) {
+    if (!m_impl) {
+        return DOM_Attr();
+    }
     auto* a = static_cast<AttrImpl*>(HandleAccess::impl(oldAttr));
     TreeOps::detachAttr(self(m_impl), a);
     return oldAttr;
@@ -83,14 +98,19 @@ bool DOM_Element::hasAttribute(const DOMString& name) const {
 
 DOMString DOM_Element::getAttributeNS(const DOMString& namespaceURI,
                                       const DOMString& localName) const {
-    AttrImpl* a = m_impl ? TreeOps::findAttrNS(self(m_impl), TreeOps::viewOf(namespaceURI),
-                                               TreeOps::viewOf(localName))
-                         : nullptr;
+    if (!m_impl) {
+        return DOMString();
+    }
+    AttrImpl* a = TreeOps::findAttrNS(self(m_impl), TreeOps::viewOf(namespaceURI),
+                                      TreeOps::viewOf(localName));
     return a ? TreeOps::attrValue(a) : emptyString();
 }
 
 void DOM_Element::setAttributeNS(const DOMString& namespaceURI, const DOMString& qualifiedName,
                                  const DOMString& value) {
+    if (!m_impl) {
+        return;
+    }
     ElementImpl* e = self(m_impl);
     TreeOps::checkWritable(e);
     std::u16string_view ns = TreeOps::viewOf(namespaceURI);
@@ -110,6 +130,9 @@ void DOM_Element::setAttributeNS(const DOMString& namespaceURI, const DOMString&
 }
 
 void DOM_Element::removeAttributeNS(const DOMString& namespaceURI, const DOMString& localName) {
+    if (!m_impl) {
+        return;
+    }
     ElementImpl* e = self(m_impl);
     TreeOps::checkWritable(e);
     if (AttrImpl* a =
@@ -127,6 +150,9 @@ DOM_Attr DOM_Element::getAttributeNodeNS(const DOMString& namespaceURI,
 }
 
 DOM_Attr DOM_Element::setAttributeNodeNS(const DOM_Attr& newAttr) {
+    if (!m_impl) {
+        return DOM_Attr();
+    }
     NodeImpl* a = HandleAccess::impl(newAttr);
     if (a == nullptr) {
         throw DOM_DOMException(DOM_DOMException::NOT_FOUND_ERR);

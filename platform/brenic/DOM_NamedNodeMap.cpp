@@ -82,7 +82,7 @@ DOM_Node DOM_NamedNodeMap::getNamedItemNS(const DOMString& namespaceURI,
 
 DOM_Node DOM_NamedNodeMap::setNamedItem(const DOM_Node& arg) {
     if (m_node == nullptr) {
-        fail(DOM_DOMException::NOT_FOUND_ERR);
+        return DOM_Node();
     }
     TreeOps::checkWritable(m_node);
     NodeImpl* a = HandleAccess::impl(arg);
@@ -95,7 +95,7 @@ DOM_Node DOM_NamedNodeMap::setNamedItem(const DOM_Node& arg) {
 
 DOM_Node DOM_NamedNodeMap::setNamedItemNS(const DOM_Node& arg) {
     if (m_node == nullptr) {
-        fail(DOM_DOMException::NOT_FOUND_ERR);
+        return DOM_Node();
     }
     TreeOps::checkWritable(m_node);
     NodeImpl* a = HandleAccess::impl(arg);
@@ -108,7 +108,7 @@ DOM_Node DOM_NamedNodeMap::setNamedItemNS(const DOM_Node& arg) {
 
 DOM_Node DOM_NamedNodeMap::removeNamedItem(const DOMString& name) {
     if (m_node == nullptr) {
-        fail(DOM_DOMException::NOT_FOUND_ERR);
+        return DOM_Node();
     }
     TreeOps::checkWritable(m_node);
     NodeImpl* found = findByName(head(m_node, m_kind), TreeOps::viewOf(name));
@@ -122,7 +122,7 @@ DOM_Node DOM_NamedNodeMap::removeNamedItem(const DOMString& name) {
 DOM_Node DOM_NamedNodeMap::removeNamedItemNS(const DOMString& namespaceURI,
                                              const DOMString& localName) {
     if (m_node == nullptr) {
-        fail(DOM_DOMException::NOT_FOUND_ERR);
+        return DOM_Node();
     }
     TreeOps::checkWritable(m_node);
     NodeImpl* found =

@@ -2,7 +2,7 @@
 
 // DOM_NamedNodeMap: the attributes of an element, or the entities or the
 // notations of a document type; live, in declaration order. A default map is
-// null.
+// null, and every operation on it does nothing (see DOM_Node).
 //
 // The maps of a document type are read-only: setNamedItem(NS) and
 // removeNamedItem(NS) raise NO_MODIFICATION_ALLOWED_ERR. item() past the end

@@ -69,31 +69,32 @@ bool DOM_Node::hasAttributes() const {
            static_cast<ElementImpl*>(m_impl)->m_firstAttr != nullptr;
 }
 
-namespace {
-
-NodeImpl* checkedSelf(NodeImpl* impl) {
-    if (impl == nullptr) {
-        throw DOM_DOMException(DOM_DOMException::NOT_FOUND_ERR);
-    }
-    return impl;
-}
-
-}  // namespace
-
 DOM_Node DOM_Node::insertBefore(const DOM_Node& newChild, const DOM_Node& refChild) {
-    return DOM_Node(TreeOps::insertBefore(checkedSelf(m_impl), newChild.m_impl, refChild.m_impl));
+    if (!m_impl) {
+        return DOM_Node();
+    }
+    return DOM_Node(TreeOps::insertBefore(m_impl, newChild.m_impl, refChild.m_impl));
 }
 
 DOM_Node DOM_Node::replaceChild(const DOM_Node& newChild, const DOM_Node& oldChild) {
-    return DOM_Node(TreeOps::replaceChild(checkedSelf(m_impl), newChild.m_impl, oldChild.m_impl));
+    if (!m_impl) {
+        return DOM_Node();
+    }
+    return DOM_Node(TreeOps::replaceChild(m_impl, newChild.m_impl, oldChild.m_impl));
 }
 
 DOM_Node DOM_Node::removeChild(const DOM_Node& oldChild) {
-    return DOM_Node(TreeOps::removeChild(checkedSelf(m_impl), oldChild.m_impl));
+    if (!m_impl) {
+        return DOM_Node();
+    }
+    return DOM_Node(TreeOps::removeChild(m_impl, oldChild.m_impl));
 }
 
 DOM_Node DOM_Node::appendChild(const DOM_Node& newChild) {
-    return DOM_Node(TreeOps::insertBefore(checkedSelf(m_impl), newChild.m_impl, nullptr));
+    if (!m_impl) {
+        return DOM_Node();
+    }
+    return DOM_Node(TreeOps::insertBefore(m_impl, newChild.m_impl, nullptr));
 }
 
 DOM_Node DOM_Node::cloneNode(bool deep) const {
@@ -116,7 +117,7 @@ void DOM_Node::normalize() {
 }
 
 bool DOM_Node::supports(const DOMString& feature, const DOMString& version) const {
-    return TreeOps::hasFeature(feature, version);
+    return m_impl && TreeOps::hasFeature(feature, version);
 }
 
 DOMString DOM_Node::getNamespaceURI() const {

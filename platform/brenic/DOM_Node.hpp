@@ -35,6 +35,14 @@
 // index into the document's name table). No operation recurses on the depth
 // of the tree.
 //
+// Null handles. A default-constructed handle of any class of this library
+// (the node kinds, DOM_NodeList and DOM_NamedNodeMap) is null, and every
+// operation on it is safe: it changes nothing, throws nothing, and returns
+// a null handle, a null string, 0 or false. The one operation that returns
+// something all the same is DOM_Document::getImplementation, which gives
+// the process-wide DOM_DOMImplementation whatever the handle. Null
+// arguments given to a live handle follow the DOM rules of each operation.
+//
 // Casting: every handle class has exactly the layout of DOM_Node (one
 // pointer), and each kind class also has an explicit constructor from a
 // DOM_Node that gives a null handle when the node is of another kind.
@@ -102,8 +110,8 @@ public:
     DOMString getNodeValue() const;
     short getNodeType() const;
     // Sets the value of an attribute, of character data or of a processing
-    // instruction; does nothing for other kinds. Read-only node:
-    // NO_MODIFICATION_ALLOWED_ERR.
+    // instruction (read-only node: NO_MODIFICATION_ALLOWED_ERR). The other
+    // kinds have no value: for them it does nothing, read-only or not.
     void setNodeValue(const DOMString& value);
 
     // Navigation; a missing relative is a null handle.
@@ -145,6 +153,9 @@ public:
     DOMString getNamespaceURI() const;
     DOMString getPrefix() const;
     DOMString getLocalName() const;
+    // Gives an element or attribute a new prefix (null or empty: none).
+    // NAMESPACE_ERR for a malformed or reserved prefix, and for a node
+    // without namespace URI, a Level 1 node included; other kinds ignore it.
     void setPrefix(const DOMString& prefix);
 
 protected:

@@ -15,5 +15,8 @@ DOMString DOM_ProcessingInstruction::getData() const {
 }
 
 void DOM_ProcessingInstruction::setData(const DOMString& data) {
+    if (!m_impl) {
+        return;
+    }
     TreeOps::setCharacterData(m_impl, TreeOps::viewOf(data));
 }

@@ -10,6 +10,9 @@ DOM_Text::DOM_Text(const DOM_Node& node)
     : DOM_CharacterData(HandleAccess::ifType(node, TEXT_NODE, CDATA_SECTION_NODE)) {}
 
 DOM_Text DOM_Text::splitText(unsigned int offset) {
+    if (!m_impl) {
+        return DOM_Text();
+    }
     TreeOps::checkWritable(m_impl);
     auto* self = static_cast<CharacterDataImpl*>(m_impl);
     StrRef data = self->data();

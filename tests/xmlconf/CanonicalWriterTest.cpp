@@ -7,7 +7,9 @@
 #include <ostream>
 #include <string>
 
+#include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/DOM_Document.hpp"
+#include "platform/brenic/MemBufInputSource.hpp"
 #include "tools/xmlconf/CanonicalWriter.hpp"
 
 namespace {
@@ -108,6 +110,48 @@ const WriterCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Documents, CanonicalWriterCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<WriterCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Parsed documents, for what only a parse makes: the notations of the
+// document type, written where the document type stands.
+struct ParsedCase {
+    const char* name;
+    const char* xml;
+    const char* expected;
+};
+
+void PrintTo(const ParsedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CanonicalWriterParsed : public ::testing::TestWithParam<ParsedCase> {};
+
+TEST_P(CanonicalWriterParsed, WritesTheNotationsInPlace) {
+    DOMParser parser;
+    const std::string xml = GetParam().xml;
+    MemBufInputSource source(xml, u"notations.xml");
+    parser.parse(source);
+    ASSERT_FALSE(parser.getDocument().isNull());
+    EXPECT_EQ(CanonicalWriter::write(parser.getDocument()), GetParam().expected);
+}
+
+const ParsedCase kParsed[] = {
+    {"NotationsInNameOrder",
+     "<!DOCTYPE doc [<!NOTATION b SYSTEM 's'><!NOTATION a PUBLIC ' p  q '>]><doc/>",
+     "<!DOCTYPE doc [\n<!NOTATION a PUBLIC 'p q'>\n<!NOTATION b SYSTEM 's'>\n]>\n<doc></doc>"},
+    {"ProcessingInstructionBeforeTheDocumentTypeStaysBefore",
+     "<?first x?><!DOCTYPE doc [<!NOTATION n SYSTEM 's'>]><?second y?><doc/>",
+     "<?first x?><!DOCTYPE doc [\n<!NOTATION n SYSTEM 's'>\n]>\n<?second y?><doc></doc>"},
+    {"CommentBeforeTheDocumentTypeIsLeftOut",
+     "<!--c--><!DOCTYPE doc [<!NOTATION n SYSTEM 's'>]><doc/>",
+     "<!DOCTYPE doc [\n<!NOTATION n SYSTEM 's'>\n]>\n<doc></doc>"},
+    {"NoNotationsNoDocumentType", "<?pi?><!DOCTYPE doc [<!ELEMENT doc EMPTY>]><doc/>",
+     "<?pi ?><doc></doc>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Documents, CanonicalWriterParsed, ::testing::ValuesIn(kParsed),
+                         [](const ::testing::TestParamInfo<ParsedCase>& info) {
                              return std::string(info.param.name);
                          });
 

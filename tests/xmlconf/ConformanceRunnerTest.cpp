@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VerdictCase{"xml11-case", V::SKIPPED, "XML 1.1 test"},
                       VerdictCase{"old-edition", V::SKIPPED, "not for the fifth edition"},
                       VerdictCase{"colon-names", V::PASSED, ""},
-                      VerdictCase{"colon-names-namespaced", V::FAILED, "error: line 5"}),
+                      VerdictCase{"colon-names-namespaced", V::FAILED, "fatal error: line 5"}),
     [](const ::testing::TestParamInfo<VerdictCase>& info) {
         std::string name = info.param.id;
         for (char& c : name) {

@@ -205,19 +205,15 @@ std::string CanonicalWriter::write(const DOM_Document& document) {
     if (document.isNull()) {
         return out;
     }
-    for (DOM_Node child = document.getFirstChild(); !child.isNull();
-         child = child.getNextSibling()) {
-        if (child.getNodeType() == DOM_Node::DOCUMENT_TYPE_NODE) {
-            writeNotations(out, DOM_DocumentType(child));
-            break;
-        }
-    }
     // Depth-first over the document's children with an explicit stack of
     // the open nodes; each open node's end is written when its last child
-    // is done.
+    // is done. The notations stand where the document type does.
     std::vector<DOM_Node> open;
     DOM_Node node = document.getFirstChild();
     while (!node.isNull()) {
+        if (node.getNodeType() == DOM_Node::DOCUMENT_TYPE_NODE) {
+            writeNotations(out, DOM_DocumentType(node));
+        }
         if (enter(out, node) && node.hasChildNodes()) {
             open.push_back(node);
             node = node.getFirstChild();

@@ -5,13 +5,13 @@
 // compared with the expected result byte for byte.
 //
 // The form (UTF-8, no XML declaration):
-// - when the document type declares notations, a first block
-//   "<!DOCTYPE name [\n", one "<!NOTATION n PUBLIC 'p' 's'>\n" (or
+// - when the document type declares notations, where the document type
+//   stands a block "<!DOCTYPE name [\n", one "<!NOTATION n PUBLIC 'p' 's'>\n" (or
 //   "PUBLIC 'p'>", or "SYSTEM 's'>") per notation in name order, "]>\n";
 //   a public id is written normalised (white space runs made one space,
 //   none at either end), the form in which public ids are matched;
-// - then the processing instructions and the element of the document, in
-//   order; comments and the document type itself are left out;
+// - the processing instructions and the element of the document, in
+//   order, around it; comments are left out;
 // - an element is "<name", its attributes (those a DTD default supplied
 //   included) in code point order of their names as ` name="value"`, ">",
 //   its content, "</name>"; an empty element is written with both tags;

@@ -12,6 +12,7 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -166,6 +167,83 @@ bool needsCollapse(AttributeType type) {
 
 const char* const kXmlnsUri = "http://www.w3.org/2000/xmlns/";
 
+// How a carriage return of an internal entity's replacement text is kept
+// (LibxmlDriver::Callbacks::markCarriageReturns).
+const char kCarriageReturnMark[] = "&#0000013;";
+const std::size_t kCarriageReturnMarkLength = sizeof kCarriageReturnMark - 1;
+
+// The encoding that the XML or text declaration of an entity names when the
+// entity starts with a UTF-8 byte order mark (empty when it does not start
+// so, or names none), with the line and column where the name starts.
+std::string encodingAfterByteOrderMark(const unsigned char* bytes, std::size_t length, long& line,
+                                       long& column) {
+    static const char kStart[] = "\xEF\xBB\xBF<?xml";
+    const std::size_t startLength = sizeof kStart - 1;
+    if (length < startLength || std::memcmp(bytes, kStart, startLength) != 0 ||
+        (length > startLength && !isXmlSpace(static_cast<char>(bytes[startLength])))) {
+        return std::string();
+    }
+    const char* text = reinterpret_cast<const char*>(bytes) + 3;
+    const std::size_t size = length - 3;
+    const std::size_t end = std::string(text, size).find("?>");
+    const std::string declaration(text, end == std::string::npos ? size : end);
+    std::size_t at = declaration.find("encoding");
+    while (at != std::string::npos && at > 0 && !isXmlSpace(declaration[at - 1])) {
+        at = declaration.find("encoding", at + 1);
+    }
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    std::size_t i = at + 8;
+    while (i < declaration.size() && isXmlSpace(declaration[i])) {
+        ++i;
+    }
+    if (i >= declaration.size() || declaration[i] != '=') {
+        return std::string();
+    }
+    ++i;
+    while (i < declaration.size() && isXmlSpace(declaration[i])) {
+        ++i;
+    }
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) {
+        return std::string();
+    }
+    const std::size_t close = declaration.find(declaration[i], i + 1);
+    if (close == std::string::npos) {
+        return std::string();
+    }
+    line = 1;
+    column = 1;
+    for (std::size_t k = 0; k <= i; ++k) {
+        if (declaration[k] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return declaration.substr(i + 1, close - i - 1);
+}
+
+// The namespace problems that make a document not namespace-well-formed:
+// a reserved prefix or namespace name misused, an unbound prefix, a
+// malformed qualified name, an attribute repeated under one expanded name,
+// an undeclared prefix (xmlns:p=""), a colon in a name that must have none.
+// A namespace name that is not a URI reference stays an error.
+bool breaksNamespaceRules(int code) {
+    switch (code) {
+        case XML_NS_ERR_XML_NAMESPACE:
+        case XML_NS_ERR_UNDEFINED_NAMESPACE:
+        case XML_NS_ERR_QNAME:
+        case XML_NS_ERR_ATTRIBUTE_REDEFINED:
+        case XML_NS_ERR_EMPTY:
+        case XML_NS_ERR_COLON:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 // The libxml2 callbacks. Each finds its driver through the parser context's
@@ -184,7 +262,11 @@ struct LibxmlDriver::Callbacks {
     }
 
     static LibxmlDriver* of(void* ctx) {
-        return static_cast<LibxmlDriver*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+        auto* d = static_cast<LibxmlDriver*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
+        if (d->m_nestingContext != nullptr) {
+            d->settleNestingError();
+        }
+        return d;
     }
 
     template <typename Body>
@@ -333,15 +415,28 @@ struct LibxmlDriver::Callbacks {
         const bool general = type == XML_INTERNAL_GENERAL_ENTITY ||
                              type == XML_EXTERNAL_GENERAL_PARSED_ENTITY ||
                              type == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY;
-        xmlEntityPtr before = general ? xmlGetDocEntity(c->myDoc, name) : nullptr;
+        auto lookUp = [&]() -> xmlEntityPtr {
+            if (c->myDoc == nullptr) {
+                return nullptr;
+            }
+            return general ? xmlGetDocEntity(c->myDoc, name)
+                           : xmlGetParameterEntity(c->myDoc, name);
+        };
+        xmlEntityPtr before = lookUp();
         xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
+        xmlEntityPtr entity = lookUp();
+        if (entity != before) {
+            rebase(c, entity, systemId);
+        }
         if (!general || c->myDoc == nullptr) {
             return;
         }
-        xmlEntityPtr entity = xmlGetDocEntity(c->myDoc, name);
         if (entity == nullptr || entity == before ||
             entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) {
             return;  // a repeated declaration: the first one binds
+        }
+        if (entity->etype == XML_INTERNAL_GENERAL_ENTITY) {
+            markCarriageReturns(entity);
         }
         guarded(d, [&] {
             if (entity->URI != nullptr && systemId != nullptr) {
@@ -363,6 +458,62 @@ struct LibxmlDriver::Callbacks {
         });
     }
 
+    // Points a newly declared external entity at its system id resolved
+    // against the entity whose text holds the declaration: the innermost
+    // input with a name of its own (an internal parameter entity has none;
+    // its text stands where it is expanded). libxml2 uses the current input
+    // only, and falls back on the working directory inside an internal
+    // parameter entity.
+    static void rebase(xmlParserCtxtPtr c, xmlEntityPtr entity, const xmlChar* systemId) {
+        if (entity == nullptr || systemId == nullptr) {
+            return;
+        }
+        const char* base = nullptr;
+        for (int i = c->inputNr - 1; i >= 0 && base == nullptr; --i) {
+            base = c->inputTab[i]->filename;
+        }
+        if (base == nullptr) {
+            base = c->directory;
+        }
+        xmlChar* uri = xmlBuildURI(systemId, xml(base));
+        if (uri == nullptr) {
+            return;
+        }
+        xmlFree(const_cast<xmlChar*>(entity->URI));
+        entity->URI = uri;
+    }
+
+    // A carriage return in an internal entity's replacement text can only
+    // come from a character reference in its value (line ends of the value
+    // itself are normalised before). libxml2 reads the replacement text
+    // again when the entity is referenced, and turns that carriage return
+    // into a line feed like any line end; written as a character reference
+    // it stays what it is. The reference is written in a form of its own,
+    // so that attribute values (expandText) still take it as the white
+    // space of replacement text.
+    static void markCarriageReturns(xmlEntityPtr entity) {
+        if (entity->content == nullptr ||
+            std::memchr(entity->content, '\r', static_cast<std::size_t>(entity->length)) ==
+                nullptr) {
+            return;
+        }
+        std::string marked;
+        for (int i = 0; i < entity->length; ++i) {
+            if (entity->content[i] == '\r') {
+                marked += kCarriageReturnMark;
+            } else {
+                marked += static_cast<char>(entity->content[i]);
+            }
+        }
+        xmlChar* content = xmlStrndup(xml(marked.c_str()), static_cast<int>(marked.size()));
+        if (content == nullptr) {
+            return;
+        }
+        xmlFree(entity->content);
+        entity->content = content;
+        entity->length = static_cast<int>(marked.size());
+    }
+
     static void unparsedEntityDecl(void* ctx, const xmlChar* name, const xmlChar* publicId,
                                    const xmlChar* systemId, const xmlChar* notationName) {
         LibxmlDriver* d = of(ctx);
@@ -377,6 +528,7 @@ struct LibxmlDriver::Callbacks {
         if (entity == nullptr || entity == before) {
             return;
         }
+        rebase(c, entity, systemId);
         guarded(d, [&] {
             EntityDeclEvent event;
             event.name = range(entity->name);
@@ -445,6 +597,20 @@ struct LibxmlDriver::Callbacks {
             const Utf8 raw = range(defaultValue);
             d->decodeAttribute(raw.data, raw.size, typeOf(type), value);
         }
+        if (d->m_settings.validate) {
+            // Declared in an external entity: the subset, or text read from
+            // a file, an internal parameter entity's included.
+            unsigned char where = c->inSubset == 2 ? kInExternalSubset : kInDocumentEntity;
+            for (int i = 1; i < c->inputNr && where == kInDocumentEntity; ++i) {
+                if (c->inputTab[i]->filename != nullptr) {
+                    where = kInParameterEntity;
+                }
+            }
+            std::string key = chars(elem);
+            key += '\x01';
+            key += chars(fullname);
+            d->m_attributeDeclaredOutside.emplace(std::move(key), where);
+        }
         xmlSAX2AttributeDecl(ctx, elem, fullname, type, def, defaultValue, tree);
         if (reported) {
             guarded(d, [&] {
@@ -497,6 +663,10 @@ struct LibxmlDriver::Callbacks {
         guarded(d, [&] {
             d->enter(c);
             d->closeDoctype();
+            d->giveUnreferencedEntities(c);
+            if (!d->active()) {
+                return;
+            }
             d->m_sink.endDocument();
             d->m_ended = true;
         });
@@ -607,6 +777,7 @@ struct LibxmlDriver::Callbacks {
         }
         guarded(d, [&] {
             d->enter(c);
+            d->checkNotInEmpty("a comment");
             const Utf8 value = range(text);
             d->chargeEntityContent(value.size);
             d->m_sink.comment(value);
@@ -625,6 +796,7 @@ struct LibxmlDriver::Callbacks {
         }
         guarded(d, [&] {
             d->enter(c);
+            d->checkNotInEmpty("a processing instruction");
             const Utf8 body = data == nullptr ? Utf8("", 0) : range(data);
             d->chargeEntityContent(body.size);
             d->m_sink.processingInstruction(range(target), body);
@@ -694,6 +866,12 @@ struct LibxmlDriver::Callbacks {
         try {
             const int count = static_cast<int>(reader->stream->readBytes(
                 reinterpret_cast<unsigned char*>(buffer), static_cast<std::size_t>(length)));
+            if (!reader->started && count > 0) {
+                reader->started = true;
+                reader->driver->checkByteOrderMark(reinterpret_cast<unsigned char*>(buffer),
+                                                   static_cast<std::size_t>(count),
+                                                   reader->systemId);
+            }
             if (reader->main && reader->driver->m_teeing && count > 0) {
                 reader->driver->m_tee.append(buffer, static_cast<std::size_t>(count));
             }
@@ -757,6 +935,9 @@ void LibxmlDriver::reset() {
     m_expanded = 0;
     m_elementContent.clear();
     m_startLines.clear();
+    m_openNames.clear();
+    m_attributeDeclaredOutside.clear();
+    m_nestingContext = nullptr;
     m_hasElementDecls = false;
     m_hasAttributeDecls = false;
     m_depth = 0;
@@ -918,7 +1099,7 @@ void LibxmlDriver::parse(const InputSource& source) {
         }
         m_rawLength = length;
     }
-    xmlParserInputPtr input = makeInput(*stream, ctxt);
+    xmlParserInputPtr input = makeInput(*stream, ctxt, m_documentSystemId.c_str());
     if (!m_readers.empty()) {
         m_readers.back()->main = true;
         m_teeing = true;
@@ -963,12 +1144,14 @@ void LibxmlDriver::finish() {
     }
 }
 
-_xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt* ctxt) {
+_xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt* ctxt,
+                                         const DOMChar* systemId) {
     const unsigned char* bytes = nullptr;
     std::size_t length = 0;
     xmlParserInputBufferPtr buffer = nullptr;
     if (stream.contiguous(bytes, length) && length > 0 &&
         length < static_cast<std::size_t>(INT_MAX)) {
+        checkByteOrderMark(bytes, length, systemId);
         // A copy, as libxml2's own memory parse makes: its in-place
         // ("static") buffers re-read text once the parser shrinks them.
         buffer = xmlParserInputBufferCreateMem(reinterpret_cast<const char*>(bytes),
@@ -978,6 +1161,8 @@ _xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt*
         m_readers.back()->stream = &stream;
         m_readers.back()->driver = this;
         m_readers.back()->main = false;
+        m_readers.back()->started = false;
+        m_readers.back()->systemId = systemId;
         buffer = xmlParserInputBufferCreateIO(&Callbacks::read, &Callbacks::close,
                                               m_readers.back().get(), XML_CHAR_ENCODING_NONE);
     }
@@ -1069,7 +1254,7 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
         raiseHere(level, "failed to load external entity \"" + systemId + "\"");
         return nullptr;
     }
-    xmlParserInputPtr input = makeInput(*stream, ctxt);
+    xmlParserInputPtr input = makeInput(*stream, ctxt, cachedSystemId(systemId.c_str()));
     m_streams.push_back(std::move(stream));
     if (input == nullptr) {
         return nullptr;
@@ -1085,6 +1270,22 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
         }
     }
     return input;
+}
+
+// libxml2 takes a UTF-8 byte order mark as a hint only, and decodes the
+// entity as its declaration says; an entity cannot be in two encodings.
+void LibxmlDriver::checkByteOrderMark(const unsigned char* bytes, std::size_t length,
+                                      const DOMChar* systemId) {
+    long line = 0;
+    long column = 0;
+    const std::string declared = encodingAfterByteOrderMark(bytes, length, line, column);
+    if (declared.empty() || xmlStrcasecmp(xml(declared.c_str()), xml("UTF-8")) == 0 ||
+        xmlStrcasecmp(xml(declared.c_str()), xml("UTF8")) == 0) {
+        return;
+    }
+    const std::string message =
+        "Encoding declaration '" + declared + "' contradicts the UTF-8 byte order mark";
+    raise(XML_ERR_FATAL, toUtf16(message.data(), message.size()), systemId, line, column);
 }
 
 // An empty, already checked entity with content of its own, handed to
@@ -1204,7 +1405,7 @@ void LibxmlDriver::reference(_xmlParserCtxt* context, const unsigned char* name)
     chargeExpansion(m_sink.endEntityReference(range(name)));
 }
 
-void LibxmlDriver::replayContent(_xmlNode* first) {
+void LibxmlDriver::replayContent(_xmlNode* first, int reparseDepth) {
     struct Step {
         xmlNodePtr node;
         bool leaving;
@@ -1223,8 +1424,10 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
         switch (node->type) {
             case XML_ELEMENT_NODE: {
                 ElementEvent event;
+                // libxml2's tree splits prefixed names even without
+                // namespace processing; the qualified name is put back.
                 std::string qname;
-                if (m_settings.namespaces && node->ns != nullptr && node->ns->prefix != nullptr) {
+                if (node->ns != nullptr && node->ns->prefix != nullptr) {
                     qname = std::string(chars(node->ns->prefix)) + ":" + chars(node->name);
                 } else {
                     qname = chars(node->name);
@@ -1247,15 +1450,19 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
                 std::vector<AttributeEvent> attributes;
                 std::vector<std::string> names;
                 values.clear();
-                for (xmlNsPtr ns = node->nsDef; m_settings.namespaces && ns != nullptr;
-                     ns = ns->next) {
+                // A declaration libxml2 made up for an unbound prefix has
+                // no URI and was never written.
+                for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
+                    if (ns->href == nullptr) {
+                        continue;
+                    }
                     names.push_back(ns->prefix != nullptr
                                         ? std::string("xmlns:") + chars(ns->prefix)
                                         : std::string("xmlns"));
-                    values.push_back(ns->href != nullptr ? chars(ns->href) : "");
+                    values.push_back(chars(ns->href));
                 }
                 for (xmlAttrPtr a = node->properties; a != nullptr; a = a->next) {
-                    if (m_settings.namespaces && a->ns != nullptr && a->ns->prefix != nullptr) {
+                    if (a->ns != nullptr && a->ns->prefix != nullptr) {
                         names.push_back(std::string(chars(a->ns->prefix)) + ":" + chars(a->name));
                     } else {
                         names.push_back(chars(a->name));
@@ -1265,15 +1472,23 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
                     xmlFree(value);
                 }
                 std::size_t index = 0;
-                for (xmlNsPtr ns = node->nsDef; m_settings.namespaces && ns != nullptr;
-                     ns = ns->next, ++index) {
+                for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
+                    if (ns->href == nullptr) {
+                        continue;
+                    }
                     AttributeEvent a;
                     a.qname = Utf8(names[index].data(), names[index].size());
-                    a.localName = ns->prefix != nullptr ? range(ns->prefix) : Utf8("xmlns", 5);
-                    a.prefix = ns->prefix != nullptr ? Utf8("xmlns", 5) : Utf8();
-                    a.uri = Utf8(kXmlnsUri, std::strlen(kXmlnsUri));
+                    if (m_settings.namespaces) {
+                        a.localName = ns->prefix != nullptr ? range(ns->prefix) : Utf8("xmlns", 5);
+                        a.prefix = ns->prefix != nullptr ? Utf8("xmlns", 5) : Utf8();
+                        a.uri = Utf8(kXmlnsUri, std::strlen(kXmlnsUri));
+                    } else {
+                        a.localName = a.qname;
+                    }
                     a.value = Utf8(values[index].data(), values[index].size());
+                    a.type = AttributeType::CData;
                     attributes.push_back(a);
+                    ++index;
                 }
                 for (xmlAttrPtr p = node->properties; p != nullptr; p = p->next, ++index) {
                     AttributeEvent a;
@@ -1331,6 +1546,23 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
                     chargeExpansion(m_sink.endEntityReference(range(node->name)));
                     break;
                 }
+                if (reparseDepth >= 0) {
+                    // Content parsed apart from the document: a nested
+                    // reference gets its entity's content parsed the same
+                    // way, when the sink wants it (asked before the
+                    // reference begins, which may settle it).
+                    xmlEntityPtr entity =
+                        node->doc != nullptr ? xmlGetDocEntity(node->doc, node->name) : nullptr;
+                    const bool give = entity != nullptr &&
+                                      entity->etype == XML_INTERNAL_GENERAL_ENTITY &&
+                                      m_sink.wantsEntityContent(range(node->name));
+                    m_sink.startEntityReference(range(node->name));
+                    if (give) {
+                        giveEntityContent(entity, reparseDepth + 1);
+                    }
+                    chargeExpansion(m_sink.endEntityReference(range(node->name)));
+                    break;
+                }
                 m_sink.startEntityReference(range(node->name));
                 stack.push_back({node, true});
                 xmlEntityPtr entity =
@@ -1348,6 +1580,76 @@ void LibxmlDriver::replayContent(_xmlNode* first) {
             default:
                 break;
         }
+    }
+}
+
+void LibxmlDriver::giveUnreferencedEntities(_xmlParserCtxt* c) {
+    if (c->myDoc == nullptr || !active()) {
+        return;
+    }
+    std::vector<xmlEntityPtr> entities;
+    xmlDtdPtr subsets[2] = {c->myDoc->intSubset, c->myDoc->extSubset};
+    for (xmlDtdPtr dtd : subsets) {
+        if (dtd == nullptr || dtd->entities == nullptr) {
+            continue;
+        }
+        xmlHashScan(
+            static_cast<xmlHashTablePtr>(dtd->entities),
+            [](void* payload, void* data, const xmlChar*) {
+                auto* entity = static_cast<xmlEntityPtr>(payload);
+                if (entity->etype == XML_INTERNAL_GENERAL_ENTITY) {
+                    static_cast<std::vector<xmlEntityPtr>*>(data)->push_back(entity);
+                }
+            },
+            &entities);
+    }
+    for (xmlEntityPtr entity : entities) {
+        if (!active()) {
+            break;
+        }
+        if (!m_sink.wantsEntityContent(range(entity->name))) {
+            continue;
+        }
+        m_sink.startEntityContent(range(entity->name));
+        giveEntityContent(entity, 0);
+        m_sink.endEntityContent();
+    }
+    m_current = c;
+}
+
+void LibxmlDriver::giveEntityContent(_xmlEntity* entity, int depth) {
+    // Deeper than any reference may nest (a cycle, which only a reference
+    // in the document would have shown): the content is left out.
+    if (depth > kMaxEntityDepth || entity->content == nullptr || entity->length == 0 ||
+        m_context == nullptr || m_context->myDoc == nullptr ||
+        !chargeExpansion(static_cast<std::size_t>(entity->length) + 16)) {
+        return;
+    }
+    // The text is parsed as content of a stand-in element that is not in
+    // the document, with the document's declarations; its problems are not
+    // the document's (no reference made them part of it) and stay silent.
+    xmlNodePtr holder = xmlNewDocNode(m_context->myDoc, nullptr, xml("entity"), nullptr);
+    if (holder == nullptr) {
+        throw std::bad_alloc();
+    }
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_DTDATTR;
+    if (!m_settings.namespaces) {
+        options |= XML_PARSE_SAX1;
+    }
+    xmlNodePtr list = nullptr;
+    const xmlParserErrors result =
+        xmlParseInNodeContext(holder, chars(entity->content), entity->length, options, &list);
+    struct Release {
+        xmlNodePtr holder;
+        xmlNodePtr& list;
+        ~Release() {
+            xmlFreeNodeList(list);
+            xmlFreeNode(holder);
+        }
+    } release{holder, list};
+    m_current = m_context;
+    if (result == XML_ERR_OK && list != nullptr) {
+        replayContent(list, depth);
     }
 }
 
@@ -1480,6 +1782,7 @@ void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localn
     }
     event.attributes = m_attributes.data();
     event.attributeCount = total;
+    checkStandaloneValues(c, event);
     chargeEntityContent(localLength + 16);
     pushElement(localname, prefix);
     m_sink.startElement(event);
@@ -1551,6 +1854,7 @@ void LibxmlDriver::startElementPlain(_xmlParserCtxt* c, const unsigned char* nam
     }
     event.attributes = m_attributes.data();
     event.attributeCount = m_attributes.size();
+    checkStandaloneValues(c, event);
     chargeEntityContent(event.qname.size + 16);
     pushElement(name, nullptr);
     m_sink.startElement(event);
@@ -1622,13 +1926,26 @@ void LibxmlDriver::pushElement(const unsigned char* localname, const unsigned ch
                                         ? xmlGetDtdQElementDesc(dtd, localname, prefix)
                                         : xmlGetDtdElementDesc(dtd, localname);
             if (element != nullptr && element->etype != XML_ELEMENT_TYPE_UNDEFINED) {
-                elementContent = element->etype == XML_ELEMENT_TYPE_ELEMENT ||
-                                 element->etype == XML_ELEMENT_TYPE_EMPTY;
+                elementContent = element->etype == XML_ELEMENT_TYPE_ELEMENT ? kElementContent
+                                 : element->etype == XML_ELEMENT_TYPE_EMPTY ? kEmptyContent
+                                                                            : 0;
                 break;
             }
         }
     }
     m_elementContent.push_back(elementContent);
+    if (m_settings.validate) {
+        // One string per depth, reused from element to element.
+        if (m_openNames.size() < m_elementContent.size()) {
+            m_openNames.emplace_back();
+        }
+        std::string& name = m_openNames[m_elementContent.size() - 1];
+        name.clear();
+        if (prefix != nullptr) {
+            name.append(chars(prefix)).push_back(':');
+        }
+        name.append(chars(localname));
+    }
     m_startLines.push_back(
         m_current != nullptr && m_current->input != nullptr ? m_current->input->line : 0);
 }
@@ -1643,12 +1960,167 @@ void LibxmlDriver::popElement() {
     }
 }
 
+namespace {
+
+// The attribute values of the start tag that ends just before `end`, as
+// written (quotes off), by qualified name. A start tag holds no '<' but
+// its first.
+void rawAttributes(const xmlChar* begin, const xmlChar* end,
+                   std::vector<std::pair<std::string, std::string>>& out) {
+    out.clear();
+    const xmlChar* p = end;
+    while (p > begin && *(p - 1) != '<') {
+        --p;
+    }
+    if (p == begin) {
+        return;
+    }
+    auto space = [](xmlChar c) { return isXmlSpace(static_cast<char>(c)); };
+    while (p < end && !space(*p) && *p != '>' && *p != '/') {
+        ++p;  // the element's name
+    }
+    while (p < end) {
+        while (p < end && space(*p)) {
+            ++p;
+        }
+        const xmlChar* name = p;
+        while (p < end && !space(*p) && *p != '=' && *p != '>' && *p != '/') {
+            ++p;
+        }
+        const xmlChar* nameEnd = p;
+        while (p < end && space(*p)) {
+            ++p;
+        }
+        if (p >= end || *p != '=' || nameEnd == name) {
+            return;
+        }
+        ++p;
+        while (p < end && space(*p)) {
+            ++p;
+        }
+        if (p >= end || (*p != '"' && *p != '\'')) {
+            return;
+        }
+        const xmlChar quote = *p++;
+        const xmlChar* value = p;
+        while (p < end && *p != quote) {
+            ++p;
+        }
+        if (p >= end) {
+            return;
+        }
+        out.emplace_back(std::string(chars(name), static_cast<std::size_t>(nameEnd - name)),
+                         std::string(chars(value), static_cast<std::size_t>(p - value)));
+        ++p;
+    }
+}
+
+}  // namespace
+
+// A standalone document must not need its external declarations to read
+// its attribute values: a value that the type declared outside the
+// document entity would normalise is a validity error. libxml2 normalises
+// such values before its own check sees them, so the check is made here,
+// on the value as the start tag writes it.
+void LibxmlDriver::checkStandaloneValues(_xmlParserCtxt* c, const ElementEvent& element) {
+    // The declaration as read: libxml2's validation of an ENTITY value
+    // clears the document's own flag to look the entity up.
+    if (!m_settings.validate || m_attributeDeclaredOutside.empty() || m_context == nullptr ||
+        m_context->standalone != 1 || c->input == nullptr || c->input->base == nullptr) {
+        return;
+    }
+    bool pending = false;
+    for (std::size_t i = 0; i < element.attributeCount && !pending; ++i) {
+        pending = element.attributes[i].specified && needsCollapse(element.attributes[i].type);
+    }
+    if (!pending) {
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> raw;
+    rawAttributes(c->input->base, c->input->cur, raw);
+    const std::string elementName(element.qname.data, element.qname.size);
+    for (std::size_t i = 0; i < element.attributeCount; ++i) {
+        const AttributeEvent& a = element.attributes[i];
+        if (!a.specified || !needsCollapse(a.type)) {
+            continue;
+        }
+        const std::string name(a.qname.data, a.qname.size);
+        const auto declared = m_attributeDeclaredOutside.find(elementName + '\x01' + name);
+        // Without namespace processing libxml2 hands its validation the
+        // value as written, and checks declarations of the external subset
+        // itself.
+        if (declared == m_attributeDeclaredOutside.end() || declared->second == kInDocumentEntity ||
+            (!m_settings.namespaces && declared->second == kInExternalSubset)) {
+            continue;
+        }
+        for (const auto& written : raw) {
+            if (written.first != name) {
+                continue;
+            }
+            std::string value = written.second;
+            for (char& ch : value) {
+                if (isXmlSpace(ch)) {
+                    ch = ' ';
+                }
+            }
+            std::string expanded;
+            expandText(value.data(), value.size(), expanded, 0, false);
+            std::string normalised = expanded;
+            collapseSpaces(normalised);
+            if (normalised != expanded) {
+                raiseHere(XML_ERR_ERROR, "standalone: " + name + " on " + elementName +
+                                             " value had to be normalized based on an "
+                                             "external declaration");
+            }
+            break;
+        }
+    }
+}
+
+void LibxmlDriver::checkNotInEmpty(const char* what) {
+    if (m_settings.validate && !m_elementContent.empty() &&
+        m_elementContent.back() == kEmptyContent) {
+        raiseHere(XML_ERR_ERROR, "Element " + openName() + " was declared EMPTY but holds " + what);
+    }
+}
+
+// Whether the text libxml2 just reported came from a character reference:
+// the input then stands right after one ("&#32;", "&#x20;"), where after
+// literal text it stands after that text.
+bool LibxmlDriver::followsCharacterReference(_xmlParserCtxt* c) {
+    const xmlParserInputPtr in = c->input;
+    if (in == nullptr || in->cur == nullptr || in->base == nullptr || in->cur - in->base < 4 ||
+        in->cur[-1] != ';') {
+        return false;
+    }
+    const xmlChar* p = in->cur - 2;
+    while (p > in->base && std::isxdigit(*p)) {
+        --p;
+    }
+    if (*p == 'x' && p > in->base) {
+        --p;
+    }
+    return p > in->base && p[0] == '#' && p[-1] == '&';
+}
+
 void LibxmlDriver::text(_xmlParserCtxt* c, const unsigned char* value, int length, bool cdata) {
     enter(c);
     const Utf8 range(chars(value), static_cast<std::size_t>(length));
     chargeEntityContent(range.size);
     if (cdata) {
         m_sink.cdata(range);
+        return;
+    }
+    if (!m_elementContent.empty() && m_elementContent.back() == kElementContent &&
+        allSpace(value, length) && followsCharacterReference(c)) {
+        // White space written as a character reference is character data,
+        // which element content does not allow: not ignorable.
+        if (m_settings.validate) {
+            raiseHere(XML_ERR_ERROR, "Element " + openName() +
+                                         " has element content but holds a character "
+                                         "reference to white space");
+        }
+        m_sink.characters(range);
         return;
     }
     emitText(range, false);
@@ -1732,7 +2204,15 @@ bool LibxmlDriver::expandText(const char* text, std::size_t length, std::string&
         i = end;
         unsigned long cp = 0;
         if (decodeCharRef(name, nameLength, cp)) {
-            appendCodePoint(out, cp);
+            // A carriage return of the replacement text, marked so at the
+            // declaration: white space like any other there.
+            const bool literal = depth > 0 && nameLength + 2 == kCarriageReturnMarkLength &&
+                                 std::memcmp(name - 1, kCarriageReturnMark, nameLength + 2) == 0;
+            if (literal && normalizeSpace) {
+                out.push_back(' ');
+            } else {
+                appendCodePoint(out, cp);
+            }
             continue;
         }
         const std::string entityName(name, nameLength);
@@ -1828,8 +2308,9 @@ void LibxmlDriver::closeDoctype() {
     if (m_capturing) {
         captureInternalSubset(true);
     }
-    m_sink.endDoctype(m_hadInternalSubset ? Utf8(m_internalSubset.data(), m_internalSubset.size())
-                                          : Utf8());
+    // An empty subset ("[]") says no more than none at all: both are null.
+    const bool subset = m_hadInternalSubset && !m_internalSubset.empty();
+    m_sink.endDoctype(subset ? Utf8(m_internalSubset.data(), m_internalSubset.size()) : Utf8());
 }
 
 void LibxmlDriver::report(const _xmlError& error) {
@@ -1869,7 +2350,59 @@ void LibxmlDriver::report(const _xmlError& error) {
     }
     const DOMChar* systemId = file != nullptr ? cachedSystemId(file) : nullptr;
     int level = error.level;
+    if (error.domain == XML_FROM_PARSER && error.code == XML_ERR_ENTITY_BOUNDARY &&
+        error.ctxt != nullptr &&
+        breaksOnlyNesting(*static_cast<xmlParserCtxtPtr>(error.ctxt), message)) {
+        // libxml2 makes a breach of proper parameter entity nesting, a
+        // validity constraint, fatal. It becomes a validity error, or
+        // nothing without validation, and the parse goes on as if libxml2
+        // had never taken it for fatal.
+        auto* c = static_cast<xmlParserCtxtPtr>(error.ctxt);
+        if (m_nestingContext == nullptr) {
+            m_nestingContext = c;
+            m_nestingRecovery = c->recovery;
+            m_nestingWellFormed = c->wellFormed;
+            m_nestingFatalCount = m_fatalCount;
+            c->recovery = 1;  // keeps libxml2 from disabling its events now
+        }
+        if (!m_settings.validate) {
+            return;
+        }
+        level = XML_ERR_ERROR;
+    }
+    if (error.domain == XML_FROM_NAMESPACE && breaksNamespaceRules(error.code)) {
+        // libxml2 lets a document that breaks the namespace rules through
+        // with an error. Under those rules it is not well-formed; without
+        // them (a colon in a PI target, say) it is no problem at all.
+        if (!m_settings.namespaces) {
+            return;
+        }
+        level = XML_ERR_FATAL;
+    }
     raise(level, toUtf16(message.data(), message.size()), systemId, line, column);
+}
+
+// Whether an "entity boundary" error of libxml2 is about the nesting of
+// parameter entities inside markup (a validity constraint) rather than a
+// parameter entity between declarations that holds only part of one (which
+// is not well-formed). Inside a declaration a content model group is always
+// so; a declaration or conditional section is when it ends in a parameter
+// entity's text, entered after it began. libxml2 tells the group case
+// apart only by its message.
+bool LibxmlDriver::breaksOnlyNesting(const _xmlParserCtxt& c, const std::string& message) {
+    return message.compare(0, 28, "Element content declaration ") == 0 || c.inputNr >= 2;
+}
+
+// Called from the first libxml2 callback after a nesting error: libxml2
+// has marked the document not well-formed by then; unless a fatal error of
+// its own came since, that is taken back.
+void LibxmlDriver::settleNestingError() {
+    xmlParserCtxtPtr c = m_nestingContext;
+    m_nestingContext = nullptr;
+    c->recovery = m_nestingRecovery;
+    if (!m_stopped && m_fatalCount == m_nestingFatalCount) {
+        c->wellFormed = m_nestingWellFormed;
+    }
 }
 
 void LibxmlDriver::raiseHere(int level, const std::string& message) {
@@ -1877,6 +2410,18 @@ void LibxmlDriver::raiseHere(int level, const std::string& message) {
     long column = 0;
     const DOMChar* systemId = m_documentSystemId.c_str();
     xmlParserCtxtPtr c = m_current != nullptr ? m_current : m_context;
+    if (c != nullptr && c->input != nullptr && c->input->filename == nullptr && c != m_context) {
+        // The text of an internal entity has no place of its own: say where
+        // the reference to it stands, in the innermost entity that has one.
+        c = m_context;
+        for (std::size_t i = m_frames.size(); i-- > 0;) {
+            xmlParserCtxtPtr outer = m_frames[i].context;
+            if (outer != nullptr && outer->input != nullptr && outer->input->filename != nullptr) {
+                c = outer;
+                break;
+            }
+        }
+    }
     if (c != nullptr && c->input != nullptr) {
         line = c->input->line;
         column = c->input->col;

@@ -108,12 +108,19 @@ private:
     struct StreamReaderSlot {
         BinInputStream* stream;
         LibxmlDriver* driver;
-        bool main;  // the document entity's stream
+        bool main;     // the document entity's stream
+        bool started;  // its first bytes have been read
+        const DOMChar* systemId;
     };
 
     void reset();
     void finish();
-    _xmlParserInput* makeInput(BinInputStream& stream, _xmlParserCtxt* context);
+    _xmlParserInput* makeInput(BinInputStream& stream, _xmlParserCtxt* context,
+                               const DOMChar* systemId);
+    // A fatal error when the entity starts with a UTF-8 byte order mark and
+    // its declaration names another encoding.
+    void checkByteOrderMark(const unsigned char* bytes, std::size_t length,
+                            const DOMChar* systemId);
     _xmlParserInput* openExternal(const char* url, const char* publicId, const char* literal,
                                   _xmlParserCtxt* context);
 
@@ -121,7 +128,17 @@ private:
     void enter(_xmlParserCtxt* context);
     void popFrame();
     void reference(_xmlParserCtxt* context, const unsigned char* name);
-    void replayContent(_xmlNode* first);
+    // Plays libxml2's tree of content back to the sink. References in it
+    // go into libxml2's entity trees; with `reparseDepth` >= 0 (content
+    // parsed by giveEntityContent, at that nesting) each referenced internal
+    // entity's text is parsed again instead, when the sink wants it.
+    void replayContent(_xmlNode* first, int reparseDepth = -1);
+    // Offers the sink the content of every internal entity (for the DOM:
+    // those no reference in content has built), after the document element.
+    void giveUnreferencedEntities(_xmlParserCtxt* context);
+    // Parses the replacement text of `entity` apart from the document and
+    // plays it to the sink.
+    void giveEntityContent(_xmlEntity* entity, int depth);
     bool isDeclaredDefault(_xmlNode* element, _xmlAttr* attribute, const std::string& value) const;
     void startElementNs(_xmlParserCtxt* context, const unsigned char* localname,
                         const unsigned char* prefix, const unsigned char* uri, int namespaceCount,
@@ -136,6 +153,11 @@ private:
     void popElement();
     void text(_xmlParserCtxt* context, const unsigned char* value, int length, bool cdata);
     void emitText(Utf8 value, bool unused);
+    // Validity errors libxml2 does not report: a comment or processing
+    // instruction (`what`) in an element declared EMPTY.
+    void checkNotInEmpty(const char* what);
+    static bool followsCharacterReference(_xmlParserCtxt* context);
+    void checkStandaloneValues(_xmlParserCtxt* context, const ElementEvent& element);
     void closeDoctype();
     void captureInternalSubset(bool finish);
 
@@ -162,6 +184,8 @@ private:
     void raiseHere(int level, const std::string& message);
     void raise(int level, const std::u16string& message, const DOMChar* systemId, long line,
                long column);
+    static bool breaksOnlyNesting(const _xmlParserCtxt& context, const std::string& message);
+    void settleNestingError();
     void stop();
     void fail(std::exception_ptr error);
     bool active() const { return !m_stopped; }
@@ -192,8 +216,29 @@ private:
     _xmlEntity* m_pendingEntity = nullptr;
     std::size_t m_expanded = 0;
 
-    // Per open element: whether white space directly in it is ignorable.
+    // Per open element: what its declaration allows in it. White space
+    // directly in element content or EMPTY is ignorable.
+    static constexpr unsigned char kElementContent = 1;
+    static constexpr unsigned char kEmptyContent = 2;
     std::vector<unsigned char> m_elementContent;
+    // When validating, the qualified name of the open element at each depth
+    // (index m_elementContent.size() - 1), for messages; kept for reuse.
+    std::vector<std::string> m_openNames;
+    const std::string& openName() const { return m_openNames[m_elementContent.size() - 1]; }
+    // When validating: per attribute declaration ("element\x01attribute" as
+    // written), where it stands: in the document entity, in an external
+    // parameter entity, or in the external subset. The first declaration
+    // counts.
+    static constexpr unsigned char kInDocumentEntity = 0;
+    static constexpr unsigned char kInParameterEntity = 1;
+    static constexpr unsigned char kInExternalSubset = 2;
+    std::unordered_map<std::string, unsigned char> m_attributeDeclaredOutside;
+    // A parameter entity nesting error that libxml2 takes for fatal: its
+    // context and what to give back to it at the next callback.
+    _xmlParserCtxt* m_nestingContext = nullptr;
+    int m_nestingRecovery = 0;
+    int m_nestingWellFormed = 1;
+    std::size_t m_nestingFatalCount = 0;
     // Per open element: the line its start tag ended on.
     std::vector<long> m_startLines;
     bool m_hasElementDecls = false;

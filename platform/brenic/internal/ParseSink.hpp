@@ -104,7 +104,8 @@ public:
     virtual std::size_t endEntityReference(Utf8 name) = 0;
     // The document type declaration: its name and external ids at its start,
     // then its declarations, then endDoctype with the internal subset as
-    // written between the brackets (empty when there is none).
+    // written between the brackets (null when there is none, or it is
+    // empty).
     virtual void startDoctype(Utf8 name, Utf8 publicId, Utf8 systemId) = 0;
     virtual void entityDecl(const EntityDeclEvent& entity) = 0;
     virtual void notationDecl(Utf8 name, Utf8 publicId, Utf8 systemId) = 0;
@@ -113,6 +114,18 @@ public:
     // declaration of an attribute of an element is reported.
     virtual void attributeDefault(Utf8 element, Utf8 attribute, Utf8 value, AttributeType type) = 0;
     virtual void endDoctype(Utf8 internalSubset) = 0;
+    // Whether the sink needs the replacement content of the internal entity
+    // `name`. After the document element the driver asks this of every
+    // internal entity and gives the content of each one wanted between
+    // startEntityContent and endEntityContent; a reference inside comes as
+    // usual, with content between its two calls when this says so. By
+    // default nothing is wanted.
+    virtual bool wantsEntityContent(Utf8 name) {
+        (void)name;
+        return false;
+    }
+    virtual void startEntityContent(Utf8 name) { (void)name; }
+    virtual void endEntityContent() {}
 };
 
 }  // namespace brenic_internal

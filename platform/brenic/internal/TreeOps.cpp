@@ -291,7 +291,8 @@ void TreeOps::setNodeValue(NodeImpl* n, const DOMString& value) {
             setCharacterData(n, viewOf(value));
             break;
         default:
-            checkWritable(n);
+            // Elements, entities, references, notations, document types,
+            // documents and fragments have no value to set.
             break;
     }
 }
@@ -303,10 +304,15 @@ void TreeOps::setPrefix(NodeImpl* n, const DOMString& prefix) {
     }
     DocumentImpl* doc = storageOf(n);
     const DocumentImpl::Name& name = doc->name(n->m_word);
+    std::u16string_view p = viewOf(prefix);
     if (!name.namespaced) {
+        // A Level 1 node has no namespace URI, so no prefix can be given.
+        if (!p.empty()) {
+            fail(NameRules::isName(p) ? DOM_DOMException::NAMESPACE_ERR
+                                      : DOM_DOMException::INVALID_CHARACTER_ERR);
+        }
         return;
     }
-    std::u16string_view p = viewOf(prefix);
     std::u16string_view local = name.localName().view();
     std::u16string_view ns = name.namespaceURI.view();
     std::u16string qname;
@@ -447,6 +453,53 @@ void TreeOps::detachAttr(ElementImpl* e, AttrImpl* attr) {
     doc->changed();
 }
 
+void TreeOps::addDefaultAttributes(ElementImpl* e) {
+    DocumentImpl* doc = storageOf(e);
+    const DocumentImpl::Name& en = doc->name(e->m_word);
+    const auto* defaults = doc->attributeDefaults(en.qname.view());
+    if (defaults == nullptr) {
+        return;
+    }
+    // Copies: interning the attributes' names may move the element's.
+    const bool namespaced = en.namespaced;
+    const std::u16string elementPrefix(namespaced ? en.prefix().view() : u"");
+    const std::u16string elementNamespace(namespaced ? en.namespaceURI.view() : u"");
+    for (const DocumentImpl::AttributeDefault& d : *defaults) {
+        if (findAttr(e, d.attribute)) {
+            continue;
+        }
+        std::uint32_t name;
+        if (namespaced) {
+            // The namespace of a prefixed default depends on where the
+            // element stands; only the prefixes whose namespace is known
+            // here get one: the reserved ones and the element's own.
+            const std::u16string_view qname = d.attribute;
+            const std::size_t colon = qname.find(u':');
+            const std::u16string_view prefix =
+                colon == std::u16string_view::npos ? u"" : qname.substr(0, colon);
+            std::u16string_view ns;
+            if (qname == u"xmlns" || prefix == u"xmlns") {
+                ns = NameRules::kXmlnsNamespace;
+            } else if (prefix == u"xml") {
+                ns = NameRules::kXmlNamespace;
+            } else if (!prefix.empty() && prefix == elementPrefix) {
+                ns = elementNamespace;
+            } else if (!prefix.empty()) {
+                continue;
+            }
+            name = doc->internName(qname, ns, true);
+        } else {
+            name = doc->internName(d.attribute, {}, false);
+        }
+        AttrImpl* a = doc->newAttr(name, false);
+        a->set(NodeImpl::IS_ID, d.isId);
+        if (d.value.length != 0) {
+            appendRaw(a, doc->newCharacterData(3, d.value.units, d.value.length));
+        }
+        link(e->m_firstAttr, e, a, nullptr);
+    }
+}
+
 namespace {
 
 struct Copier {
@@ -472,35 +525,6 @@ struct Copier {
         return to->newCharacterData(s->m_type, s->inlineUnits(), s->m_word);
     }
 
-    // Gives an imported element the attributes that the target document's
-    // type declares defaults for and that it lacks. In a namespace-aware
-    // element an unprefixed default gets no namespace; a prefixed one
-    // (whose namespace depends on context) is left out.
-    void addDefaults(ElementImpl* e) const {
-        const auto* defaults = to->attributeDefaults(to->name(e->m_word).qname.view());
-        if (defaults == nullptr) {
-            return;
-        }
-        // Read once: interning an attribute's name below may grow the name
-        // table and move the element's name.
-        const bool namespaced = to->name(e->m_word).namespaced;
-        for (const DocumentImpl::AttributeDefault& d : *defaults) {
-            if (TreeOps::findAttr(e, d.attribute)) {
-                continue;
-            }
-            bool prefixed = d.attribute.find(u':') != std::u16string::npos;
-            if (namespaced && prefixed) {
-                continue;
-            }
-            AttrImpl* a = to->newAttr(to->internName(d.attribute, {}, namespaced), false);
-            a->set(NodeImpl::IS_ID, d.isId);
-            if (d.value.length != 0) {
-                TreeOps::appendRaw(a, to->newCharacterData(3, d.value.units, d.value.length));
-            }
-            TreeOps::link(e->m_firstAttr, e, a, nullptr);
-        }
-    }
-
     // A copy of `s` without children; elements get their attributes.
     NodeImpl* one(const NodeImpl* s, bool readOnly) const {
         NodeImpl* c = nullptr;
@@ -517,7 +541,7 @@ struct Copier {
                     TreeOps::link(e->m_firstAttr, e, ac, nullptr);
                 }
                 if (mode == TreeOps::CopyMode::Import) {
-                    addDefaults(e);
+                    TreeOps::addDefaultAttributes(e);
                 }
                 c = e;
                 break;

@@ -137,6 +137,12 @@ struct TreeOps {
     // Takes `attr` off `e`; an attribute that the document type gives a
     // default is put back with that default (unspecified).
     static void detachAttr(ElementImpl* e, AttrImpl* attr);
+    // Gives `e` the attributes its document type declares defaults for and
+    // that it lacks, unspecified. On a namespace-aware element an unprefixed
+    // default has no namespace, a prefixed one the namespace its prefix is
+    // known to have (xml, xmlns, the element's own); other prefixed ones are
+    // left out.
+    static void addDefaultAttributes(ElementImpl* e);
 
     // --- copies ---
     static NodeImpl* copy(const NodeImpl* src, DocumentImpl* target, bool deep, CopyMode mode);

@@ -207,7 +207,7 @@ TEST_F(DomDocumentType, ListsEntitiesOfBothSubsetsWithTheirFields) {
     const Expected expected[] = {
         {"logo", "-", "logo.png", "png", ""},
         {"greeting", "-", "-", "-", "Hello <b>world</b>"},
-        {"unused", "-", "-", "-", ""},
+        {"unused", "-", "-", "-", "never referenced"},
         {"ext", "-", "ext.ent", "-", "external <i>text</i>"},
     };
     const DOM_NamedNodeMap entities = doctype.getEntities();

@@ -164,10 +164,17 @@ TEST(SetPrefix, FollowsTheNamespaceRules) {
         EXPECT_EQ(str(n.getNodeName()), c.nameAfter);
         EXPECT_EQ(str(n.getNamespaceURI()), c.ns ? DOMString(c.ns).toUTF8() : "<null>");
     }
-    // Other kinds ignore it; Level 1 nodes keep their name.
+    // Other kinds ignore it; a Level 1 node has no namespace URI to give a
+    // prefix to, as for a node whose namespace URI is null.
     DOM_Element level1 = doc.createElement(u"p:e");
-    level1.setPrefix(u"q");
-    EXPECT_EQ(str(level1.getNodeName()), "p:e");
+    DOM_Attr level1Attr = doc.createAttribute(u"a");
+    for (DOM_Node n : {DOM_Node(level1), DOM_Node(level1Attr)}) {
+        const std::string before = str(n.getNodeName());
+        EXPECT_EQ(codeOf([&] { n.setPrefix(u"q"); }), DOM_DOMException::NAMESPACE_ERR);
+        EXPECT_EQ(codeOf([&] { n.setPrefix(u"1q"); }), DOM_DOMException::INVALID_CHARACTER_ERR);
+        EXPECT_EQ(codeOf([&] { n.setPrefix(DOMString()); }), 0);
+        EXPECT_EQ(str(n.getNodeName()), before);
+    }
     DOM_Text t = doc.createTextNode(u"t");
     t.setPrefix(u"q");
     EXPECT_EQ(str(t.getPrefix()), "<null>");
