@@ -44,9 +44,10 @@
 // of its own that no other side has used; the child measures memory on its
 // first parse, then times warm (one repetition thrown away) and keeps the
 // quickest of kRepetitions. That makes one ratio per run; the program does
-// --runs=N runs (default 5), the two sides in alternating order, and prints
-// the median of each ratio over the runs: "ratio time DOC X", "ratio memory
-// DOC X" and "ratio walk DOC X", ours divided by libxml2's.
+// --runs=N runs (default 5; --shape=NAME runs one shape alone), the two
+// sides in alternating order, and prints the median of each ratio over the
+// runs: "ratio time DOC X", "ratio memory DOC X" and "ratio walk DOC X",
+// ours divided by libxml2's.
 
 #include <malloc.h>
 
@@ -485,13 +486,20 @@ std::vector<double> measure(const Document& doc, const Side<Tree>& side, const c
 
 int main(int argc, char** argv) {
     int runs = 5;
+    std::string only;  // one shape alone, for profiling
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0) {
             runs = std::atoi(argv[i] + 7);
+        } else if (std::strncmp(argv[i], "--shape=", 8) == 0) {
+            only = argv[i] + 8;
+        } else {
+            runs = 0;
         }
     }
     if (runs < 1) {
-        std::fprintf(stderr, "usage: bench_parse [--runs=N]  (N >= 1, default 5)\n");
+        std::fprintf(stderr,
+                     "usage: bench_parse [--runs=N] [--shape=NAME]  (N >= 1, default 5; NAME "
+                     "one of record, prose, nonascii, deep, small)\n");
         return 2;
     }
     xmlInitParser();
@@ -502,6 +510,20 @@ int main(int argc, char** argv) {
     documents.push_back({"nonascii", u"nonascii.xml", makeNonAsciiDocument(), 1});
     documents.push_back({"deep", u"deep.xml", makeDeepDocument(), 1});
     documents.push_back({"small", u"small.xml", makeSmallDocument(), kSmallCount});
+
+    if (!only.empty()) {
+        std::vector<Document> chosen;
+        for (Document& doc : documents) {
+            if (doc.name == only) {
+                chosen.push_back(std::move(doc));
+            }
+        }
+        if (chosen.empty()) {
+            std::fprintf(stderr, "bench_parse: no shape named %s\n", only.c_str());
+            return 2;
+        }
+        documents = std::move(chosen);
+    }
 
     const Side<DOM_Document> ours{parseOurs, walkOursTree, freeOurs, isNullOurs};
     const Side<xmlDocPtr> theirs{parseLibxml2, walkLibxml2Tree, freeLibxml2, isNullLibxml2};
