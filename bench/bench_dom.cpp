@@ -7,9 +7,14 @@
 //
 // Also times the same tree made by the parsers' one-pass builder.
 //
-// Prints, per phase, the time per node of each and the ratio ours/libxml2,
-// and the bytes per node each holds for the tree.
+// Each side runs in a child process of its own, forked from the same
+// parent state, so that neither works on memory the other has freed (see
+// bench/ForkedSide.hpp); each phase is timed warm, the quickest of several
+// repetitions. Every run prints the time per node of each phase and the
+// bytes per node each tree holds; at the end come the medians over the runs
+// (--runs=N, default 5) of the ratios ours/libxml2 per phase.
 
+#include "bench/ForkedSide.hpp"
 #include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/internal/DocumentBuilder.hpp"
 #include "platform/brenic/internal/DocumentImpl.hpp"
@@ -27,6 +32,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,16 +41,6 @@ constexpr int kItems = 499;
 constexpr double kNodes = 1.0 + kGroups + 2.0 * kGroups * kItems;  // document element included
 
 using Clock = std::chrono::steady_clock;
-
-// Best seconds per phase, by name.
-std::map<std::string, double> g_best;
-
-void record(const std::string& name, double seconds) {
-    auto it = g_best.find(name);
-    if (it == g_best.end() || seconds < it->second) {
-        g_best[name] = seconds;
-    }
-}
 
 double since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -169,133 +165,123 @@ unsigned long walkXml(xmlNodePtr root) {
     return sum;
 }
 
-void BM_Build_Brenic(benchmark::State& state) {
-    for (auto _ : state) {
-        auto start = Clock::now();
-        DOM_Document doc = buildOurs();
-        double t = since(start);
-        state.SetIterationTime(t);
-        record("build brenic", t);
-        state.PauseTiming();
-        doc = DOM_Document();
-        state.ResumeTiming();
-    }
-}
+constexpr int kRepetitions = 5;
 
-void BM_Builder_Brenic(benchmark::State& state) {
-    for (auto _ : state) {
-        auto start = Clock::now();
+// Our side's figures: seconds of build, builder, walk and destroy, and the
+// bytes the tree holds.
+std::vector<double> measureOurs() {
+    forkedside::keepHeapWarm();
+    std::vector<double> figures;
+    figures.push_back(forkedside::quickest(kRepetitions, [] {
+        const Clock::time_point start = Clock::now();
+        DOM_Document doc = buildOurs();
+        const double t = since(start);
+        doc = DOM_Document();
+        return t;
+    }));
+    figures.push_back(forkedside::quickest(kRepetitions, [] {
+        const Clock::time_point start = Clock::now();
         DOM_Document doc = buildWithBuilder();
-        double t = since(start);
-        state.SetIterationTime(t);
-        record("builder brenic", t);
-        state.PauseTiming();
+        const double t = since(start);
         doc = DOM_Document();
-        state.ResumeTiming();
-    }
-}
-
-void BM_Build_Libxml2(benchmark::State& state) {
-    for (auto _ : state) {
-        auto start = Clock::now();
-        xmlDocPtr doc = buildXml();
-        double t = since(start);
-        state.SetIterationTime(t);
-        record("build libxml2", t);
-        xmlFreeDoc(doc);
-    }
-}
-
-void BM_Walk_Brenic(benchmark::State& state) {
-    DOM_Document doc = buildOurs();
-    for (auto _ : state) {
-        auto start = Clock::now();
-        benchmark::DoNotOptimize(walkOurs(doc.getDocumentElement()));
-        double t = since(start);
-        state.SetIterationTime(t);
-        record("walk brenic", t);
-    }
-}
-
-void BM_Walk_Libxml2(benchmark::State& state) {
-    xmlDocPtr doc = buildXml();
-    for (auto _ : state) {
-        auto start = Clock::now();
-        benchmark::DoNotOptimize(walkXml(xmlDocGetRootElement(doc)));
-        double t = since(start);
-        state.SetIterationTime(t);
-        record("walk libxml2", t);
-    }
-    xmlFreeDoc(doc);
-}
-
-void BM_Destroy_Brenic(benchmark::State& state) {
-    for (auto _ : state) {
+        return t;
+    }));
+    {
         DOM_Document doc = buildOurs();
-        auto start = Clock::now();
-        doc = DOM_Document();
-        double t = since(start);
-        state.SetIterationTime(t);
-        record("destroy brenic", t);
+        figures.push_back(forkedside::quickest(kRepetitions, [&doc] {
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(walkOurs(doc.getDocumentElement()));
+            return since(start);
+        }));
+        figures.push_back(forkedside::quickest(kRepetitions, [] {
+            DOM_Document d = buildOurs();
+            const Clock::time_point start = Clock::now();
+            d = DOM_Document();
+            return since(start);
+        }));
+        figures.push_back(static_cast<double>(storageOf(HandleAccess::impl(doc))->bytesReserved()));
     }
+    return figures;
 }
 
-void BM_Destroy_Libxml2(benchmark::State& state) {
-    for (auto _ : state) {
+// libxml2's side: build, walk and destroy seconds, and the tree's bytes.
+std::vector<double> measureLibxml2() {
+    forkedside::keepHeapWarm();
+    xmlMemSetup(countFree, countMalloc, countRealloc, countStrdup);
+    xmlInitParser();
+    std::vector<double> figures;
+    figures.push_back(forkedside::quickest(kRepetitions, [] {
+        const Clock::time_point start = Clock::now();
         xmlDocPtr doc = buildXml();
-        auto start = Clock::now();
+        const double t = since(start);
         xmlFreeDoc(doc);
-        double t = since(start);
-        state.SetIterationTime(t);
-        record("destroy libxml2", t);
-    }
-}
-
-BENCHMARK(BM_Build_Brenic)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Builder_Brenic)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Build_Libxml2)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Walk_Brenic)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Walk_Libxml2)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Destroy_Brenic)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Destroy_Libxml2)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-
-double bytesOurs() {
-    DOM_Document doc = buildOurs();
-    return static_cast<double>(storageOf(HandleAccess::impl(doc))->bytesReserved());
-}
-
-double bytesXml() {
-    std::size_t before = g_xmlBytes;
+        return t;
+    }));
+    const std::size_t before = g_xmlBytes;
     xmlDocPtr doc = buildXml();
-    double bytes = static_cast<double>(g_xmlBytes - before);
+    const double bytes = static_cast<double>(g_xmlBytes - before);
+    figures.push_back(forkedside::quickest(kRepetitions, [doc] {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(walkXml(xmlDocGetRootElement(doc)));
+        return since(start);
+    }));
     xmlFreeDoc(doc);
-    return bytes;
+    figures.push_back(forkedside::quickest(kRepetitions, [] {
+        xmlDocPtr d = buildXml();
+        const Clock::time_point start = Clock::now();
+        xmlFreeDoc(d);
+        return since(start);
+    }));
+    figures.push_back(bytes);
+    xmlCleanupParser();
+    return figures;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    xmlMemSetup(countFree, countMalloc, countRealloc, countStrdup);
-    xmlInitParser();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    std::printf("nodes %.0f\n", kNodes);
-    for (const char* phase : {"build", "walk", "destroy"}) {
-        double ours = g_best[std::string(phase) + " brenic"];
-        double theirs = g_best[std::string(phase) + " libxml2"];
-        std::printf("%s ns/node brenic %.2f libxml2 %.2f\n", phase, ours * 1e9 / kNodes,
-                    theirs * 1e9 / kNodes);
-        std::printf("ratio time %s %.3f\n", phase, theirs > 0 ? ours / theirs : 0.0);
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--runs=", 7) == 0) {
+            runs = std::atoi(argv[i] + 7);
+        }
     }
-    std::printf("builder ns/node brenic %.2f (one-pass builder, for reference)\n",
-                g_best["builder brenic"] * 1e9 / kNodes);
-    std::printf("ratio time builder %.3f\n", g_best["builder brenic"] / g_best["build libxml2"]);
-    double ours = bytesOurs();
-    double theirs = bytesXml();
-    std::printf("bytes/node brenic %.1f libxml2 %.1f\n", ours / kNodes, theirs / kNodes);
-    std::printf("ratio memory %.3f\n", ours / theirs);
-    xmlCleanupParser();
+    if (runs < 1) {
+        std::fprintf(stderr, "usage: bench_dom [--runs=N]  (N >= 1, default 5)\n");
+        return 2;
+    }
+    enum { kBuild, kBuilder, kWalk, kDestroy, kBytes };
+    enum { kXmlBuild, kXmlWalk, kXmlDestroy, kXmlBytes };
+    std::map<std::string, std::vector<double>> ratios;
+    std::printf("nodes %.0f\n", kNodes);
+    for (int run = 0; run < runs; ++run) {
+        std::vector<double> a;
+        std::vector<double> b;
+        if (run % 2 == 0) {
+            a = forkedside::run("bench_dom", measureOurs);
+            b = forkedside::run("bench_dom", measureLibxml2);
+        } else {
+            b = forkedside::run("bench_dom", measureLibxml2);
+            a = forkedside::run("bench_dom", measureOurs);
+        }
+        std::printf(
+            "run %d ns/node brenic: build %.2f builder %.2f walk %.2f destroy %.3f | libxml2: "
+            "build %.2f walk %.2f destroy %.2f | bytes/node brenic %.1f libxml2 %.1f\n",
+            run + 1, a[kBuild] * 1e9 / kNodes, a[kBuilder] * 1e9 / kNodes, a[kWalk] * 1e9 / kNodes,
+            a[kDestroy] * 1e9 / kNodes, b[kXmlBuild] * 1e9 / kNodes, b[kXmlWalk] * 1e9 / kNodes,
+            b[kXmlDestroy] * 1e9 / kNodes, a[kBytes] / kNodes, b[kXmlBytes] / kNodes);
+        ratios["time build"].push_back(a[kBuild] / b[kXmlBuild]);
+        ratios["time walk"].push_back(a[kWalk] / b[kXmlWalk]);
+        ratios["time destroy"].push_back(a[kDestroy] / b[kXmlDestroy]);
+        ratios["time builder"].push_back(a[kBuilder] / b[kXmlBuild]);
+        ratios["memory"].push_back(a[kBytes] / b[kXmlBytes]);
+    }
+    std::printf(
+        "medians over %d runs, ours / libxml2 (builder: the one-pass builder against "
+        "libxml2's build, for reference):\n",
+        runs);
+    for (const char* name : {"time build", "time walk", "time destroy", "time builder", "memory"}) {
+        std::printf("ratio %s %.4f\n", name, forkedside::median(ratios[name]));
+    }
     return 0;
 }

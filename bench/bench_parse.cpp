@@ -1,11 +1,18 @@
 // bench_parse: our DOM parser against libxml2's own tree, on the same
-// bytes, in the same run.
+// bytes, each side in a process of its own.
 //
-// Two documents of about 20 MB are generated: a record-like one (many small
-// elements with attributes, short texts, a comment per record and an
-// internal-subset entity referenced in every record) and a prose-like one
-// (long mixed content, CDATA sections, character references). For each:
+// Five document shapes are generated, each about 20 MB except the last:
+// - record: many small elements with attributes, short texts, a comment per
+//   record and an internal-subset entity referenced in every record;
+// - prose: long mixed content, CDATA sections, character references;
+// - nonascii: prose-like text and attribute values in Greek, Cyrillic,
+//   accented Latin and CJK (two- and three-byte UTF-8, a few four-byte);
+// - deep: elements nested 200 levels deep, each level with an attribute
+//   and a short text, over and over;
+// - small: one document of about 2 KB, parsed kSmallCount times, every copy
+//   kept alive (the figures are for all copies together).
 //
+// For each shape and side:
 // - time: DOMParser::parse of a MemBufInputSource that borrows the bytes,
 //   against xmlReadMemory building libxml2's tree (options 0: entity
 //   references kept, no DTD loading, namespaces processed, as with our
@@ -18,11 +25,11 @@
 //   malloc), so the bytes in use that mallinfo2() reports (arena chunks
 //   plus mmap'ed chunks) are read before the parse and again after it,
 //   with only the document left alive; the difference is what the
-//   document holds, allocator overhead included for both alike. Our
-//   library keeps the blocks of dead documents (up to 64 MiB) for the next
-//   ones, as the C library keeps libxml2's freed nodes in its free lists:
-//   those blocks are free memory held by no document, so they are taken
-//   out of the figure, as mallinfo2 leaves free chunks out of libxml2's.
+//   document holds, allocator overhead included for both alike. It is
+//   measured on the child's first parse, before any other. Our library
+//   keeps the blocks of dead documents (up to 64 MiB) for the next ones:
+//   those are free memory held by no document and are left out, as
+//   mallinfo2 leaves libxml2's freed chunks out.
 // - walk: a depth-first walk of the parsed tree, reading every node's name
 //   and value (attributes included) through our handles, against the same
 //   walk over libxml2's xmlNode and xmlAttr structures. An entity
@@ -30,27 +37,35 @@
 //   entity's content among its references rather than giving each its own
 //   children, so neither walk goes below a reference. The walks sum the
 //   first code unit of each name and value so that every string is read,
-//   and they print how many nodes each side visited.
+//   and the node counts of both sides are printed.
 //
-// Times are the quickest of three repetitions on each side. At the end it
-// prints, per document, "ratio time DOC X", "ratio memory DOC X" and "ratio
-// walk DOC X", ours divided by libxml2's.
+// Method (see bench/ForkedSide.hpp for why): every side of every shape runs
+// in a child process forked from the same parent state, so each has a heap
+// of its own that no other side has used; the child measures memory on its
+// first parse, then times warm (one repetition thrown away) and keeps the
+// quickest of kRepetitions. That makes one ratio per run; the program does
+// --runs=N runs (default 5; --shape=NAME runs one shape alone), the two
+// sides in alternating order, and prints the median of each ratio over the
+// runs: "ratio time DOC X", "ratio memory DOC X" and "ratio walk DOC X",
+// ours divided by libxml2's.
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <cmath>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/ForkedSide.hpp"
 #include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/DOM_NamedNodeMap.hpp"
@@ -171,10 +186,100 @@ std::string makeProseDocument() {
     return out;
 }
 
+const char* const kForeignWords[] = {
+    "καλημέρα", "θάλασσα",  "φως",    "λόγος", "ποταμός", "πέτρα",  "δρόμος", "ήλιος",
+    "утро",     "письмо",   "гавань", "окно",  "сад",     "тишина", "лампа",  "дорога",
+    "café",     "élève",    "Straße", "señor", "façade",  "über",   "naïve",  "garçon",
+    "東京",     "川の流れ", "石",     "朝",    "手紙",    "港",     "窓",     "庭"};
+constexpr std::uint32_t kForeignWordCount = sizeof(kForeignWords) / sizeof(kForeignWords[0]);
+
+void appendForeignWords(std::string& out, Random& random, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            out += ' ';
+        }
+        out += kForeignWords[random.below(kForeignWordCount)];
+    }
+}
+
+std::string makeNonAsciiDocument() {
+    Random random;
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<library>\n";
+    for (unsigned int n = 1; out.size() < kTargetBytes; ++n) {
+        out += "<volume n=\"" + std::to_string(n) + "\" title=\"";
+        appendForeignWords(out, random, 3);
+        out += "\">\n<heading>";
+        appendForeignWords(out, random, 4);
+        out += "</heading>\n";
+        for (int para = 0; para < 6; ++para) {
+            out += "<para>";
+            appendForeignWords(out, random, 30 + static_cast<int>(random.below(40)));
+            if (random.below(4) == 0) {
+                out += " <em>";
+                appendForeignWords(out, random, 2);
+                out += "</em> \xF0\x9F\x8C\x8A ";  // U+1F30A, four bytes
+            }
+            out += "</para>\n";
+        }
+        out += "</volume>\n";
+    }
+    out += "</library>\n";
+    return out;
+}
+
+std::string makeDeepDocument() {
+    constexpr int kDepth = 200;
+    Random random;
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<tree>\n";
+    while (out.size() < kTargetBytes) {
+        for (int level = 0; level < kDepth; ++level) {
+            out += "<node level=\"" + std::to_string(level) + "\">";
+            out += kWords[random.below(kWordCount)];
+        }
+        for (int level = 0; level < kDepth; ++level) {
+            out += "</node>";
+        }
+        out += '\n';
+    }
+    out += "</tree>\n";
+    return out;
+}
+
+// About 2 KB: a short message with a header, a few items and a note.
+std::string makeSmallDocument() {
+    Random random;
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<message id=\"m1\" version=\"2\">\n"
+        " <header><from>orders@example.org</from><to>shipping@example.org</to>"
+        "<date>2026-12-24</date></header>\n";
+    for (int n = 1; out.size() < 1900; ++n) {
+        out += " <line n=\"" + std::to_string(n) + "\" sku=\"A-" +
+               std::to_string(random.below(10000)) + "\" qty=\"" +
+               std::to_string(1 + random.below(9)) + "\">";
+        appendWords(out, random, 4);
+        out += "</line>\n";
+    }
+    out += " <note>";
+    appendWords(out, random, 8);
+    out += "</note>\n</message>\n";
+    return out;
+}
+
+// How many copies of the small document are parsed and kept alive.
+constexpr int kSmallCount = 10000;
+// Repetitions per side in each run, after one that is thrown away.
+constexpr int kRepetitions = 3;
+
 struct Document {
     std::string name;
     std::u16string systemId;
     std::string bytes;
+    int copies;  // documents parsed per repetition, all kept alive
 };
 
 DOM_Document parseOurs(const Document& doc) {
@@ -283,167 +388,185 @@ WalkSum walkLibxml2(xmlDocPtr document) {
     return walk;
 }
 
-// Keeps, per benchmark (by the name it was registered with), the least mean
-// real time per iteration over its repetitions: the machine is shared, and
-// the quickest repetition is the one least disturbed. A benchmark that did
-// not run gives NaN, so that a ratio without both sides shows as nan. It
-// prints what the console reporter prints, in colour only on a terminal.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+using Clock = std::chrono::steady_clock;
 
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) {
-                continue;
-            }
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const auto found = m_seconds.find(run.run_name.function_name);
-            if (found == m_seconds.end() || seconds < found->second) {
-                m_seconds[run.run_name.function_name] = seconds;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double seconds(const std::string& name) const {
-        const auto found = m_seconds.find(name);
-        return found == m_seconds.end() ? std::nan("") : found->second;
-    }
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
-private:
-    std::map<std::string, double> m_seconds;
+// What one side's child reports for one shape.
+enum Figure { kMemory, kParse, kWalk, kNodes, kFigureCount };
+
+// One side: how it parses, walks and frees a document.
+template <typename Tree>
+struct Side {
+    Tree (*parse)(const Document&);
+    WalkSum (*walk)(const Tree&);
+    void (*free)(Tree&);
+    bool (*isNull)(const Tree&);
 };
 
-double ratio(double ours, double theirs) {
-    return ours / theirs;
+WalkSum walkOursTree(const DOM_Document& d) {
+    return walkOurs(d);
+}
+void freeOurs(DOM_Document& d) {
+    d = DOM_Document();
+}
+bool isNullOurs(const DOM_Document& d) {
+    return d.isNull();
+}
+WalkSum walkLibxml2Tree(const xmlDocPtr& d) {
+    return walkLibxml2(d);
+}
+void freeLibxml2(xmlDocPtr& d) {
+    xmlFreeDoc(d);
+    d = nullptr;
+}
+bool isNullLibxml2(const xmlDocPtr& d) {
+    return d == nullptr;
+}
+
+// The child's work for one shape: memory on the first parse, then the
+// quickest parse and the quickest walk of all copies.
+template <typename Tree>
+std::vector<double> measure(const Document& doc, const Side<Tree>& side, const char* sideName) {
+    forkedside::keepHeapWarm();
+    std::vector<double> figures(kFigureCount);
+    std::vector<Tree> trees(static_cast<std::size_t>(doc.copies));
+    auto parseAll = [&] {
+        double seconds = 0.0;
+        for (Tree& tree : trees) {
+            const Clock::time_point start = Clock::now();
+            tree = side.parse(doc);
+            seconds += since(start);
+            if (side.isNull(tree)) {
+                std::fprintf(stderr, "bench_parse: %s gave no document for %s\n", sideName,
+                             doc.name.c_str());
+                std::exit(1);
+            }
+        }
+        return seconds;
+    };
+    auto freeAll = [&] {
+        for (Tree& tree : trees) {
+            side.free(tree);
+        }
+    };
+
+    const std::size_t before = heapInUse();
+    parseAll();
+    figures[kMemory] = static_cast<double>(heapInUse() - before) / doc.copies;
+    freeAll();
+
+    figures[kParse] = forkedside::quickest(kRepetitions, [&] {
+        const double seconds = parseAll();
+        freeAll();
+        return seconds;
+    });
+
+    parseAll();
+    WalkSum total;
+    figures[kWalk] = forkedside::quickest(kRepetitions, [&] {
+        const Clock::time_point start = Clock::now();
+        total = WalkSum();
+        for (const Tree& tree : trees) {
+            const WalkSum walk = side.walk(tree);
+            total.nodes += walk.nodes;
+            total.sum += walk.sum;
+        }
+        benchmark::DoNotOptimize(total);
+        return since(start);
+    });
+    figures[kNodes] = static_cast<double>(total.nodes);
+    freeAll();
+    return figures;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    int runs = 5;
+    std::string only;  // one shape alone, for profiling
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--runs=", 7) == 0) {
+            runs = std::atoi(argv[i] + 7);
+        } else if (std::strncmp(argv[i], "--shape=", 8) == 0) {
+            only = argv[i] + 8;
+        } else {
+            runs = 0;
+        }
+    }
+    if (runs < 1) {
+        std::fprintf(stderr,
+                     "usage: bench_parse [--runs=N] [--shape=NAME]  (N >= 1, default 5; NAME "
+                     "one of record, prose, nonascii, deep, small)\n");
+        return 2;
+    }
     xmlInitParser();
 
     std::vector<Document> documents;
-    documents.push_back({"record", u"record.xml", makeRecordDocument()});
-    documents.push_back({"prose", u"prose.xml", makeProseDocument()});
+    documents.push_back({"record", u"record.xml", makeRecordDocument(), 1});
+    documents.push_back({"prose", u"prose.xml", makeProseDocument(), 1});
+    documents.push_back({"nonascii", u"nonascii.xml", makeNonAsciiDocument(), 1});
+    documents.push_back({"deep", u"deep.xml", makeDeepDocument(), 1});
+    documents.push_back({"small", u"small.xml", makeSmallDocument(), kSmallCount});
 
-    // Memory first, on a quiet heap, with one document alive at a time.
-    std::map<std::string, std::pair<double, double>> memory;
-    for (const Document& doc : documents) {
-        std::size_t before = heapInUse();
-        DOM_Document ours = parseOurs(doc);
-        const double oursBytes = static_cast<double>(heapInUse() - before);
-        if (ours.isNull()) {
-            std::fprintf(stderr, "bench_parse: our parser gave no document for %s\n",
-                         doc.name.c_str());
-            return 1;
+    if (!only.empty()) {
+        std::vector<Document> chosen;
+        for (Document& doc : documents) {
+            if (doc.name == only) {
+                chosen.push_back(std::move(doc));
+            }
         }
-        ours = DOM_Document();
-        before = heapInUse();
-        xmlDocPtr theirs = parseLibxml2(doc);
-        const double theirBytes = static_cast<double>(heapInUse() - before);
-        if (theirs == nullptr) {
-            std::fprintf(stderr, "bench_parse: libxml2 gave no document for %s\n",
-                         doc.name.c_str());
-            return 1;
+        if (chosen.empty()) {
+            std::fprintf(stderr, "bench_parse: no shape named %s\n", only.c_str());
+            return 2;
         }
-        xmlFreeDoc(theirs);
-        memory[doc.name] = {oursBytes, theirBytes};
+        documents = std::move(chosen);
     }
 
-    // The walks work on one tree of each side per document, parsed once.
-    std::vector<DOM_Document> oursTrees;
-    std::vector<xmlDocPtr> libxml2Trees;
-    for (const Document& doc : documents) {
-        oursTrees.push_back(parseOurs(doc));
-        libxml2Trees.push_back(parseLibxml2(doc));
-        const WalkSum a = walkOurs(oursTrees.back());
-        const WalkSum b = walkLibxml2(libxml2Trees.back());
-        std::printf("%s: %zu bytes, nodes walked: ours %zu, libxml2 %zu\n", doc.name.c_str(),
-                    doc.bytes.size(), a.nodes, b.nodes);
+    const Side<DOM_Document> ours{parseOurs, walkOursTree, freeOurs, isNullOurs};
+    const Side<xmlDocPtr> theirs{parseLibxml2, walkLibxml2Tree, freeLibxml2, isNullLibxml2};
+
+    // Per shape and figure, one ratio per run.
+    std::map<std::string, std::vector<double>> ratios[kFigureCount];
+    for (int run = 0; run < runs; ++run) {
+        for (const Document& doc : documents) {
+            auto runOurs = [&] {
+                return forkedside::run("bench_parse", [&] { return measure(doc, ours, "ours"); });
+            };
+            auto runTheirs = [&] {
+                return forkedside::run("bench_parse",
+                                       [&] { return measure(doc, theirs, "libxml2"); });
+            };
+            std::vector<double> a;
+            std::vector<double> b;
+            if (run % 2 == 0) {
+                a = runOurs();
+                b = runTheirs();
+            } else {
+                b = runTheirs();
+                a = runOurs();
+            }
+            std::printf(
+                "run %d %-8s %zu bytes x%d: parse ms ours %.2f libxml2 %.2f | walk ms ours %.2f "
+                "libxml2 %.2f | memory KB ours %.1f libxml2 %.1f | nodes ours %.0f libxml2 %.0f\n",
+                run + 1, doc.name.c_str(), doc.bytes.size(), doc.copies, a[kParse] * 1e3,
+                b[kParse] * 1e3, a[kWalk] * 1e3, b[kWalk] * 1e3, a[kMemory] / 1024.0,
+                b[kMemory] / 1024.0, a[kNodes], b[kNodes]);
+            for (int f : {kMemory, kParse, kWalk}) {
+                ratios[f][doc.name].push_back(a[f] / b[f]);
+            }
+        }
     }
 
-    for (std::size_t i = 0; i < documents.size(); ++i) {
-        const Document* doc = &documents[i];
-        benchmark::RegisterBenchmark(("parse/" + doc->name + "/ours").c_str(),
-                                     [doc](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             DOM_Document d = parseOurs(*doc);
-                                             benchmark::DoNotOptimize(d);
-                                             state.PauseTiming();
-                                             d = DOM_Document();
-                                             state.ResumeTiming();
-                                         }
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
-            ->Repetitions(3)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("parse/" + doc->name + "/libxml2").c_str(),
-                                     [doc](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             xmlDocPtr d = parseLibxml2(*doc);
-                                             benchmark::DoNotOptimize(d);
-                                             state.PauseTiming();
-                                             xmlFreeDoc(d);
-                                             state.ResumeTiming();
-                                         }
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
-            ->Repetitions(3)
-            ->UseRealTime();
-        const DOM_Document* ours = &oursTrees[i];
-        benchmark::RegisterBenchmark(("walk/" + doc->name + "/ours").c_str(),
-                                     [ours](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             WalkSum w = walkOurs(*ours);
-                                             benchmark::DoNotOptimize(w);
-                                         }
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5)
-            ->Repetitions(3)
-            ->UseRealTime();
-        xmlDocPtr theirs = libxml2Trees[i];
-        benchmark::RegisterBenchmark(("walk/" + doc->name + "/libxml2").c_str(),
-                                     [theirs](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             WalkSum w = walkLibxml2(theirs);
-                                             benchmark::DoNotOptimize(w);
-                                         }
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5)
-            ->Repetitions(3)
-            ->UseRealTime();
-    }
-
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    for (const Document& doc : documents) {
-        const auto& mem = memory[doc.name];
-        std::printf("memory %s: ours %.1f MB, libxml2 %.1f MB\n", doc.name.c_str(),
-                    mem.first / 1048576.0, mem.second / 1048576.0);
-    }
+    std::printf("medians over %d runs, ours / libxml2:\n", runs);
     for (const Document& doc : documents) {
         const std::string& n = doc.name;
-        std::printf("ratio time %s %.3f\n", n.c_str(),
-                    ratio(reporter.seconds("parse/" + n + "/ours"),
-                          reporter.seconds("parse/" + n + "/libxml2")));
-        std::printf("ratio memory %s %.3f\n", n.c_str(), ratio(memory[n].first, memory[n].second));
-        std::printf("ratio walk %s %.3f\n", n.c_str(),
-                    ratio(reporter.seconds("walk/" + n + "/ours"),
-                          reporter.seconds("walk/" + n + "/libxml2")));
+        std::printf("ratio time %s %.3f\n", n.c_str(), forkedside::median(ratios[kParse][n]));
+        std::printf("ratio memory %s %.3f\n", n.c_str(), forkedside::median(ratios[kMemory][n]));
+        std::printf("ratio walk %s %.3f\n", n.c_str(), forkedside::median(ratios[kWalk][n]));
     }
-
-    for (xmlDocPtr d : libxml2Trees) {
-        xmlFreeDoc(d);
-    }
-    oursTrees.clear();
     xmlCleanupParser();
-    benchmark::Shutdown();
     return 0;
 }

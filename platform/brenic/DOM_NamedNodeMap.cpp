@@ -55,6 +55,9 @@ NodeImpl* findByNS(NodeImpl* first, std::u16string_view ns, std::u16string_view 
 }  // namespace
 
 unsigned int DOM_NamedNodeMap::getLength() const {
+    if (m_node != nullptr && m_kind == ATTRIBUTES) {
+        return static_cast<const ElementImpl*>(m_node)->attributeCount();
+    }
     unsigned int count = 0;
     for (NodeImpl* n = head(m_node, m_kind); n; n = n->m_next) {
         ++count;
@@ -64,8 +67,25 @@ unsigned int DOM_NamedNodeMap::getLength() const {
 
 DOM_Node DOM_NamedNodeMap::item(unsigned int index) const {
     NodeImpl* n = head(m_node, m_kind);
-    for (unsigned int i = 0; n && i < index; ++i) {
+    if (n == nullptr) {
+        return DOM_Node();
+    }
+    unsigned int at = 0;
+    // Carry on from the item found last when it is still in this map and
+    // the document has not changed since: reading the items in order then
+    // costs one step each instead of a walk from the first.
+    const std::uint64_t stamp = storageOf(m_node)->stamp();
+    if (m_cursorStamp == stamp && m_cursorIndex <= index && m_cursorNode->m_parent == m_node) {
+        n = m_cursorNode;
+        at = m_cursorIndex;
+    }
+    for (; n && at < index; ++at) {
         n = n->m_next;
+    }
+    if (n != nullptr) {
+        m_cursorNode = n;
+        m_cursorIndex = index;
+        m_cursorStamp = stamp;
     }
     return HandleAccess::node(n);
 }

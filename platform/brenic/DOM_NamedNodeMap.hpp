@@ -6,12 +6,16 @@
 //
 // The maps of a document type are read-only: setNamedItem(NS) and
 // removeNamedItem(NS) raise NO_MODIFICATION_ALLOWED_ERR. item() past the end
-// gives a null node.
+// gives a null node. The length of an attribute map is kept on its element,
+// and a map handle remembers the item it gave last, so that getLength() and
+// reading the items in order through one handle cost constant time per call.
 //
 // Ownership: a map keeps its node's document alive, like a node handle.
 // Thread-safety as for DOM_Node.
 
 #include "platform/brenic/DOM_Node.hpp"
+
+#include <cstdint>
 
 class BRENIC_EXPORT DOM_NamedNodeMap {
 public:
@@ -30,6 +34,7 @@ public:
         release(m_node);
         m_node = other.m_node;
         m_kind = other.m_kind;
+        m_cursorStamp = 0;
         return *this;
     }
     DOM_NamedNodeMap& operator=(DOM_NamedNodeMap&& other) noexcept {
@@ -37,6 +42,7 @@ public:
             release(m_node);
             m_node = other.m_node;
             m_kind = other.m_kind;
+            m_cursorStamp = 0;
             other.m_node = nullptr;
         }
         return *this;
@@ -81,4 +87,11 @@ private:
 
     NodeImpl* m_node;
     Kind m_kind;
+    // Where item() got to last (m_cursorIndex, m_cursorNode), valid while the
+    // document's change stamp is m_cursorStamp (0: no cursor; stamps start
+    // at 1). A handle object is used by one thread at a time, so item() may
+    // move it although it is const.
+    mutable unsigned int m_cursorIndex = 0;
+    mutable NodeImpl* m_cursorNode = nullptr;
+    mutable std::uint64_t m_cursorStamp = 0;
 };

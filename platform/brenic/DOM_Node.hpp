@@ -4,7 +4,7 @@
 // handle classes of every node kind.
 //
 // Ownership model. Every node of a document is carved out of that document's
-// memory blocks (64 KiB blocks aligned on their size, each of which records
+// memory blocks (4 KiB blocks aligned on their size, each of which records
 // its document; the document object sits in its first block) and lives until
 // the document itself is destroyed; the document, and nothing else, carries a
 // reference count (atomic). Every handle holds exactly one implementation

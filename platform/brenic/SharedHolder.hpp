@@ -20,8 +20,9 @@ public:
 
     // Where every node's block keeps its holder: nodes live in blocks of
     // kNodeBlockSize bytes aligned on their size, whose first word points at
-    // the holder (the node's document).
-    static constexpr std::uintptr_t kNodeBlockSize = 64 * 1024;
+    // the holder (the node's document). The blocks are small so that a small
+    // document needs little memory; a big one takes them many at a time.
+    static constexpr std::uintptr_t kNodeBlockSize = 4 * 1024;
     static SharedHolder* ofNode(const void* node) noexcept {
         return *reinterpret_cast<SharedHolder* const*>(reinterpret_cast<std::uintptr_t>(node) &
                                                        ~(kNodeBlockSize - 1));

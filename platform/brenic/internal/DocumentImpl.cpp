@@ -104,6 +104,14 @@ std::size_t DocumentImpl::NameKeyHash::operator()(const NameKey& k) const noexce
     return h + (k.namespaced ? 1u : 0u);
 }
 
+// Every carving fits a fresh block: the document object in the first, and
+// at most a character data node with kMaxInlineBytes of text in any other.
+static_assert(sizeof(DocumentImpl) + 2 * sizeof(void*) + 8 <= DocumentImpl::kBlockSize,
+              "the document object fits its first block");
+static_assert(DocumentImpl::kMaxInlineBytes + sizeof(CharacterDataImpl) + 2 * sizeof(void*) + 8 <=
+                  DocumentImpl::kBlockSize,
+              "inline text fits a block");
+
 DocumentImpl* DocumentImpl::create(bool typeHolder) {
     void* memory = std::aligned_alloc(kBlockSize, kBlockSize);
     if (memory == nullptr) {

@@ -4,12 +4,14 @@
 // name of its document.
 //
 // Storage. The document itself, its nodes and its strings are carved out of
-// 64 KiB blocks that are aligned on their size; the head of each block
+// 4 KiB blocks that are aligned on their size; the head of each block
 // records the document (first as its SharedHolder, so that handles reach the
 // reference count inline), so any node finds its document from its own
 // address (storageOf) and needs no pointer of its own. The document object
-// sits in its first block. Strings too long for a block get their own
-// heap array, also freed with the document. Character data that an edit
+// sits in its first block, which is all that a small document starts with;
+// the blocks after it come in chunks that double in size up to 1 MiB, so a
+// big document makes few allocations. Strings too long for a block get their
+// own heap array, also freed with the document. Character data that an edit
 // produced lives in reference-counted StringBuffers, in a table of buffer
 // slots (one per node that has one), whose references the document drops when
 // it dies.
@@ -47,8 +49,9 @@
 class BRENIC_EXPORT DocumentImpl final : public ParentNodeImpl, public SharedHolder {
 public:
     static constexpr std::size_t kBlockSize = SharedHolder::kNodeBlockSize;
-    // Strings and inline text up to this many bytes go in the blocks.
-    static constexpr std::size_t kMaxInlineBytes = 8 * 1024;
+    // Strings and inline text up to this many bytes go in the blocks: at most
+    // half a block, so that what is left at the end of a block stays small.
+    static constexpr std::size_t kMaxInlineBytes = 2 * 1024;
 
     // One interned name. Without namespace processing (DOM Level 1 nodes)
     // only the qualified name is set; with it, the local name is the part of
@@ -94,7 +97,7 @@ public:
     // (whole chunks of kFullChunkBytes, process-wide, at most 64 MiB): memory
     // the C library counts as in use but that no document holds.
     static std::size_t reservedChunkBytes() noexcept;
-    static constexpr std::size_t kFullChunkBytes = 16 * kBlockSize;
+    static constexpr std::size_t kFullChunkBytes = 256 * kBlockSize;
 
     // --- names ---
     // The index of a name, interning it. An empty namespace URI means none.
@@ -179,9 +182,10 @@ private:
     ~DocumentImpl() override;
     void newBlock();
 
-    // Blocks after the first come from chunks of several blocks (growing to
-    // kMaxChunkBlocks), so that few, large allocations serve a big document.
-    static constexpr std::size_t kMaxChunkBlocks = 16;
+    // Blocks after the first come from chunks of several blocks (one, then
+    // doubling to kMaxChunkBlocks), so that few, large allocations serve a
+    // big document and a small one takes little more than it uses.
+    static constexpr std::size_t kMaxChunkBlocks = 256;
     std::vector<void*> m_chunks;
     std::vector<std::size_t> m_chunkSizes;  // bytes of each chunk
     char* m_chunkNext = nullptr;

@@ -130,6 +130,9 @@ NodeImpl* TreeOps::nextInTree(const NodeImpl* n, const NodeImpl* root) noexcept 
 }
 
 void TreeOps::link(NodeImpl*& head, NodeImpl* parent, NodeImpl* child, NodeImpl* ref) noexcept {
+    if (child->m_type == 2) {
+        static_cast<ElementImpl*>(parent)->countAttribute(+1);
+    }
     child->m_parent = parent;
     if (head == nullptr) {
         head = child;
@@ -156,6 +159,9 @@ void TreeOps::link(NodeImpl*& head, NodeImpl* parent, NodeImpl* child, NodeImpl*
 }
 
 void TreeOps::unlink(NodeImpl*& head, NodeImpl* child) noexcept {
+    if (child->m_type == 2) {
+        static_cast<ElementImpl*>(child->m_parent)->countAttribute(-1);
+    }
     if (child == head) {
         head = child->m_next;
         if (head) {

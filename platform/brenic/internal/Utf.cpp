@@ -80,13 +80,16 @@ std::size_t utf16Length(const unsigned char* bytes, std::size_t count) noexcept 
 std::size_t toUtf16(const unsigned char* bytes, std::size_t count, DOMChar* out) noexcept {
     std::size_t n = 0;
     std::size_t i = 0;
+    // Short strings (most names and attribute values) take the plain loop
+    // alone: setting up a block of sixteen would cost more than it saves.
+    const bool blocks = count >= 16;
     while (i < count) {
 #if defined(__SSE2__)
         // Widens runs of ASCII sixteen bytes at a time (zero-extending each
         // byte to a unit); a block with a non-ASCII byte falls through to the
         // byte-wise loop below for its ASCII prefix and the sequence itself.
         const __m128i zero = _mm_setzero_si128();
-        while (i + 16 <= count) {
+        while (blocks && i + 16 <= count) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
             const int high = _mm_movemask_epi8(v);
             if (high != 0) {
@@ -105,7 +108,7 @@ std::size_t toUtf16(const unsigned char* bytes, std::size_t count, DOMChar* out)
         // A short ASCII tail is widened by one more load that ends at the
         // last byte and overlaps bytes already done: they are ASCII too, so
         // they sit one unit per byte just before `n` and get the same units.
-        if (i < count && count >= 16 && count - i < 16) {
+        if (blocks && i < count && count - i < 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count - 16));
             if (_mm_movemask_epi8(v) == 0) {
                 DOMChar* at = out + n - (16 - (count - i));
@@ -115,22 +118,50 @@ std::size_t toUtf16(const unsigned char* bytes, std::size_t count, DOMChar* out)
                 break;
             }
         }
-        if (i >= count) {
-            break;
-        }
 #endif
-        if (bytes[i] < 0x80) {
-            out[n++] = bytes[i++];
-            continue;
-        }
-        char32_t cp;
-        i += decode(bytes + i, count - i, cp);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out[n++] = static_cast<DOMChar>(0xD800 + (cp >> 10));
-            out[n++] = static_cast<DOMChar>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out[n++] = static_cast<DOMChar>(cp);
+        // Byte by byte. Text with non-ASCII characters mostly has them in
+        // runs (words), with a few ASCII bytes between (spaces,
+        // punctuation), so the loop stays here until it has seen
+        // kAsciiToBlocks ASCII bytes in a row (or, for short strings, to the
+        // end) rather than going back to the blocks after every character.
+        constexpr std::size_t kAsciiToBlocks = 16;
+        std::size_t ascii = 0;
+        while (i < count && (!blocks || ascii < kAsciiToBlocks)) {
+            const unsigned char b = bytes[i];
+            if (b < 0x80) {
+                out[n++] = b;
+                ++i;
+                ++ascii;
+                continue;
+            }
+            ascii = 0;
+            const std::size_t left = count - i;
+            // Well-formed two- and three-byte sequences, the bulk of
+            // non-ASCII text, are decoded here; the rest by decode().
+            if (b >= 0xC2 && b <= 0xDF && left >= 2 && (bytes[i + 1] & 0xC0) == 0x80) {
+                out[n++] = static_cast<DOMChar>(((b & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
+                i += 2;
+                continue;
+            }
+            if ((b & 0xF0) == 0xE0 && left >= 3 && (bytes[i + 1] & 0xC0) == 0x80 &&
+                (bytes[i + 2] & 0xC0) == 0x80) {
+                const char32_t cp =
+                    ((b & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F);
+                if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+                    out[n++] = static_cast<DOMChar>(cp);
+                    i += 3;
+                    continue;
+                }
+            }
+            char32_t cp;
+            i += decode(bytes + i, left, cp);
+            if (cp >= 0x10000) {
+                cp -= 0x10000;
+                out[n++] = static_cast<DOMChar>(0xD800 + (cp >> 10));
+                out[n++] = static_cast<DOMChar>(0xDC00 + (cp & 0x3FF));
+            } else {
+                out[n++] = static_cast<DOMChar>(cp);
+            }
         }
     }
     return n;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 using domtest::codeOf;
 using domtest::str;
@@ -201,6 +202,115 @@ TEST(AttributeMap, LiveInOrderAndNullPastTheEnd) {
     EXPECT_EQ(m, f.e.getAttributes());
     EXPECT_TRUE(f.e.getFirstChild().getAttributes().getLength() == 0);
     EXPECT_TRUE(f.doc.createTextNode(u"t").getAttributes().isNull());
+}
+
+// The length kept on the element and the item a map handle remembers must
+// follow every way an attribute list changes. One map handle, read in order
+// (so that it steps on from its last item) and then backwards, must give
+// the names a fresh handle gives, after each change in turn.
+TEST(AttributeMap, LengthAndCursorFollowEveryChange) {
+    DocumentBuilder b;
+    b.documentType("doc", nullptr, nullptr, nullptr);
+    b.attributeDefault("item", "kind", "plain");
+    b.startElement("doc");
+    b.startElement("item");
+    b.attribute("kind", "special");
+    b.attribute("a", "1");
+    b.attribute("b", "2");
+    b.endElement();
+    b.endElement();
+    DOM_Document doc = b.finish();
+    DOM_Element item(doc.getDocumentElement().getFirstChild());
+    const DOM_NamedNodeMap kept = item.getAttributes();
+
+    auto inOrder = [](const DOM_NamedNodeMap& m) {
+        std::string out;
+        for (unsigned int i = 0; i < m.getLength(); ++i) {
+            out += str(m.item(i).getNodeName()) + " ";
+        }
+        return out + (m.item(m.getLength()).isNull() ? "." : "past the end not null");
+    };
+    auto backwards = [](const DOM_NamedNodeMap& m) {
+        std::string out;
+        for (unsigned int i = m.getLength(); i-- > 0;) {
+            out = str(m.item(i).getNodeName()) + " " + out;
+        }
+        return out + ".";
+    };
+    struct Case {
+        const char* label;
+        std::function<void()> change;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"as parsed", [] {}, "kind a b ."},
+        {"setAttribute adds at the end", [&] { item.setAttribute(u"c", u"3"); }, "kind a b c ."},
+        {"setAttribute of an existing one keeps the list", [&] { item.setAttribute(u"a", u"9"); },
+         "kind a b c ."},
+        {"removeAttribute from the middle", [&] { item.removeAttribute(u"b"); }, "kind a c ."},
+        {"a removed default comes back at the end", [&] { item.removeAttribute(u"kind"); },
+         "a c kind ."},
+        {"setAttributeNode replaces in place",
+         [&] { item.setAttributeNode(doc.createAttribute(u"a")); }, "a c kind ."},
+        {"setAttributeNS adds", [&] { item.setAttributeNS(u"urn:n", u"p:d", u"4"); },
+         "a c kind p:d ."},
+        {"removeNamedItem on another handle", [&] { item.getAttributes().removeNamedItem(u"a"); },
+         "c kind p:d ."},
+        {"removeAttributeNode of the first",
+         [&] { item.removeAttributeNode(item.getAttributeNode(u"c")); }, "kind p:d ."},
+        {"setNamedItem of a new one",
+         [&] { item.getAttributes().setNamedItem(doc.createAttribute(u"e")); }, "kind p:d e ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Leave the kept handle's cursor on its last item before the change,
+        // and ask for that index first after it.
+        const unsigned int last = kept.getLength() - 1;
+        kept.item(last);
+        c.change();
+        EXPECT_EQ(str(kept.item(last).getNodeName()),
+                  str(item.getAttributes().item(last).getNodeName()));
+        EXPECT_EQ(inOrder(kept), c.names);
+        EXPECT_EQ(inOrder(item.getAttributes()), c.names);
+        const std::string names(c.names);
+        EXPECT_EQ(backwards(kept), names.substr(0, names.size() - 1) + ".");
+    }
+
+    // Copies of the element carry the count, and so do copies of the handle.
+    DOM_Element clone(item.cloneNode(false));
+    EXPECT_EQ(inOrder(clone.getAttributes()), "kind p:d e .");
+    DOM_Document other = DOM_Document::createDocument();
+    DOM_Element imported(other.importNode(item, false));
+    // The default "kind" is not specified, and the other document has no
+    // default for it: an import leaves it behind.
+    EXPECT_EQ(inOrder(imported.getAttributes()), "p:d e .");
+    DOM_NamedNodeMap assigned = clone.getAttributes();
+    assigned.item(2);
+    assigned = kept;
+    clone.removeAttribute(u"e");
+    EXPECT_EQ(inOrder(assigned), "kind p:d e .");
+    EXPECT_EQ(inOrder(clone.getAttributes()), "kind p:d .");
+}
+
+// Past the count an element can hold, the map counts its list instead.
+TEST(AttributeMap, ManyAttributes) {
+    const unsigned int many = 70000;
+    DocumentBuilder b;
+    b.startElement("e");
+    for (unsigned int i = 0; i < many; ++i) {
+        b.attribute(("a" + std::to_string(i)).c_str(), "v");
+    }
+    b.endElement();
+    DOM_Document doc = b.finish();
+    DOM_Element e = doc.getDocumentElement();
+    DOM_NamedNodeMap m = e.getAttributes();
+    EXPECT_EQ(m.getLength(), many);
+    EXPECT_EQ(str(m.item(many - 1).getNodeName()), "a69999");
+    for (unsigned int i = 0; i < 10; ++i) {
+        e.removeAttribute(DOMString::fromUTF8("a" + std::to_string(i)));
+    }
+    EXPECT_EQ(m.getLength(), many - 10);
+    EXPECT_EQ(str(m.item(0).getNodeName()), "a10");
 }
 
 TEST(AttributeReadOnly, AttributesInsideEntityContentRefuseChanges) {

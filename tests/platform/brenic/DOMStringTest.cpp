@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -109,6 +110,59 @@ TEST(DOMStringUtf8, RoundTripsAndReplacesInvalidInput) {
     std::ostringstream out;
     out << DOMString(u"\u00E9");
     EXPECT_EQ(out.str(), "\xC3\xA9");
+}
+
+// Non-ASCII text mostly comes as runs of multi-byte characters with short
+// ASCII gaps; the conversion stays in its byte-wise loop across such runs and
+// returns to sixteen-byte blocks after a long enough ASCII run. Strings made
+// of pieces in a fixed pseudo-random order, short and long, with gaps on
+// either side of that switch, must convert to the pieces' units exactly.
+TEST(DOMStringUtf8, MixedRunsConvertPieceByPiece) {
+    struct Piece {
+        std::string utf8;
+        std::u16string units;
+    };
+    const Piece pieces[] = {
+        {"\xC3\xA9", u"\u00E9"},
+        {"\xD1\x8F", u"\u044F"},
+        {"\xE2\x82\xAC", u"\u20AC"},
+        {"\xE6\x9D\xB1", u"\u6771"},
+        {"\xEF\xBF\xBF", u"\uFFFF"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\x80", u"\uFFFD"},
+        {"\xFF", u"\uFFFD"},
+        {"\xC0\x80", u"\uFFFD\uFFFD"},
+        {"\xE0\x80\x80", u"\uFFFD"},
+        {"\xED\xA0\x80", u"\uFFFD"},
+        // A truncated sequence needs a byte after it that cannot continue it.
+        {"\xE2\x82q", u"\uFFFDq"},
+    };
+    const std::size_t pieceCount = sizeof(pieces) / sizeof(pieces[0]);
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % below;
+    };
+    for (std::size_t length : {1u, 2u, 3u, 5u, 8u, 13u, 40u, 200u}) {
+        for (int variant = 0; variant < 25; ++variant) {
+            std::string utf8;
+            std::u16string expected;
+            for (std::size_t k = 0; k < length; ++k) {
+                // ASCII gaps of 0 to 20 bytes, some longer than a block.
+                const std::size_t gap = next(4) == 0 ? next(21) : next(3);
+                for (std::size_t g = 0; g < gap; ++g) {
+                    const char letter = static_cast<char>('a' + next(26));
+                    utf8 += letter;
+                    expected += static_cast<char16_t>(letter);
+                }
+                const Piece& piece = pieces[next(pieceCount)];
+                utf8 += piece.utf8;
+                expected += piece.units;
+            }
+            SCOPED_TRACE(utf8);
+            EXPECT_EQ(DOMString::fromUTF8(utf8).toU16String(), expected);
+        }
+    }
 }
 
 }  // namespace

@@ -430,8 +430,8 @@ TEST(BuilderUse, DepthFinishAndAbandon) {
               std::string("<r><s a=\"\"></s></r>").size() + 20000);
     EXPECT_TRUE(b->finish().isNull());
     // Its storage: the first block and the 20,000 units of text in a buffer.
-    EXPECT_GE(DocumentBuilder::bytesHeld(doc), 64u * 1024 + 40000u);
-    EXPECT_LT(DocumentBuilder::bytesHeld(doc), 2 * 64u * 1024);
+    EXPECT_GE(DocumentBuilder::bytesHeld(doc), SharedHolder::kNodeBlockSize + 40000u);
+    EXPECT_LT(DocumentBuilder::bytesHeld(doc), 2 * SharedHolder::kNodeBlockSize + 40000u);
     EXPECT_EQ(DocumentBuilder::bytesHeld(DOM_Document()), 0u);
     // A builder dropped before finish frees its document (LeakSanitizer).
     auto abandoned = std::make_unique<DocumentBuilder>();

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -116,6 +117,25 @@ TEST(NavigationCost, NodesAreCompact) {
     EXPECT_LE(DocumentBuilder::bytesHeld(doc), nodes + nodes / 50 + 2 * 64 * 1024);
     EXPECT_EQ(sizeof(DOM_Node), sizeof(void*));
     EXPECT_EQ(sizeof(DOM_Element), sizeof(void*));
+}
+
+// A small document takes a few small blocks, not a big one: a message of
+// about 2 KB (thirty elements with an attribute and a short text each) holds
+// its document object, its nodes and the UTF-16 of its texts (about 6 KB)
+// in at most three blocks, names aside.
+TEST(NavigationCost, SmallDocumentsHoldFewBlocks) {
+    DocumentBuilder b;
+    b.startElement("message");
+    for (int i = 0; i < 30; ++i) {
+        b.startElement("line");
+        b.attribute("n", std::to_string(i));
+        b.text("the quick brown fox jumps over the dog");
+        b.endElement();
+    }
+    b.endElement();
+    DOM_Document doc = b.finish();
+    EXPECT_EQ(doc.getDocumentElement().getChildNodes().getLength(), 30u);
+    EXPECT_LE(DocumentBuilder::bytesHeld(doc), 3 * SharedHolder::kNodeBlockSize);
 }
 
 }  // namespace

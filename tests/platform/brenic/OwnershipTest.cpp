@@ -134,12 +134,18 @@ TEST(Ownership, ManyDocumentsComeAndGo) {
     EXPECT_EQ(str(lists[7].item(0).getFirstChild().getNodeValue()), "changed");
 }
 
+// Units of each text of bigDocument: as long as a text kept in the blocks
+// themselves may be, so that the documents fill their blocks.
+constexpr std::size_t kTextUnits = 1000;
+static_assert(kTextUnits * sizeof(DOMChar) <= DocumentImpl::kMaxInlineBytes,
+              "the texts are kept in the blocks");
+
 // A document of about `bytes` bytes of text, each text node filled with
 // `fill`, built straight through the builder.
 DOM_Document bigDocument(std::size_t bytes, char fill) {
     DocumentBuilder b;
     b.startElement("r");
-    const std::string text(4000, fill);
+    const std::string text(kTextUnits, fill);
     for (std::size_t done = 0; done < bytes; done += 2 * text.size()) {
         b.startElement("t");
         b.text(text);
@@ -152,7 +158,7 @@ DOM_Document bigDocument(std::size_t bytes, char fill) {
 // Whether every text of a document built by bigDocument is whole and filled
 // with `fill`.
 bool filledWith(const DOM_Document& doc, char16_t fill) {
-    const std::u16string expected(4000, fill);
+    const std::u16string expected(kTextUnits, fill);
     std::size_t count = 0;
     for (DOM_Node t = doc.getDocumentElement().getFirstChild(); !t.isNull();
          t = t.getNextSibling(), ++count) {
