@@ -115,7 +115,7 @@ TEST(BrenicProcessingInstructionBridgeTest, EntitiesHoldTheirReplacementText) {
     };
     const std::vector<Case> cases = {
         {u"parsed", u"", u"", 2},  // "text " and <b>
-        {u"word", u"", u"", 0},    // referenced only in a value, which Brenic expands
+        {u"word", u"", u"", 1},    // referenced only in a value: its text is still its child
         {u"pic", u"pic.gif", u"gif", 0},
     };
     for (Mode mode : allModes()) {
