@@ -29,6 +29,12 @@ if(TARGET brenic-liaison)
     set_tests_properties(tool.${name} PROPERTIES LABELS "tools")
   endfunction()
 
+  # What make demo shows: the sample through the liaison, with defaulted
+  # attributes marked, namespaces resolved, entity references kept as nodes
+  # over their content and CDATA kept apart from text.
+  brenic_tool_test(outline_of_sample 0 outline ${PROJECT_SOURCE_DIR}/samples/catalog.xml
+    -- "EXPECT_OUT=\n      #20 element price {urn:example:catalog}\n        #21 attribute currency=\"EUR\" \\(default\\)\n.*\n        #26 entity-ref publisher\n          #27 text \"Northwind & Daughters\"\n.*\n        #49 cdata \"Contains <code> samples & diagrams.\"\n")
+
   set(small ${tool_dir}/small.xml)
   # The outline: built and thread-safe documents are numbered alike; a
   # mapping-mode document is not numbered at all.
