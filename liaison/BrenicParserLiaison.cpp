@@ -23,7 +23,9 @@ BrenicParserLiaison::BrenicParserLiaison(unsigned long theStartingNumber)
       m_documentMap(),
       m_buildBridge(true),
       m_threadSafe(false),
-      m_executionContext(nullptr) {}
+      m_executionContext(nullptr),
+      // Whatever the parser itself does by default.
+      m_externalLoading(DOMParser().getExternalLoading()) {}
 
 BrenicParserLiaison::BrenicParserLiaison(BrenicDOMSupport& /* theSupport */,
                                          unsigned long theStartingNumber)
@@ -173,6 +175,14 @@ void BrenicParserLiaison::setExitOnFirstFatalError(bool newState) {
     m_exitOnFirstFatalError = newState;
 }
 
+ExternalLoading BrenicParserLiaison::getExternalLoading() const {
+    return m_externalLoading;
+}
+
+void BrenicParserLiaison::setExternalLoading(ExternalLoading loading) {
+    m_externalLoading = loading;
+}
+
 unsigned long BrenicParserLiaison::getDocumentNumber() const {
     return m_documentNumber;
 }
@@ -215,6 +225,7 @@ DOMParser* BrenicParserLiaison::CreateDOMParser() {
     theParser->setIncludeIgnorableWhitespace(m_includeIgnorableWhitespace);
     theParser->setDoNamespaces(m_doNamespaces);
     theParser->setExitOnFirstFatalError(m_exitOnFirstFatalError);
+    theParser->setExternalLoading(m_externalLoading);
     if (m_entityResolver != nullptr) {
         theParser->setEntityResolver(m_entityResolver);
     }
@@ -228,6 +239,7 @@ SAXParser* BrenicParserLiaison::CreateSAXParser() {
     theParser->setDoValidation(false);
     theParser->setDoNamespaces(false);
     theParser->setExitOnFirstFatalError(m_exitOnFirstFatalError);
+    theParser->setExternalLoading(m_externalLoading);
     if (m_entityResolver != nullptr) {
         theParser->setEntityResolver(m_entityResolver);
     }

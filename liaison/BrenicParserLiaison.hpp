@@ -25,7 +25,9 @@
 // Settings, as constructed: validation off, ignorable white space kept,
 // namespaces on, stop at the first fatal error, no entity resolver, the
 // liaison itself as error handler, build bridge nodes on, thread-safe off,
-// indent -1 (kept, used by nothing here). Thread-safe implies build-bridge:
+// indent -1 (kept, used by nothing here), and external loading as the
+// parsers have it by default (the external DTD subset and external parameter
+// entities from regular local files; no external general entity). Thread-safe implies build-bridge:
 // setThreadSafe(true) also switches build-bridge on, and
 // setBuildBridgeNodes(false) also switches thread-safe off. Settings affect
 // only parsers and documents made after they change.
@@ -50,6 +52,7 @@
 #include "brenicliaison_export.hpp"
 #include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/ErrorHandler.hpp"
+#include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/SAXParseException.hpp"
 #include "platform/ovrin/XMLParserLiaison.hpp"
 
@@ -135,6 +138,12 @@ public:
     virtual bool getExitOnFirstFatalError() const;
     virtual void setExitOnFirstFatalError(bool newState);
 
+    // Which external resources both parsers read by themselves, when no
+    // entity resolver answers for one (see ExternalLoading). Not virtual, so
+    // that the liaison's table of virtual operations stays as it is.
+    ExternalLoading getExternalLoading() const;
+    void setExternalLoading(ExternalLoading loading);
+
     // The number the next document will receive; nothing changes.
     unsigned long getDocumentNumber() const;
 
@@ -163,17 +172,18 @@ public:
 
 protected:
     // A new DOMParser, owned by the caller, with the liaison's validation,
-    // ignorable white space, namespaces and stop-at-first-fatal-error
-    // settings, its entity resolver (only when set) and its error handler
-    // (even when null). Last, entity reference expansion is switched off:
+    // ignorable white space, namespaces, stop-at-first-fatal-error and
+    // external loading settings, its entity resolver (only when set) and its
+    // error handler (even when null). Last, entity reference expansion is switched off:
     // the bridges present entity references as nodes with the replacement
     // content as their children, so a document keeps both the references and
     // their content, and a processor sees the same text either way.
     virtual DOMParser* CreateDOMParser();
 
     // A new SAXParser, owned by the caller, with validation and namespaces
-    // off whatever the settings say, the stop-at-first-fatal-error setting,
-    // the entity resolver (only when set) and the error handler.
+    // off whatever the settings say, the stop-at-first-fatal-error and
+    // external loading settings, the entity resolver (only when set) and the
+    // error handler.
     virtual SAXParser* CreateSAXParser();
 
     // A new BrenicDocumentBridge over `theBrenicDocument` with the number
@@ -204,4 +214,5 @@ private:
     bool m_buildBridge;
     bool m_threadSafe;
     ExecutionContext* m_executionContext;
+    ExternalLoading m_externalLoading;
 };

@@ -138,8 +138,11 @@ public:
             m_sizes.push_back(0);
             return;
         }
-        // Not a declared entity the builder can hold content for: keep the
-        // content under the reference itself.
+        // Not a declared entity the builder can hold content for (an
+        // undeclared one, say): keep the content under the reference itself.
+        // The refused beginEntity is closed at once, as the builder would
+        // otherwise drop everything up to the end of the enclosing element.
+        m_builder.endEntity();
         m_builder.beginEntityReference(bytes(name));
         m_frames.push_back(Frame::Inline);
         m_sizes.push_back(0);
@@ -280,8 +283,11 @@ void DOMParser::parse(const InputSource& source, bool) {
     settings.exitOnFirstFatal = m_exitOnFirstFatalError;
     settings.entityResolver = m_entityResolver;
     settings.errorHandler = m_errorHandler;
-    // The document copies an entity's content from its first reference.
-    settings.repeatEntityContent = false;
+    settings.externalLoading = m_externalLoading;
+    // A document that keeps its references copies an entity's content from
+    // its first reference. One that expands them has nothing to copy from:
+    // each reference needs the whole content again, as a SAX handler does.
+    settings.repeatEntityContent = m_expandEntityReferences;
     DomSink sink(m_doNamespaces, m_includeIgnorableWhitespace, m_expandEntityReferences);
     brenic_internal::LibxmlDriver driver(sink, settings);
     if (m_errorHandler != nullptr) {

@@ -35,13 +35,25 @@
 //   reference node is made. This is the setting a caller may clear without
 //   losing anything: cleared, every reference stays as a node and its
 //   children still hold the whole content, so the document carries the
-//   same text and markup plus the references themselves.
+//   same text and markup plus the references themselves;
+// - external loading (ExternalLoading::DtdAndParameterEntities): what the
+//   parser reads from local files when the entity resolver does not answer.
+//   The default reads the external DTD subset and external parameter
+//   entities, so that a document's declared defaults, attribute types and
+//   entity declarations keep working, and refuses external general
+//   entities, whose content would land in the document: a document cannot
+//   make the parser copy a local file into what it hands over unless the
+//   application asks for that (AllLocal, or a resolver that answers).
 //
-// External entities are read through the entity resolver or from the local
-// file system, never the network. Limits, each ending the parse in a fatal
-// error: expanded entity text past 16 MiB plus 4 times the document bytes
-// read; entity references nested deeper than 40 levels; elements nested
-// deeper than 1,000,000 levels. Nothing recurses on the nesting depth.
+// External resources are read through the entity resolver or, as the
+// setting above allows, from the local file system; never the network, and
+// only regular files (a FIFO, a device or a directory named by a document is
+// a fatal error at the place that names it). Limits, each ending the parse
+// in a fatal error: expanded entity text past 16 MiB plus 4 times the
+// document bytes read; entity references nested deeper than 40 levels;
+// elements nested deeper than 1,000,000 levels; a text, CDATA, comment or
+// processing instruction node longer than 2^31 - 1 code units ("text too
+// long"). Nothing recurses on the nesting depth.
 //
 // Errors: warnings, errors and fatal errors go to the error handler as
 // SAXParseException (libxml2's message without its trailing newline, system
@@ -63,6 +75,7 @@
 #include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/EntityResolver.hpp"
 #include "platform/brenic/ErrorHandler.hpp"
+#include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/InputSource.hpp"
 
 class BRENIC_EXPORT DOMParser {
@@ -86,6 +99,8 @@ public:
     void setIncludeIgnorableWhitespace(bool include) { m_includeIgnorableWhitespace = include; }
     bool getExpandEntityReferences() const { return m_expandEntityReferences; }
     void setExpandEntityReferences(bool expand) { m_expandEntityReferences = expand; }
+    ExternalLoading getExternalLoading() const { return m_externalLoading; }
+    void setExternalLoading(ExternalLoading loading) { m_externalLoading = loading; }
 
     // Parses the source from its first byte into a new document, replacing
     // the last one. `reuseGrammar` is accepted for callers that pass it; each
@@ -107,6 +122,7 @@ private:
     bool m_exitOnFirstFatalError = true;
     bool m_includeIgnorableWhitespace = true;
     bool m_expandEntityReferences = false;
+    ExternalLoading m_externalLoading = ExternalLoading::DtdAndParameterEntities;
     EntityResolver* m_entityResolver = nullptr;
     ErrorHandler* m_errorHandler = nullptr;
     DOM_Document m_document;

@@ -2,16 +2,49 @@
 
 #include "platform/brenic/internal/ElementListImpl.hpp"
 #include "platform/brenic/internal/HandleAccess.hpp"
+#include "platform/brenic/internal/NodeListSteps.hpp"
+#include "platform/brenic/internal/ParentNodeImpl.hpp"
 #include "platform/brenic/internal/TreeOps.hpp"
 
 namespace {
 
 // The first node at or after `n` (in document order within `root`, `root`
-// itself excluded) that the filter accepts.
+// itself excluded) that the filter accepts; each move counts one step.
 NodeImpl* matchFrom(NodeImpl* n, const NodeImpl* root, const ElementListImpl* filter,
-                    const DocumentImpl* doc) {
+                    const DocumentImpl* doc, std::size_t& steps) {
     while (n && !filter->matches(n, doc)) {
         n = TreeOps::nextInTree(n, root);
+        ++steps;
+    }
+    return n;
+}
+
+// The node before `n` in document order within `root` (null at the first
+// one; `root` itself is never given): the previous sibling's last
+// descendant, or else the parent. Walking a whole subtree backwards this way
+// visits each node once, as nextInTree does forwards.
+NodeImpl* previousInTree(const NodeImpl* n, const NodeImpl* root) noexcept {
+    NodeImpl* previous = TreeOps::previousSibling(n);
+    if (previous == nullptr) {
+        NodeImpl* parent = TreeOps::parentOf(n);
+        return parent == root ? nullptr : parent;
+    }
+    while (TreeOps::isParentKind(previous->m_type)) {
+        NodeImpl* last = static_cast<ParentNodeImpl*>(previous)->lastChild();
+        if (last == nullptr) {
+            break;
+        }
+        previous = last;
+    }
+    return previous;
+}
+
+// The last node at or before `n` that the filter accepts.
+NodeImpl* matchBack(NodeImpl* n, const NodeImpl* root, const ElementListImpl* filter,
+                    const DocumentImpl* doc, std::size_t& steps) {
+    while (n && !filter->matches(n, doc)) {
+        n = previousInTree(n, root);
+        ++steps;
     }
     return n;
 }
@@ -81,20 +114,33 @@ DOM_Node DOM_NodeList::item(unsigned int index) const {
         return DOM_Node();
     }
     const DocumentImpl* doc = storageOf(m_node);
+    std::size_t steps = 0;
     NodeImpl* n;
     unsigned int i;
-    if (m_cacheStamp == doc->stamp() && m_cacheNode && m_cacheIndex <= index) {
+    // From the cached position when it is valid and no farther than the
+    // start, stepping forwards or backwards; else from the first item.
+    const bool cached = m_cacheStamp == doc->stamp() && m_cacheNode != nullptr;
+    if (cached && (m_cacheIndex <= index || m_cacheIndex - index <= index)) {
         n = m_cacheNode;
         i = m_cacheIndex;
     } else {
-        n = m_filter ? matchFrom(TreeOps::nextInTree(m_node, m_node), m_node, m_filter, doc)
+        n = m_filter ? matchFrom(TreeOps::nextInTree(m_node, m_node), m_node, m_filter, doc, steps)
                      : TreeOps::firstChild(m_node);
         i = 0;
     }
+    while (n && i > index) {
+        n = m_filter ? matchBack(previousInTree(n, m_node), m_node, m_filter, doc, steps)
+                     : TreeOps::previousSibling(n);
+        ++steps;
+        --i;
+    }
     while (n && i < index) {
-        n = m_filter ? matchFrom(TreeOps::nextInTree(n, m_node), m_node, m_filter, doc) : n->m_next;
+        n = m_filter ? matchFrom(TreeOps::nextInTree(n, m_node), m_node, m_filter, doc, steps)
+                     : n->m_next;
+        ++steps;
         ++i;
     }
+    NodeListSteps::add(steps);
     if (n) {
         m_cacheNode = n;
         m_cacheIndex = i;

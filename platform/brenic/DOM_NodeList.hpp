@@ -5,9 +5,11 @@
 // DOM_Element::getElementsByTagName). A default list is null.
 //
 // item(i) and getLength() follow the current tree. The list remembers the
-// last position it reached (checked against the document's change counter),
-// so walking a list in order costs one step per item; nothing recurses on
-// the depth of the tree. item() past the end gives a null node.
+// last position it reached (checked against the document's change counter)
+// and moves from there, forwards or backwards, or from the first item when
+// that is nearer: a read costs one step per position moved, so a list read
+// in order, backwards or any other way costs O(distance) per read; nothing
+// recurses on the depth of the tree. item() past the end gives a null node.
 //
 // Ownership: a list keeps its node's document alive, like a node handle.
 // Thread-safety: one thread at a time per list object (it caches its last

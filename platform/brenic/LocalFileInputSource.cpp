@@ -1,5 +1,7 @@
 #include "platform/brenic/LocalFileInputSource.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -73,8 +75,22 @@ LocalFileInputSource::~LocalFileInputSource() = default;
 
 std::unique_ptr<BinInputStream> LocalFileInputSource::makeStream() const {
     const std::string path = brenic_internal::toUtf8(getSystemId());
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Opened without blocking, so that a FIFO with no writer cannot hold the
+    // open for ever, and checked on the open descriptor, so that nothing can
+    // swap the file between the check and the read. (O_NONBLOCK has no effect
+    // on the reads of a regular file.)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw std::runtime_error("'" + path + "' is not a regular file");
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr) {
+        ::close(fd);
         return nullptr;
     }
     return std::make_unique<FileStream>(file);

@@ -8,6 +8,11 @@
 // file is opened by makeStream(), once per parse; a file that cannot be
 // opened makes the parse end in a fatal error naming the path.
 //
+// Only regular files are read: makeStream() throws std::runtime_error for a
+// FIFO, a device, a socket or a directory (checked on the opened file, which
+// is opened without blocking), and the parsers report that as a fatal error
+// at the place that named the file.
+//
 // External synchronization required: one thread at a time per object.
 
 #include "platform/brenic/InputSource.hpp"

@@ -185,6 +185,7 @@ void SAXParser::parse(const InputSource& source, bool) {
     settings.exitOnFirstFatal = m_exitOnFirstFatalError;
     settings.entityResolver = m_entityResolver;
     settings.errorHandler = m_errorHandler;
+    settings.externalLoading = m_externalLoading;
     SaxSink sink(m_documentHandler);
     brenic_internal::LibxmlDriver driver(sink, settings);
     if (m_errorHandler != nullptr) {

@@ -11,12 +11,22 @@
 // - exit on first fatal error (on by default): the first fatal error ends
 //   the parse; when off, the parser recovers and goes on reporting;
 // - entity resolver and error handler (none by default; never owned);
-// - document handler (none by default; never owned).
+// - document handler (none by default; never owned);
+// - external loading (ExternalLoading::DtdAndParameterEntities by default):
+//   what the parser reads from local files when the entity resolver does not
+//   answer. The default reads the external DTD subset and external parameter
+//   entities, so that declared defaults and entity declarations keep
+//   working, and refuses external general entities, so that a document
+//   cannot make the parser report a local file's content as its own text
+//   unless the application asks for that (AllLocal, or a resolver that
+//   answers).
 //
 // The content of entity references is expanded into the handler's events.
-// External entities (the external DTD subset, external parameter and general
-// entities) are read through the entity resolver or from the local file
-// system, never from the network. Entity expansion is bounded: a parse whose
+// External resources (the external DTD subset, external parameter and
+// general entities) are read through the entity resolver or, as the setting
+// above allows, from the local file system; never from the network, and only
+// regular files (a FIFO, a device or a directory named by a document is a
+// fatal error at the place that names it). Entity expansion is bounded: a parse whose
 // expanded entity text passes 16 MiB plus 4 times the document bytes read,
 // or whose entity references nest deeper than 40 levels, ends in a fatal
 // error. So does element nesting deeper than 1,000,000 levels; nothing
@@ -42,6 +52,7 @@
 #include "platform/brenic/DocumentHandler.hpp"
 #include "platform/brenic/EntityResolver.hpp"
 #include "platform/brenic/ErrorHandler.hpp"
+#include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/InputSource.hpp"
 
 class BRENIC_EXPORT SAXParser {
@@ -63,6 +74,8 @@ public:
     void setErrorHandler(ErrorHandler* handler) { m_errorHandler = handler; }
     DocumentHandler* getDocumentHandler() const { return m_documentHandler; }
     void setDocumentHandler(DocumentHandler* handler) { m_documentHandler = handler; }
+    ExternalLoading getExternalLoading() const { return m_externalLoading; }
+    void setExternalLoading(ExternalLoading loading) { m_externalLoading = loading; }
 
     // Parses the source from its first byte. `reuseGrammar` is accepted for
     // callers that pass it; each parse reads its own DTD.
@@ -78,5 +91,6 @@ private:
     EntityResolver* m_entityResolver = nullptr;
     ErrorHandler* m_errorHandler = nullptr;
     DocumentHandler* m_documentHandler = nullptr;
+    ExternalLoading m_externalLoading = ExternalLoading::DtdAndParameterEntities;
     std::size_t m_errorCount = 0;
 };

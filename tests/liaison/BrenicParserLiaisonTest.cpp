@@ -18,6 +18,7 @@
 #include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/DOM_Element.hpp"
 #include "platform/brenic/DocumentHandler.hpp"
+#include "platform/brenic/LocalFileInputSource.hpp"
 #include "platform/brenic/SAXParseException.hpp"
 #include "platform/brenic/SAXParser.hpp"
 #include "tests/liaison/support/LiaisonTestSupport.hpp"
@@ -159,6 +160,64 @@ TEST(BrenicParserLiaisonParsers, SaxParserNeverValidatesNorProcessesNamespaces) 
     EXPECT_EQ(parser->getEntityResolver(), &resolver);
     EXPECT_EQ(parser->getErrorHandler(), &handler);
 }
+
+TEST(BrenicParserLiaisonParsers, ExternalLoadingDefaultsAsTheParsersAndReachesBoth) {
+    OpenLiaison liaison;
+    EXPECT_EQ(liaison.getExternalLoading(), DOMParser().getExternalLoading());
+    EXPECT_EQ(liaison.getExternalLoading(), SAXParser().getExternalLoading());
+    for (const ExternalLoading loading : {ExternalLoading::None, ExternalLoading::AllLocal,
+                                          ExternalLoading::DtdAndParameterEntities}) {
+        liaison.setExternalLoading(loading);
+        const std::unique_ptr<DOMParser> dom(liaison.CreateDOMParser());
+        const std::unique_ptr<SAXParser> sax(liaison.CreateSAXParser());
+        EXPECT_EQ(dom->getExternalLoading(), loading);
+        EXPECT_EQ(sax->getExternalLoading(), loading);
+    }
+}
+
+// What a document with an external DTD subset (which declares an external
+// general entity and an attribute default) becomes under each setting.
+struct LoadingCase {
+    const char* name;
+    ExternalLoading loading;
+    const char* version;  // the defaulted attribute from the external subset
+    const char* text;     // the document element's text, references included
+};
+
+class BrenicParserLiaisonLoading : public ::testing::TestWithParam<LoadingCase> {};
+
+// The text below `node`, through the node interface.
+std::string textBelow(const OvrinNode& node) {
+    std::string text;
+    for (const OvrinNode* c = node.getFirstChild(); c != nullptr; c = c->getNextSibling()) {
+        text +=
+            c->getNodeType() == OvrinNode::TEXT_NODE ? c->getNodeValue().toUTF8() : textBelow(*c);
+    }
+    return text;
+}
+
+TEST_P(BrenicParserLiaisonLoading, DecidesWhatTheParseReads) {
+    BrenicParserLiaison liaison;
+    liaison.setExternalLoading(GetParam().loading);
+    RecordingContext context;
+    liaison.setExecutionContext(context);
+    const std::u16string path =
+        OvrinDOMString::fromUTF8(BRENIC_TEST_DATA_DIR "/parse/doctype.xml").c_str();
+    LocalFileInputSource source(path.c_str());
+    const OvrinDocument* document = liaison.parseXMLStream(source, OvrinDOMString());
+    ASSERT_NE(document, nullptr);
+    const OvrinElement* root = document->getDocumentElement();
+    EXPECT_EQ(root->getAttribute(OvrinDOMString("version")).toUTF8(), GetParam().version);
+    EXPECT_EQ(textBelow(*root), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, BrenicParserLiaisonLoading,
+    ::testing::Values(
+        LoadingCase{"Default", ExternalLoading::DtdAndParameterEntities, "1", "Hello world"},
+        LoadingCase{"AllLocal", ExternalLoading::AllLocal, "1", "Hello worldexternal text"},
+        LoadingCase{"None", ExternalLoading::None, "", "Hello world"}),
+    [](const ::testing::TestParamInfo<LoadingCase>& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------- parsing, numbers
 

@@ -86,6 +86,7 @@ std::vector<ConformanceTest> ConformanceCatalog::load(const std::string& path) {
     // "xml:base" all the same.
     parser.setDoValidation(false);
     parser.setDoNamespaces(true);
+    parser.setExternalLoading(ExternalLoading::AllLocal);
     parser.setErrorHandler(&problems);
     try {
         parser.parse(source, false);

@@ -36,6 +36,7 @@ void parseThroughLiaison(const InputSource& source, const ConformanceTest& test,
     liaison.setDoNamespaces(test.namespaces);
     liaison.setIncludeIgnorableWhitespace(true);
     liaison.setExitOnFirstFatalError(true);
+    liaison.setExternalLoading(ExternalLoading::AllLocal);
     liaison.setBuildBridgeNodes(buildBridge);
     liaison.setErrorHandler(&outcome.problems);
     const OvrinDocument* document = liaison.parseXMLStream(source, OvrinDOMString());
@@ -59,6 +60,9 @@ void parseFile(const ConformanceTest& test, bool validate, ConformanceRunner::Th
         parser.setDoNamespaces(test.namespaces);
         parser.setIncludeIgnorableWhitespace(true);
         parser.setExitOnFirstFatalError(true);
+        // The suite's cases read external entities of every kind from their
+        // own files.
+        parser.setExternalLoading(ExternalLoading::AllLocal);
         parser.setErrorHandler(&outcome.problems);
         parser.parse(source, false);
         outcome.canonical = CanonicalWriter::write(parser.getDocument());

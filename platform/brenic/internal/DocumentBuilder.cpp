@@ -2,6 +2,7 @@
 
 #include "platform/brenic/internal/DocumentImpl.hpp"
 #include "platform/brenic/internal/HandleAccess.hpp"
+#include "platform/brenic/internal/ParseSink.hpp"
 #include "platform/brenic/internal/TreeOps.hpp"
 #include "platform/brenic/internal/Utf.hpp"
 
@@ -354,7 +355,20 @@ void DocumentBuilder::endAttribute() {
     }
 }
 
+bool DocumentBuilder::grownCapacity(std::size_t length, std::size_t added,
+                                    std::uint32_t& capacity) noexcept {
+    if (length > kMaxTextUnits || added > kMaxTextUnits - length) {
+        return false;
+    }
+    const std::size_t total = length + added;
+    capacity = static_cast<std::uint32_t>(total > kMaxTextUnits / 2 ? kMaxTextUnits : total * 2);
+    return true;
+}
+
 void DocumentBuilder::addCharacterData(short type, Utf8 data) {
+    if (data.size > kMaxTextUnits) {
+        throw brenic_internal::ContentLimitError("text too long");
+    }
     // Room for one unit per byte, converted in one pass; a shorter result
     // gives the tail back (inline data is the last thing carved).
     const auto bound = static_cast<std::uint32_t>(data.size);
@@ -390,7 +404,11 @@ void DocumentBuilder::text(Utf8 data) {
     // Room is reserved for one unit per byte and the unused part given back.
     CharacterDataImpl* node = m_pendingText;
     std::uint32_t old = node->length();
-    std::size_t total = old + data.size;
+    std::uint32_t capacity = 0;
+    if (!grownCapacity(old, data.size, capacity)) {
+        throw brenic_internal::ContentLimitError("text too long");
+    }
+    const std::size_t total = old + data.size;
     if (!node->has(NodeImpl::OWN_BUFFER)) {
         std::size_t newBytes = CharacterDataImpl::sizeFor(static_cast<std::uint32_t>(total));
         if (total * sizeof(DOMChar) <= DocumentImpl::kMaxInlineBytes &&
@@ -406,14 +424,12 @@ void DocumentBuilder::text(Utf8 data) {
             m_pendingBytes = newBytes;
             return;
         }
-        StringBuffer* buffer =
-            StringBuffer::create(node->inlineUnits(), old, static_cast<std::uint32_t>(total * 2));
+        StringBuffer* buffer = StringBuffer::create(node->inlineUnits(), old, capacity);
         m_document->setData(node, buffer);
     }
     StringBuffer* buffer = node->buffer();
     if (buffer->capacity() < total) {
-        StringBuffer* bigger =
-            StringBuffer::create(buffer->units(), old, static_cast<std::uint32_t>(total * 2));
+        StringBuffer* bigger = StringBuffer::create(buffer->units(), old, capacity);
         m_document->setData(node, bigger);
         buffer = bigger;
     }

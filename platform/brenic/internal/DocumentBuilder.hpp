@@ -39,6 +39,11 @@
 // local name); the NS forms give namespace URI (empty or null: none), prefix
 // (empty or null: none) and local name.
 //
+// Limits: a text, CDATA, comment or processing instruction node holds at
+// most kMaxTextUnits code units (2^31 - 1). Content that would pass it,
+// counting the worst case of one unit per UTF-8 byte, throws
+// brenic_internal::ContentLimitError ("text too long") and adds nothing.
+//
 // Ownership: the builder holds the document being built; finish() hands it
 // over as a DOM_Document. A builder destroyed before finish() frees what it
 // built. Thread-safety: one thread at a time.
@@ -47,6 +52,7 @@
 #include "platform/brenic/DOM_Document.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -79,6 +85,16 @@ public:
         }
         bool isNull() const { return data == nullptr; }
     };
+
+    // The most code units one character data node holds.
+    static constexpr std::size_t kMaxTextUnits = 0x7FFFFFFF;
+
+    // The capacity, in code units, of the buffer for a text node of `length`
+    // units growing by up to `added`: twice the new length, capped at
+    // kMaxTextUnits. False, and `capacity` untouched, when the new length
+    // would pass kMaxTextUnits. Computed without overflow for any argument.
+    static bool grownCapacity(std::size_t length, std::size_t added,
+                              std::uint32_t& capacity) noexcept;
 
     DocumentBuilder();
     ~DocumentBuilder();

@@ -191,6 +191,9 @@ struct LibxmlDriver::Callbacks {
     static void guarded(LibxmlDriver* driver, Body&& body) {
         try {
             body();
+        } catch (const ContentLimitError& e) {
+            driver->reportFatal(e.what());
+            driver->stop();
         } catch (...) {
             driver->fail(std::current_exception());
         }
@@ -802,7 +805,16 @@ void LibxmlDriver::parse(const InputSource& source) {
     m_documentSystemId = source.getSystemId() != nullptr ? source.getSystemId() : u"";
     m_documentSystemIdUtf8 = toUtf8(source.getSystemId());
 
-    std::unique_ptr<BinInputStream> stream = source.makeStream();
+    std::unique_ptr<BinInputStream> stream;
+    try {
+        stream = source.makeStream();
+    } catch (const std::exception& e) {
+        // A source that refuses to be read (a path that is not a regular
+        // file, say) is a fatal error, as a failed read is.
+        reportFatal(e.what());
+        finish();
+        return;
+    }
     if (!stream) {
         reportFatal("Cannot open '" + m_documentSystemIdUtf8 + "'");
         finish();
@@ -981,6 +993,13 @@ _xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt*
 
 _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicId,
                                             const char* literal, _xmlParserCtxt* ctxt) {
+    // A general entity's own context has no input yet: problems are reported
+    // at the reference, in the context that looked the entity up.
+    const auto atReference = [&] {
+        if (ctxt != nullptr && ctxt->input == nullptr && m_pendingContext != nullptr) {
+            m_current = m_pendingContext;
+        }
+    };
     InputSource* source = nullptr;
     if (m_settings.entityResolver != nullptr) {
         const std::u16string publicId16 = toUtf16(publicId);
@@ -1019,11 +1038,32 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
             path = unescaped != nullptr ? unescaped : path.substr(start);
             xmlFree(unescaped);
         }
+        // The external DTD subset and parameter entities are read in the
+        // document's own context; a general entity's content gets a context
+        // of its own.
+        const bool dtd = ctxt != nullptr && ctxt == m_context;
+        const ExternalLoading allowed = m_settings.externalLoading;
+        if (allowed == ExternalLoading::None ||
+            (allowed == ExternalLoading::DtdAndParameterEntities && !dtd)) {
+            atReference();
+            raiseHere(level, std::string(dtd ? "External DTD subset or parameter entity \""
+                                             : "External general entity \"") +
+                                 literal +
+                                 "\" not read: the parser's external loading setting refuses it");
+            return nullptr;
+        }
         const std::u16string path16 = toUtf16(path.data(), path.size());
         source = new LocalFileInputSource(path16.c_str());
         m_adopted.emplace_back(source);
     }
-    std::unique_ptr<BinInputStream> stream = source->makeStream();
+    std::unique_ptr<BinInputStream> stream;
+    try {
+        stream = source->makeStream();
+    } catch (const std::exception& e) {
+        atReference();
+        reportFatal(e.what());
+        return nullptr;
+    }
     const std::string systemId = toUtf8(source->getSystemId());
     if (!stream) {
         raiseHere(level, "failed to load external entity \"" + systemId + "\"");

@@ -8,7 +8,8 @@
 //
 // What it guarantees, whatever the input:
 // - The network is never used; external entities come from the entity
-//   resolver or the local file system.
+//   resolver or, as far as DriverSettings::externalLoading allows, from the
+//   local file system.
 // - Entity expansion is bounded: the replacement text delivered for entity
 //   references (in content and in attribute values, nested references
 //   included) is counted, and a parse whose total passes
@@ -33,8 +34,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/brenic/BrenicDefs.hpp"
 #include "platform/brenic/EntityResolver.hpp"
 #include "platform/brenic/ErrorHandler.hpp"
+#include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/InputSource.hpp"
 #include "platform/brenic/Locator.hpp"
 #include "platform/brenic/internal/ParseSink.hpp"
@@ -54,6 +57,8 @@ struct DriverSettings {
     bool exitOnFirstFatal = true;
     EntityResolver* entityResolver = nullptr;
     ErrorHandler* errorHandler = nullptr;
+    // What is read from local files when the resolver does not answer.
+    ExternalLoading externalLoading = ExternalLoading::DtdAndParameterEntities;
     // Whether the sink needs the replacement content of an entity again at
     // every reference (a SAX handler does). When false, libxml2 reads an
     // entity's content at its first reference only, and later references
@@ -63,7 +68,7 @@ struct DriverSettings {
     bool repeatEntityContent = true;
 };
 
-class LibxmlDriver final : public Locator {
+class BRENIC_EXPORT LibxmlDriver final : public Locator {
 public:
     static constexpr std::size_t kExpansionBaseBytes = 16u * 1024u * 1024u;
     static constexpr std::size_t kExpansionFactor = 4;

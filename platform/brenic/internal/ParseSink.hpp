@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <stdexcept>
 
 namespace brenic_internal {
 
@@ -70,6 +71,15 @@ struct EntityDeclEvent {
     Utf8 systemId;
     Utf8 notation;
     Utf8 value;
+};
+
+// Thrown by a sink for content it cannot hold (a text node past its length
+// limit, say). The driver reports it as a fatal error at the current place,
+// with what() as the message, and ends the parse; it is not passed on as an
+// application's exception would be.
+class ContentLimitError : public std::length_error {
+public:
+    using std::length_error::length_error;
 };
 
 class ParseSink {

@@ -141,6 +141,8 @@ class DomDocumentType : public ::testing::Test {
 protected:
     void SetUp() override {
         parser.setErrorHandler(&errors);
+        // The fixture's entity "ext" is a local file.
+        parser.setExternalLoading(ExternalLoading::AllLocal);
         LocalFileInputSource source(utf16(fixture("doctype.xml")).c_str());
         parser.parse(source);
         document = parser.getDocument();

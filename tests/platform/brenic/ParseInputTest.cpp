@@ -23,6 +23,9 @@ std::string parseToDump(const InputSource& source, RecordingErrorHandler& errors
     DOMParser parser;
     parser.setErrorHandler(&errors);
     parser.setEntityResolver(resolver);
+    // These documents read their entities from local files; what the other
+    // settings refuse is tested with the setting itself.
+    parser.setExternalLoading(ExternalLoading::AllLocal);
     parser.parse(source);
     return dump(parser.getDocument());
 }

@@ -45,15 +45,20 @@ std::ostream& operator<<(std::ostream& os, const HostileCase& c) {
     return os << c.name;
 }
 
-class HostileInput : public ::testing::TestWithParam<std::tuple<bool, HostileCase>> {};
+// A DOM parser that expands references reads each reference's content
+// again, as the SAX parser does; one that keeps them copies it.
+enum class Parser { Sax, Dom, DomExpanding };
+
+class HostileInput : public ::testing::TestWithParam<std::tuple<Parser, HostileCase>> {};
 
 TEST_P(HostileInput, EndsInAFatalErrorWithAPlace) {
-    const bool dom = std::get<0>(GetParam());
+    const Parser kind = std::get<0>(GetParam());
     const HostileCase& c = std::get<1>(GetParam());
     RecordingErrorHandler errors;
     MemBufInputSource source = memory(c.xml, u"bomb.xml");
-    if (dom) {
+    if (kind != Parser::Sax) {
         DOMParser parser;
+        parser.setExpandEntityReferences(kind == Parser::DomExpanding);
         parser.setErrorHandler(&errors);
         parser.parse(source);
         EXPECT_TRUE(parser.getDocument().isNull());
@@ -84,10 +89,15 @@ const HostileCase kHostileCases[] = {
      "nested deeper than 40 levels"},
 };
 
-INSTANTIATE_TEST_SUITE_P(BothParsers, HostileInput,
-                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kHostileCases)),
+INSTANTIATE_TEST_SUITE_P(EachParser, HostileInput,
+                         ::testing::Combine(::testing::Values(Parser::Sax, Parser::Dom,
+                                                              Parser::DomExpanding),
+                                            ::testing::ValuesIn(kHostileCases)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) ? "Dom" : "Sax") +
+                             const Parser kind = std::get<0>(info.param);
+                             return std::string(kind == Parser::Sax   ? "Sax"
+                                                : kind == Parser::Dom ? "Dom"
+                                                                      : "DomExpanding") +
                                     std::get<1>(info.param).name;
                          });
 
