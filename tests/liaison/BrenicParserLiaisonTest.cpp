@@ -437,6 +437,56 @@ TEST(BrenicParserLiaisonDocuments, ResetDestroysDocumentsForgetsContextKeepsNumb
     EXPECT_EQ(liaison.createDocument()->getNumber(), 2ul);
 }
 
+// A document bridge that counts its destruction, made by a liaison's
+// doCreateDocument; parseXMLStream registers it.
+class CountedBridge : public BrenicDocumentBridge {
+public:
+    CountedBridge(const DOM_Document& document, unsigned long number, int& destroyed)
+        : BrenicDocumentBridge(document, number, false, true), m_destroyed(destroyed) {}
+    ~CountedBridge() override { ++m_destroyed; }
+
+private:
+    int& m_destroyed;
+};
+
+class CountingLiaison : public BrenicParserLiaison {
+public:
+    explicit CountingLiaison(int& destroyed) : m_destroyed(destroyed) {}
+
+protected:
+    BrenicDocumentBridge* doCreateDocument(const DOM_Document& document, bool, bool) override {
+        return new CountedBridge(document, getNextDocumentNumber(), m_destroyed);
+    }
+
+private:
+    int& m_destroyed;
+};
+
+TEST(BrenicParserLiaisonDocuments, EveryWayOutDestroysTheRegisteredDocuments) {
+    int destroyed = 0;
+    {
+        CountingLiaison liaison(destroyed);
+        OvrinDocument* first = liaison.parseXMLStream(*memory(kSmall), OvrinDOMString());
+        liaison.parseXMLStream(*memory(kSmall), OvrinDOMString());
+        liaison.destroyDocument(first);
+        EXPECT_EQ(destroyed, 1);
+        liaison.reset();
+        EXPECT_EQ(destroyed, 2);
+        liaison.parseXMLStream(*memory(kSmall), OvrinDOMString());
+    }
+    EXPECT_EQ(destroyed, 3) << "the liaison's destruction";
+
+    // Owned through either base, the liaison still destroys its documents.
+    auto* liaison = new CountingLiaison(destroyed);
+    liaison->parseXMLStream(*memory(kSmall), OvrinDOMString());
+    delete static_cast<ErrorHandler*>(liaison);
+    EXPECT_EQ(destroyed, 4);
+    liaison = new CountingLiaison(destroyed);
+    liaison->parseXMLStream(*memory(kSmall), OvrinDOMString());
+    delete static_cast<XMLParserLiaison*>(liaison);
+    EXPECT_EQ(destroyed, 5);
+}
+
 // ------------------------------------------------------------ subclasses
 
 // A liaison whose three protected operations are its own: the parsers
