@@ -267,9 +267,31 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeChildren(
     if (firstChild.isNull()) {
         return;
     }
-    BuildBridgeTreeWalker walker(m_document, &parentNavigator, parentBridge, m_navigators, 0,
-                                 false);
-    walker.traverse(firstChild, parent);
+    // The usual case, the text of an attribute value, is linked in one pass
+    // without the stacks of a walk; children with children of their own (an
+    // entity reference, the content of an entity) get a walk.
+    for (DOM_Node child = firstChild; !child.isNull(); child = child.getNextSibling()) {
+        if (child.hasChildNodes() || child.getNodeType() == DOM_Node::ELEMENT_NODE) {
+            BuildBridgeTreeWalker walker(m_document, &parentNavigator, parentBridge, m_navigators,
+                                         0, false);
+            walker.traverse(firstChild, parent);
+            return;
+        }
+    }
+    BrenicBridgeNavigator* previous = nullptr;
+    for (DOM_Node child = firstChild; !child.isNull(); child = child.getNextSibling()) {
+        OvrinNode* const bridge = m_document->createBridgeNode(child, 0, false);
+        BrenicBridgeNavigator& navigator = m_navigators.back();
+        navigator.setParentNode(parentBridge);
+        if (previous != nullptr) {
+            navigator.setPreviousSibling(parentNavigator.getLastChild());
+            previous->setNextSibling(bridge);
+        } else {
+            parentNavigator.setFirstChild(bridge);
+        }
+        parentNavigator.setLastChild(bridge);
+        previous = &navigator;
+    }
 }
 
 void BrenicDocumentBridge::BuildBridgeTreeWalker::leaveNode(const DOM_Node& /*node*/) {
@@ -714,7 +736,11 @@ OvrinText* BrenicDocumentBridge::splitTextOf(DOM_Text& text, unsigned int offset
     } catch (const DOM_DOMException& exception) {
         throw BrenicDOMException(exception);
     }
-    BrenicTextBridge* const bridge = createBridgeNode(rest, 0, m_mappingMode);
+    // Splitting a CDATA section makes a CDATA section.
+    OvrinText* const bridge =
+        rest.getNodeType() == DOM_Node::CDATA_SECTION_NODE
+            ? static_cast<OvrinText*>(createBridgeNode(DOM_CDATASection(rest), 0, m_mappingMode))
+            : createBridgeNode(rest, 0, m_mappingMode);
     if (!m_mappingMode) {
         relinkFromBrenic(rest);
         relinkFromBrenic(text);
