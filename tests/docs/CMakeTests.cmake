@@ -6,9 +6,11 @@ add_executable(readme_example ${example_source})
 target_link_libraries(readme_example PRIVATE brenicliaison brenic ovrinsupport)
 
 add_test(NAME docs.example_walks_the_sample
-  COMMAND readme_example ${PROJECT_SOURCE_DIR}/samples/catalog.xml)
-set_tests_properties(docs.example_walks_the_sample PROPERTIES LABELS "docs"
-  PASS_REGULAR_EXPRESSION "^catalog {urn:example:catalog}\n  book #10\n  book #31\n$")
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:readme_example>
+          -DARGS=${PROJECT_SOURCE_DIR}/samples/catalog.xml -DEXPECT_STATUS=0
+          "-DEXPECT_OUT=^catalog {urn:example:catalog}\n  book #10\n  book #31\n$"
+          -DEXPECT_ERR_EMPTY=TRUE -P ${PROJECT_SOURCE_DIR}/tests/brenic-liaison/run_tool.cmake)
+set_tests_properties(docs.example_walks_the_sample PROPERTIES LABELS "docs")
 add_test(NAME docs.example_reports_malformed
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:readme_example>
           -DARGS=${PROJECT_SOURCE_DIR}/tests/brenic-liaison/malformed.xml -DEXPECT_STATUS=1
