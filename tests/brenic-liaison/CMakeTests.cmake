@@ -83,6 +83,8 @@ if(TARGET brenic-liaison)
     string(REPLACE "MODE" "${mode}" expected "${stats_lines}")
     brenic_tool_test(stats_${mode} 0 stats --mode ${mode} ${small} -- "EXPECT_OUT=${expected}")
   endforeach()
+  brenic_tool_test(stats_validating_invalid 1 stats --validate ${tool_dir}/invalid.xml
+    -- "EXPECT_OUT=\nnodes: 4 \\(element 2, document 1, doctype 1\\)\n" "EXPECT_ERR=\nError  at \\(file ")
   brenic_tool_test(stats_threads 0 stats --mode thread-safe --threads 4 ${small}
     -- "EXPECT_OUT=\ntraversal: [0-9.]+ ms \\(4 threads at once, each the whole document\\)\n")
 

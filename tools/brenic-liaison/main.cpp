@@ -249,6 +249,11 @@ std::size_t heapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
+// How much the heap grew from `before` to `after` (0 if it shrank).
+std::size_t grownBy(std::size_t after, std::size_t before) {
+    return after > before ? after - before : 0;
+}
+
 std::string megabytes(std::size_t bytes) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
@@ -313,8 +318,9 @@ int runStats(ToolParserLiaison& liaison, const InputSource& source, const Option
     std::cout << "traversal again: " << milliseconds(millisecondsBetween(walkEnd, againEnd))
               << '\n';
     std::cout << "nodes: " << again.total() << " (" << again.describe() << ")\n";
-    std::cout << "memory held: " << megabytes(heapParsed - heapBefore) << " after the parse, "
-              << megabytes(heapWalked - heapBefore) << " after the traversal\n";
+    std::cout << "memory held: " << megabytes(grownBy(heapParsed, heapBefore))
+              << " after the parse, " << megabytes(grownBy(heapWalked, heapBefore))
+              << " after the traversal\n";
     return s_exitSuccess;
 }
 
@@ -330,7 +336,10 @@ int run(const Options& options) {
             SaxEventPrinter printer(std::cout);
             liaison.parseXMLStream(*source, printer, OvrinDOMString());
         } else if (options.command == Command::STATS) {
-            return runStats(liaison, *source, options);
+            const int status = runStats(liaison, *source, options);
+            if (status != s_exitSuccess) {
+                return status;
+            }
         } else {
             const OvrinDocument* document = liaison.parseXMLStream(*source, OvrinDOMString());
             if (document == nullptr) {
