@@ -27,10 +27,10 @@
 // liaison itself as error handler, build bridge nodes on, thread-safe off,
 // indent -1 (kept, used by nothing here), and external loading as the
 // parsers have it by default (the external DTD subset and external parameter
-// entities from regular local files; no external general entity). Thread-safe implies build-bridge:
-// setThreadSafe(true) also switches build-bridge on, and
-// setBuildBridgeNodes(false) also switches thread-safe off. Settings affect
-// only parsers and documents made after they change.
+// entities from regular local files; no external general entity).
+// Thread-safe implies build-bridge: setThreadSafe(true) also switches
+// build-bridge on, and setBuildBridgeNodes(false) also switches thread-safe
+// off. Settings affect only parsers and documents made after they change.
 //
 // The parsers and the document bridges come from three protected virtual
 // operations (CreateDOMParser, CreateSAXParser, doCreateDocument), and every
