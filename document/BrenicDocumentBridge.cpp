@@ -221,11 +221,10 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::enterNode(const DOM_Node& node
     m_siblingNavigatorStack.push_back(entry);
     m_siblingNavigatorStack.push_back(NavigatorStackEntryType{nullptr, nullptr});
 
-    bridgeExtras(node, bridge);
+    bridgeExtras(node);
 }
 
-void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeExtras(const DOM_Node& node,
-                                                               OvrinNode* bridge) {
+void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeExtras(const DOM_Node& node) {
     const short type = node.getNodeType();
     if (type == DOM_Node::DOCUMENT_TYPE_NODE) {
         const DOM_DocumentType doctype(node);
@@ -258,7 +257,6 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeExtras(const DOM_Node& n
             bridgeChildren(attribute, m_navigators.back(), attributeBridge);
         }
     }
-    (void)bridge;
 }
 
 void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeChildren(
@@ -502,7 +500,7 @@ OvrinNode* BrenicDocumentBridge::bridgeInPlace(const DOM_Node& node) const {
     }
     BrenicBridgeNavigator& navigator = m_navigators.back();
     BuildBridgeTreeWalker walker(self, &navigator, bridge, m_navigators, 0, false);
-    walker.bridgeExtras(node, bridge);
+    walker.bridgeExtras(node);
     const DOM_Node firstChild = node.getFirstChild();
     if (!firstChild.isNull()) {
         walker.traverse(firstChild, node);

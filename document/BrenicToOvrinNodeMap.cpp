@@ -100,7 +100,7 @@ void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode*
     } else if (!m_nodeImplMap.insert(NodeImplMap::value_type(key, ovrinNode)).second) {
         return;
     }
-    if ((m_reverseCount + 1) * 2 > m_reverseSlots.size()) {
+    if ((m_reverseCount + 1) * 4 > m_reverseSlots.size() * 3) {
         growReverse();
     }
     ReverseSlot& slot = m_reverseSlots[findSlot(ovrinNode)];

@@ -156,7 +156,7 @@ private:
 
     NodeImplMap m_nodeImplMap;
     // From each bridge node of m_nodeImplMap back to its key: open addressing
-    // with linear probing, a power-of-two number of slots at most half full,
+    // with linear probing, a power-of-two number of slots at most 3/4 full,
     // so that an association costs no allocation of its own.
     std::vector<ReverseSlot> m_reverseSlots;
     std::size_t m_reverseCount = 0;
