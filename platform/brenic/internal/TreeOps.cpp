@@ -477,20 +477,22 @@ struct Copier {
     // element an unprefixed default gets no namespace; a prefixed one
     // (whose namespace depends on context) is left out.
     void addDefaults(ElementImpl* e) const {
-        const DocumentImpl::Name& en = to->name(e->m_word);
-        const auto* defaults = to->attributeDefaults(en.qname.view());
+        const auto* defaults = to->attributeDefaults(to->name(e->m_word).qname.view());
         if (defaults == nullptr) {
             return;
         }
+        // Read once: interning an attribute's name below may grow the name
+        // table and move the element's name.
+        const bool namespaced = to->name(e->m_word).namespaced;
         for (const DocumentImpl::AttributeDefault& d : *defaults) {
             if (TreeOps::findAttr(e, d.attribute)) {
                 continue;
             }
             bool prefixed = d.attribute.find(u':') != std::u16string::npos;
-            if (en.namespaced && prefixed) {
+            if (namespaced && prefixed) {
                 continue;
             }
-            AttrImpl* a = to->newAttr(to->internName(d.attribute, {}, en.namespaced), false);
+            AttrImpl* a = to->newAttr(to->internName(d.attribute, {}, namespaced), false);
             a->set(NodeImpl::IS_ID, d.isId);
             if (d.value.length != 0) {
                 TreeOps::appendRaw(a, to->newCharacterData(3, d.value.units, d.value.length));

@@ -1,6 +1,7 @@
 // Copies: cloneNode shallow and deep, cloning a whole document, and
 // importNode between documents.
 
+#include "platform/brenic/DOM_Attr.hpp"
 #include "platform/brenic/DOM_DOMException.hpp"
 #include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/DOM_Entity.hpp"
@@ -10,6 +11,8 @@
 #include "support/DomTestSupport.hpp"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using domtest::codeOf;
 using domtest::dump;
@@ -191,6 +194,29 @@ TEST(ImportNode, TargetDefaultsAreAssigned) {
     // The source's own defaulted "d" is not carried over.
     DOM_Element other(target.importNode(s, false));
     EXPECT_FALSE(other.hasAttribute(u"d"));
+}
+
+// Each default's name is new to the target, so the target's name table grows
+// while the defaults are added; under AddressSanitizer a read of the
+// element's name from before the growth shows as a use after free.
+TEST(ImportNode, DefaultsWithNamesNewToTheTarget) {
+    constexpr int kDefaults = 40;
+    DocumentBuilder b;
+    b.documentType("r", nullptr, nullptr, nullptr);
+    std::string expected = "<s";
+    for (int i = 0; i < kDefaults; ++i) {
+        const std::string name = "d" + std::to_string(i);
+        const std::string value = "v" + std::to_string(i);
+        b.attributeDefault("s", name.c_str(), value.c_str());
+        expected += " " + name + "=\"" + value + "\"";
+    }
+    expected += "></s>";
+    b.startElement("r");
+    b.endElement();
+    DOM_Document target = b.finish();
+    DOM_Element copy(target.importNode(DOM_Document::createDocument().createElement(u"s"), false));
+    EXPECT_EQ(dump(copy), expected);
+    EXPECT_FALSE(DOM_Attr(copy.getAttributeNode(u"d39")).getSpecified());
 }
 
 TEST(ImportNode, RefusesDocumentsAndDocumentTypes) {
