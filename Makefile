@@ -23,7 +23,7 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 demo: build
-	./$(BUILD_DIR)/tools/demo/brenic-demo samples/catalog.xml
+	./$(BUILD_DIR)/tools/brenic-liaison/brenic-liaison outline samples/catalog.xml
 
 test: build
 	cd $(BUILD_DIR) && ctest $(CTEST_ARGS)

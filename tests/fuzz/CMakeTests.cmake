@@ -5,7 +5,7 @@ if(TARGET fuzz_parse_replay)
   file(GLOB fuzz_inputs CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/samples/*.xml"
     "${PROJECT_SOURCE_DIR}/tests/data/parse/*.xml"
-    "${PROJECT_SOURCE_DIR}/tests/demo/*.xml")
+    "${PROJECT_SOURCE_DIR}/tests/brenic-liaison/*.xml")
   foreach(target fuzz_parse fuzz_invariants)
     string(REPLACE "fuzz_" "" name "${target}")
     add_test(NAME fuzz.${name}_fixtures COMMAND ${target}_replay ${fuzz_inputs})

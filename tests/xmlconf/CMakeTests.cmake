@@ -29,6 +29,12 @@ function(brenic_add_xmlconf_tests tests_dir)
     add_test(NAME xmlconf.suite
       COMMAND xmlconf --expected-failures "${tests_dir}/expected-failures.txt" "${catalog}")
     set_tests_properties(xmlconf.suite PROPERTIES LABELS "xmlconf" TIMEOUT 900)
+    # The same suite through the liaison and the node interface, in both
+    # bridge modes: every case must get the verdict of the direct run.
+    add_test(NAME xmlconf.suite_three_ways
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:xmlconf> "-DCATALOG=${catalog}"
+              "-DEXPECTED=${tests_dir}/expected-failures.txt" -P "${tests_dir}/three_ways.cmake")
+    set_tests_properties(xmlconf.suite_three_ways PROPERTIES LABELS "xmlconf" TIMEOUT 2700)
   else()
     message(STATUS "No conformance suite at ${catalog}: xmlconf.suite left out")
   endif()

@@ -134,6 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
             {"\nFAIL "},
             kSummary},
         ProgramCase{"BadTimeout", "--timeout soon " + kCatalog, 2, {"usage: xmlconf"}, {}, ""},
+        ProgramCase{
+            "ThroughTheLiaisonInMappingMode",
+            "--through mapping --expected-failures '" + kDataDir + "/all-failures.txt' " + kCatalog,
+            0,
+            {"\n9 of the failures are expected, 0 are not\n"},
+            {"\nFAIL "},
+            kSummary},
+        ProgramCase{"BadThrough", "--through lazily " + kCatalog, 2, {"usage: xmlconf"}, {}, ""},
         ProgramCase{"NoCatalogArgument", "", 2, {"usage: xmlconf"}, {}, ""}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.name); });
 

@@ -5,42 +5,73 @@
 #include <iterator>
 #include <sstream>
 
+#include "interface/OvrinDOMException.hpp"
+#include "interface/OvrinDocument.hpp"
+#include "liaison/BrenicParserLiaison.hpp"
 #include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/DOM_DOMException.hpp"
 #include "platform/brenic/LocalFileInputSource.hpp"
 #include "platform/brenic/SAXParseException.hpp"
 #include "tools/xmlconf/CanonicalWriter.hpp"
+#include "tools/xmlconf/NodeCanonicalWriter.hpp"
 #include "tools/xmlconf/ParseProblems.hpp"
 
 namespace {
 
 struct ParseOutcome {
     ParseProblems problems;
-    DOM_Document document;
+    // The canonical form of the document, when the parse yielded one.
+    std::string canonical;
     // Set when the parse ended in an exception that was not reported to the
     // error handler.
     std::string exception;
 };
 
-void parseFile(const ConformanceTest& test, bool validate, ParseOutcome& outcome) {
+// Parses with the liaison's DOM parser, made with the same settings as the
+// direct parse; the document lives as long as the liaison.
+void parseThroughLiaison(const InputSource& source, const ConformanceTest& test, bool validate,
+                         bool buildBridge, ParseOutcome& outcome) {
+    BrenicParserLiaison liaison;
+    liaison.setUseValidation(validate);
+    liaison.setDoNamespaces(test.namespaces);
+    liaison.setIncludeIgnorableWhitespace(true);
+    liaison.setExitOnFirstFatalError(true);
+    liaison.setExternalLoading(ExternalLoading::AllLocal);
+    liaison.setBuildBridgeNodes(buildBridge);
+    liaison.setErrorHandler(&outcome.problems);
+    const OvrinDocument* document = liaison.parseXMLStream(source, OvrinDOMString());
+    if (document != nullptr) {
+        outcome.canonical = NodeCanonicalWriter::write(document);
+    }
+}
+
+void parseFile(const ConformanceTest& test, bool validate, ConformanceRunner::Through through,
+               ParseOutcome& outcome) {
     const std::u16string path = DOMString::fromUTF8(test.file).toU16String();
     LocalFileInputSource source(path.c_str());
-    DOMParser parser;
-    parser.setDoValidation(validate);
-    parser.setDoNamespaces(test.namespaces);
-    parser.setIncludeIgnorableWhitespace(true);
-    parser.setExitOnFirstFatalError(true);
-    // The suite's cases read external entities of every kind from their
-    // own files.
-    parser.setExternalLoading(ExternalLoading::AllLocal);
-    parser.setErrorHandler(&outcome.problems);
     try {
+        if (through != ConformanceRunner::DIRECT) {
+            parseThroughLiaison(source, test, validate, through == ConformanceRunner::BUILD,
+                                outcome);
+            return;
+        }
+        DOMParser parser;
+        parser.setDoValidation(validate);
+        parser.setDoNamespaces(test.namespaces);
+        parser.setIncludeIgnorableWhitespace(true);
+        parser.setExitOnFirstFatalError(true);
+        // The suite's cases read external entities of every kind from their
+        // own files.
+        parser.setExternalLoading(ExternalLoading::AllLocal);
+        parser.setErrorHandler(&outcome.problems);
         parser.parse(source, false);
-        outcome.document = parser.getDocument();
+        outcome.canonical = CanonicalWriter::write(parser.getDocument());
     } catch (const SAXParseException& e) {
         outcome.exception = "exception: " + ParseProblems::describe(e);
     } catch (const DOM_DOMException& e) {
         outcome.exception = "DOM exception " + std::to_string(e.code);
+    } catch (const OvrinDOMException& e) {
+        outcome.exception = "node interface exception " + std::to_string(e.getExceptionCode());
     } catch (const std::exception& e) {
         outcome.exception = std::string("exception: ") + e.what();
     }
@@ -103,7 +134,7 @@ ConformanceResult ConformanceRunner::run(const ConformanceTest& test) const {
     ParseOutcome outcome;
     const ParseProblems& problems = outcome.problems;
     if (test.type == "not-wf") {
-        parseFile(test, false, outcome);
+        parseFile(test, false, m_through, outcome);
         if (problems.fatalErrors() > 0 || !outcome.exception.empty()) {
             return verdict(ConformanceResult::PASSED);
         }
@@ -112,7 +143,7 @@ ConformanceResult ConformanceRunner::run(const ConformanceTest& test) const {
     if (test.type != "valid" && test.type != "invalid" && test.type != "error") {
         return verdict(ConformanceResult::FAILED, "unknown test type \"" + test.type + "\"");
     }
-    parseFile(test, true, outcome);
+    parseFile(test, true, m_through, outcome);
     const bool wellFormed = problems.fatalErrors() == 0 && outcome.exception.empty();
     const std::string fatal =
         problems.fatalErrors() > 0 ? problems.firstFatalError() : outcome.exception;
@@ -142,8 +173,7 @@ ConformanceResult ConformanceRunner::run(const ConformanceTest& test) const {
         if (!readFile(test.outputFile, expected)) {
             return verdict(ConformanceResult::FAILED, "cannot read " + test.outputFile);
         }
-        const std::string difference =
-            compareOutput(expected, CanonicalWriter::write(outcome.document));
+        const std::string difference = compareOutput(expected, outcome.canonical);
         if (!difference.empty()) {
             return verdict(ConformanceResult::FAILED, difference);
         }

@@ -16,6 +16,12 @@
 // Namespace processing is on unless the case says NAMESPACE="no"; white
 // space in element content is kept, as the canonical form wants.
 //
+// A runner made with a bridge mode (BUILD or MAPPING) parses each case
+// through a BrenicParserLiaison that makes its documents in that mode, and
+// writes the canonical form by walking the node interface
+// (NodeCanonicalWriter); the verdicts of the three ways must agree, case by
+// case, for the bridges to present every document exactly.
+//
 // Thread-safety: run() keeps no state between calls; one runner per thread.
 
 #include <string>
@@ -31,5 +37,15 @@ struct ConformanceResult {
 
 class ConformanceRunner {
 public:
+    // How a case is parsed and its canonical form written: with the DOM
+    // parser and its handles, or through the liaison and the node interface
+    // with the bridge tree built at once or made as it is reached.
+    enum Through { DIRECT, BUILD, MAPPING };
+
+    explicit ConformanceRunner(Through through = DIRECT) : m_through(through) {}
+
     ConformanceResult run(const ConformanceTest& test) const;
+
+private:
+    Through m_through;
 };

@@ -1,7 +1,12 @@
 // xmlconf: runs a W3C XML conformance catalog with the Brenic DOM parser.
 //
-//   xmlconf [--expected-failures FILE] [--timeout SECONDS] [--verbose] CATALOG
+//   xmlconf [--expected-failures FILE] [--timeout SECONDS] [--verbose]
+//           [--through build|mapping] CATALOG
 //
+// With --through, each document is parsed by the parser liaison, which makes
+// its bridge document in that mode, and its canonical form is written by
+// walking the node interface; without it, the DOM parser's document is read
+// through its handles.
 // Each case runs in a child process with a time limit (10 s unless
 // --timeout says otherwise; 0 runs the cases in this process, without a
 // limit), so that a case that hangs or crashes the parser fails alone.
@@ -31,7 +36,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: xmlconf [--expected-failures FILE] [--timeout SECONDS] [--verbose] "
-                 "CATALOG\n";
+                 "[--through build|mapping] CATALOG\n";
     return 2;
 }
 
@@ -42,6 +47,7 @@ int main(int argc, char** argv) {
     std::string expectedPath;
     bool verbose = false;
     int timeoutSeconds = 10;
+    ConformanceRunner::Through through = ConformanceRunner::DIRECT;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--expected-failures") == 0 && i + 1 < argc) {
             expectedPath = argv[++i];
@@ -53,6 +59,15 @@ int main(int argc, char** argv) {
                 return usage();
             }
             timeoutSeconds = static_cast<int>(value);
+        } else if (std::strcmp(argv[i], "--through") == 0 && i + 1 < argc) {
+            const std::string mode = argv[++i];
+            if (mode == "build") {
+                through = ConformanceRunner::BUILD;
+            } else if (mode == "mapping") {
+                through = ConformanceRunner::MAPPING;
+            } else {
+                return usage();
+            }
         } else if (std::strcmp(argv[i], "--verbose") == 0) {
             verbose = true;
         } else if (argv[i][0] == '-' || !catalogPath.empty()) {
@@ -91,7 +106,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const ConformanceRunner runner;
+    const ConformanceRunner runner(through);
     int passed = 0;
     int failed = 0;
     int skipped = 0;

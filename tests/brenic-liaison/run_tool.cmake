@@ -1,0 +1,37 @@
+# Runs the liaison's tool once and checks what it did. Arguments (-D):
+#   PROGRAM, ARGS (the arguments joined with "|"), optional INPUT (a file fed to standard input),
+#   EXPECT_STATUS, and any of: EXPECT_OUT_FILE (standard output must equal
+#   the file's bytes), EXPECT_OUT and EXPECT_ERR (regular expressions that
+#   standard output or error must match), REJECT_OUT (a regular expression
+#   standard output must not match), EXPECT_ERR_EMPTY (standard error must
+#   be empty).
+string(REPLACE "|" ";" ARGS "${ARGS}")
+set(input_args "")
+if(DEFINED INPUT)
+  set(input_args INPUT_FILE "${INPUT}")
+endif()
+execute_process(COMMAND "${PROGRAM}" ${ARGS} ${input_args}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(report "status ${status}\n--- standard output:\n${out}\n--- standard error:\n${err}")
+if(NOT status STREQUAL EXPECT_STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECT_STATUS}\n${report}")
+endif()
+if(DEFINED EXPECT_OUT_FILE)
+  file(READ "${EXPECT_OUT_FILE}" expected)
+  if(NOT out STREQUAL expected)
+    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/actual-output.txt" "${out}")
+    message(FATAL_ERROR "standard output differs from ${EXPECT_OUT_FILE}\n${report}")
+  endif()
+endif()
+if(DEFINED EXPECT_OUT AND NOT out MATCHES "${EXPECT_OUT}")
+  message(FATAL_ERROR "standard output does not match '${EXPECT_OUT}'\n${report}")
+endif()
+if(DEFINED REJECT_OUT AND out MATCHES "${REJECT_OUT}")
+  message(FATAL_ERROR "standard output matches '${REJECT_OUT}'\n${report}")
+endif()
+if(DEFINED EXPECT_ERR AND NOT err MATCHES "${EXPECT_ERR}")
+  message(FATAL_ERROR "standard error does not match '${EXPECT_ERR}'\n${report}")
+endif()
+if(EXPECT_ERR_EMPTY AND NOT err STREQUAL "")
+  message(FATAL_ERROR "standard error is not empty\n${report}")
+endif()
