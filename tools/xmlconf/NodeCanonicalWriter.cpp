@@ -152,20 +152,15 @@ std::string NodeCanonicalWriter::write(const OvrinDocument* document) {
     if (document == nullptr) {
         return out;
     }
-    // The document type is found among the children rather than through
-    // getDoctype, which in mapping mode knows it only once it was reached.
-    for (const OvrinNode* child = document->getFirstChild(); child != nullptr;
-         child = child->getNextSibling()) {
-        if (child->getNodeType() == OvrinNode::DOCUMENT_TYPE_NODE) {
-            writeNotations(out, static_cast<const OvrinDocumentType&>(*child));
-            break;
-        }
-    }
     // Depth-first with an explicit stack of the open nodes; each open
-    // node's end is written when its last child is done.
+    // node's end is written when its last child is done. The notations stand
+    // where the document type does, as in CanonicalWriter.
     std::vector<const OvrinNode*> open;
     const OvrinNode* node = document->getFirstChild();
     while (node != nullptr) {
+        if (node->getNodeType() == OvrinNode::DOCUMENT_TYPE_NODE) {
+            writeNotations(out, static_cast<const OvrinDocumentType&>(*node));
+        }
         if (enter(out, *node) && node->hasChildNodes()) {
             open.push_back(node);
             node = node->getFirstChild();
