@@ -139,6 +139,11 @@ private:
     // parsed by giveEntityContent, at that nesting) each referenced internal
     // entity's text is parsed again instead, when the sink wants it.
     void replayContent(_xmlNode* first, int reparseDepth = -1);
+    // The most steps the replay stack holds: an entity reference found
+    // deeper than that has its content left out.
+    static constexpr std::size_t kMaxReplayStack = 4096;
+    void replayStartTag(_xmlNode* element, const std::string& qname);
+    void replayReparsedReference(_xmlNode* reference, int reparseDepth);
     // Offers the sink the content of every internal entity (for the DOM:
     // those no reference in content has built), after the document element.
     void giveUnreferencedEntities(_xmlParserCtxt* context);
@@ -152,6 +157,21 @@ private:
                         const unsigned char** attributes);
     void endElementNs(_xmlParserCtxt* context, const unsigned char* localname,
                       const unsigned char* prefix, const unsigned char* uri);
+    // Starts a start tag: closes the document type, checks the depth limit
+    // (false, after a fatal error, past it).
+    bool openStartTag(_xmlParserCtxt* context);
+    // Sizes m_names for the qualified names of one start tag, so that the
+    // ranges joinName gives into it stay valid for the tag.
+    void reserveNames(std::size_t localLength, const unsigned char* prefix, int namespaceCount,
+                      const unsigned char** namespaces, int attributeCount,
+                      const unsigned char** attributes);
+    Utf8 joinName(const char* first, std::size_t firstLength, const char* second,
+                  std::size_t secondLength);
+    // One attribute of libxml2's five-pointer form (local name, prefix, URI,
+    // value start, value end); `decoded` holds its value when references
+    // had to be expanded.
+    AttributeEvent attributeNs(const unsigned char* elementQName, const unsigned char* const* at,
+                               bool specified, std::string& decoded);
     void startElementPlain(_xmlParserCtxt* context, const unsigned char* name,
                            const unsigned char** attributes);
     void addDefaults(_xmlParserCtxt* context, const unsigned char* name);

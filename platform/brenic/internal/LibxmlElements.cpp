@@ -78,11 +78,7 @@ void rawAttributes(const xmlChar* begin, const xmlChar* end,
 
 }  // namespace
 
-void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localname,
-                                  const unsigned char* prefix, const unsigned char* uri,
-                                  int namespaceCount, const unsigned char** namespaces,
-                                  int attributeCount, int defaultedCount,
-                                  const unsigned char** attributes) {
+bool LibxmlDriver::openStartTag(_xmlParserCtxt* c) {
     enter(c);
     if (m_state.doctypeOpen) {
         closeDoctype();
@@ -91,12 +87,15 @@ void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localn
         reportFatal("Excessive depth in document: elements nested deeper than " +
                     std::to_string(kMaxElementDepth));
         stop();
-        return;
+        return false;
     }
-    // The qualified names that need building go into one scratch string,
-    // sized first so that the ranges into it stay valid.
+    return true;
+}
+
+void LibxmlDriver::reserveNames(std::size_t localLength, const unsigned char* prefix,
+                                int namespaceCount, const unsigned char** namespaces,
+                                int attributeCount, const unsigned char** attributes) {
     std::size_t scratch = 0;
-    const std::size_t localLength = std::strlen(chars(localname));
     if (prefix != nullptr) {
         scratch += std::strlen(chars(prefix)) + 1 + localLength + 1;
     }
@@ -113,22 +112,37 @@ void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localn
     }
     m_names.clear();
     m_names.reserve(scratch);
-    auto join = [this](const char* first, std::size_t firstLength, const char* second,
-                       std::size_t secondLength) {
-        const std::size_t start = m_names.size();
-        m_names.append(first, firstLength);
-        m_names.push_back(':');
-        m_names.append(second, secondLength);
-        m_names.push_back('\0');
-        return Utf8(m_names.data() + start, firstLength + 1 + secondLength);
-    };
+}
+
+Utf8 LibxmlDriver::joinName(const char* first, std::size_t firstLength, const char* second,
+                            std::size_t secondLength) {
+    const std::size_t start = m_names.size();
+    m_names.append(first, firstLength);
+    m_names.push_back(':');
+    m_names.append(second, secondLength);
+    m_names.push_back('\0');
+    return Utf8(m_names.data() + start, firstLength + 1 + secondLength);
+}
+
+void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localname,
+                                  const unsigned char* prefix, const unsigned char* uri,
+                                  int namespaceCount, const unsigned char** namespaces,
+                                  int attributeCount, int defaultedCount,
+                                  const unsigned char** attributes) {
+    if (!openStartTag(c)) {
+        return;
+    }
+    // The qualified names that need building go into one scratch string,
+    // sized first so that the ranges into it stay valid.
+    const std::size_t localLength = std::strlen(chars(localname));
+    reserveNames(localLength, prefix, namespaceCount, namespaces, attributeCount, attributes);
 
     ElementEvent event;
     event.localName = Utf8(chars(localname), localLength);
     event.prefix = range(prefix);
     event.uri = range(uri);
-    event.qname = prefix != nullptr ? join(chars(prefix), std::strlen(chars(prefix)),
-                                           chars(localname), localLength)
+    event.qname = prefix != nullptr ? joinName(chars(prefix), std::strlen(chars(prefix)),
+                                               chars(localname), localLength)
                                     : event.localName;
 
     const std::size_t total = static_cast<std::size_t>(namespaceCount + attributeCount);
@@ -136,49 +150,21 @@ void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localn
     if (m_values.size() < static_cast<std::size_t>(attributeCount)) {
         m_values.resize(static_cast<std::size_t>(attributeCount));
     }
-    std::size_t index = 0;
-    for (int i = 0; i < namespaceCount; ++i, ++index) {
-        AttributeEvent& a = m_attributes[index];
-        a = AttributeEvent();
+    for (int i = 0; i < namespaceCount; ++i) {
         const xmlChar* nsPrefix = namespaces[2 * i];
-        if (nsPrefix != nullptr) {
-            const std::size_t length = std::strlen(chars(nsPrefix));
-            a.qname = join("xmlns", 5, chars(nsPrefix), length);
-            a.localName = Utf8(chars(nsPrefix), length);
-            a.prefix = Utf8("xmlns", 5);
-        } else {
-            a.qname = Utf8("xmlns", 5);
-            a.localName = a.qname;
-        }
-        a.uri = Utf8(kXmlnsUri, std::strlen(kXmlnsUri));
-        a.value = namespaces[2 * i + 1] != nullptr ? range(namespaces[2 * i + 1]) : Utf8("", 0);
-        a.type = AttributeType::CData;
+        const Utf8 qname = nsPrefix != nullptr
+                               ? joinName("xmlns", 5, chars(nsPrefix), std::strlen(chars(nsPrefix)))
+                               : Utf8("xmlns", 5);
+        const Utf8 value =
+            namespaces[2 * i + 1] != nullptr ? range(namespaces[2 * i + 1]) : Utf8("", 0);
+        m_attributes[static_cast<std::size_t>(i)] =
+            namespaceDeclaration(qname, nsPrefix, value, true);
     }
-    const bool typed = m_state.hasAttributeDecls;
     const xmlChar* elementQName = prefix != nullptr ? xml(event.qname.data) : localname;
-    for (int i = 0; i < attributeCount; ++i, ++index) {
-        AttributeEvent& a = m_attributes[index];
-        a = AttributeEvent();
-        const xmlChar* const* at = attributes + 5 * i;
-        const std::size_t length = std::strlen(chars(at[0]));
-        a.localName = Utf8(chars(at[0]), length);
-        a.prefix = range(at[1]);
-        a.uri = range(at[2]);
-        a.qname = at[1] != nullptr ? join(chars(at[1]), a.prefix.size, chars(at[0]), length)
-                                   : a.localName;
-        a.specified = i < attributeCount - defaultedCount;
-        if (typed) {
-            a.type = attributeType(elementQName, at[0], at[1]);
-        }
-        const char* value = chars(at[3]);
-        const std::size_t valueLength = static_cast<std::size_t>(at[4] - at[3]);
-        if (std::memchr(value, '&', valueLength) != nullptr) {
-            decodeAttribute(value, valueLength, a.type, m_values[static_cast<std::size_t>(i)]);
-            const std::string& decoded = m_values[static_cast<std::size_t>(i)];
-            a.value = Utf8(decoded.data(), decoded.size());
-        } else {
-            a.value = Utf8(value, valueLength);
-        }
+    for (int i = 0; i < attributeCount; ++i) {
+        m_attributes[static_cast<std::size_t>(namespaceCount + i)] =
+            attributeNs(elementQName, attributes + 5 * i, i < attributeCount - defaultedCount,
+                        m_values[static_cast<std::size_t>(i)]);
     }
     event.attributes = m_attributes.data();
     event.attributeCount = total;
@@ -186,6 +172,31 @@ void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localn
     chargeEntityContent(localLength + 16);
     pushElement(localname, prefix);
     m_sink.startElement(event);
+}
+
+AttributeEvent LibxmlDriver::attributeNs(const unsigned char* elementQName,
+                                         const unsigned char* const* at, bool specified,
+                                         std::string& decoded) {
+    AttributeEvent a;
+    const std::size_t length = std::strlen(chars(at[0]));
+    a.localName = Utf8(chars(at[0]), length);
+    a.prefix = range(at[1]);
+    a.uri = range(at[2]);
+    a.qname = at[1] != nullptr ? joinName(chars(at[1]), a.prefix.size, chars(at[0]), length)
+                               : a.localName;
+    a.specified = specified;
+    if (m_state.hasAttributeDecls) {
+        a.type = attributeType(elementQName, at[0], at[1]);
+    }
+    const char* value = chars(at[3]);
+    const std::size_t valueLength = static_cast<std::size_t>(at[4] - at[3]);
+    if (std::memchr(value, '&', valueLength) != nullptr) {
+        decodeAttribute(value, valueLength, a.type, decoded);
+        a.value = Utf8(decoded.data(), decoded.size());
+    } else {
+        a.value = Utf8(value, valueLength);
+    }
+    return a;
 }
 
 void LibxmlDriver::endElementNs(_xmlParserCtxt* c, const unsigned char* localname,
@@ -208,14 +219,7 @@ void LibxmlDriver::endElementNs(_xmlParserCtxt* c, const unsigned char* localnam
 
 void LibxmlDriver::startElementPlain(_xmlParserCtxt* c, const unsigned char* name,
                                      const unsigned char** attributes) {
-    enter(c);
-    if (m_state.doctypeOpen) {
-        closeDoctype();
-    }
-    if (m_state.depth >= kMaxElementDepth) {
-        reportFatal("Excessive depth in document: elements nested deeper than " +
-                    std::to_string(kMaxElementDepth));
-        stop();
+    if (!openStartTag(c)) {
         return;
     }
     ElementEvent event;

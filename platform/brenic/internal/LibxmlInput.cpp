@@ -75,6 +75,39 @@ std::string encodingAfterByteOrderMark(const unsigned char* bytes, std::size_t l
     return declaration.substr(i + 1, close - i - 1);
 }
 
+// The local path that an entity's URL names: the URL itself when it is a
+// plain path, the unescaped path of a file: URL (with or without an
+// authority). False, with `path` set to the URL, for any other scheme: only
+// file: is read, the network never. A scheme of two or more letters before
+// ':' names a URL.
+bool localPathOf(const std::string& url, std::string& path) {
+    path = url;
+    const std::size_t colon = path.find(':');
+    bool hasScheme = colon != std::string::npos && colon >= 2;
+    for (std::size_t i = 0; hasScheme && i < colon; ++i) {
+        const char c = path[i];
+        hasScheme = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                    (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+    }
+    if (!hasScheme) {
+        return true;
+    }
+    if (path.compare(0, colon, "file") != 0) {
+        return false;
+    }
+    std::size_t start = colon + 1;
+    if (path.compare(start, 2, "//") == 0) {
+        start = path.find('/', start + 2);
+        if (start == std::string::npos) {
+            start = path.size();
+        }
+    }
+    char* unescaped = xmlURIUnescapeString(path.c_str() + start, 0, nullptr);
+    path = unescaped != nullptr ? unescaped : path.substr(start);
+    xmlFree(unescaped);
+    return true;
+}
+
 }  // namespace
 
 _xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt* ctxt,
@@ -130,31 +163,10 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
     }
     const int level = m_settings.validate ? XML_ERR_ERROR : XML_ERR_WARNING;
     if (source == nullptr) {
-        std::string path = url;
-        // A scheme of two or more letters before ':' names a URL; only file:
-        // is read, the network never.
-        std::size_t colon = path.find(':');
-        bool hasScheme = colon != std::string::npos && colon >= 2;
-        for (std::size_t i = 0; hasScheme && i < colon; ++i) {
-            const char c = path[i];
-            hasScheme = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
-        }
-        if (hasScheme) {
-            if (path.compare(0, colon, "file") != 0) {
-                raiseHere(level, "Network access refused for external entity \"" + path + "\"");
-                return nullptr;
-            }
-            std::size_t start = colon + 1;
-            if (path.compare(start, 2, "//") == 0) {
-                start = path.find('/', start + 2);
-                if (start == std::string::npos) {
-                    start = path.size();
-                }
-            }
-            char* unescaped = xmlURIUnescapeString(path.c_str() + start, 0, nullptr);
-            path = unescaped != nullptr ? unescaped : path.substr(start);
-            xmlFree(unescaped);
+        std::string path;
+        if (!localPathOf(url, path)) {
+            raiseHere(level, "Network access refused for external entity \"" + path + "\"");
+            return nullptr;
         }
         // The external DTD subset and parameter entities are read in the
         // document's own context; a general entity's content gets a context

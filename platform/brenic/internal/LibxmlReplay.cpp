@@ -20,120 +20,70 @@ namespace brenic_internal {
 
 using namespace driver_support;
 
-void LibxmlDriver::replayContent(_xmlNode* first, int reparseDepth) {
-    struct Step {
-        xmlNodePtr node;
-        bool leaving;
-    };
-    std::vector<Step> stack;
+namespace {
+
+// One step of the replay: a node to enter, or one whose children have been
+// played and which is now left.
+struct ReplayStep {
+    xmlNodePtr node;
+    bool leaving;
+};
+
+// Stacks `first` and its following siblings so that `first` is on top.
+void pushSiblings(std::vector<ReplayStep>& stack, xmlNodePtr first) {
+    const std::size_t mark = stack.size();
     for (xmlNodePtr n = first; n != nullptr; n = n->next) {
         stack.push_back({n, false});
     }
-    // Reverse so that the first node is on top.
-    std::reverse(stack.begin(), stack.end());
-    std::vector<std::string> values;
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
+}
+
+// libxml2's tree splits prefixed names even without namespace processing;
+// the qualified name is put back together.
+std::string qualifiedName(const xmlNs* ns, const xmlChar* name) {
+    if (ns != nullptr && ns->prefix != nullptr) {
+        return std::string(chars(ns->prefix)) + ":" + chars(name);
+    }
+    return chars(name);
+}
+
+ElementEvent elementEvent(xmlNodePtr node, const std::string& qname, bool namespaces) {
+    ElementEvent event;
+    event.qname = Utf8(qname.data(), qname.size());
+    if (namespaces) {
+        event.localName = range(node->name);
+        if (node->ns != nullptr) {
+            event.prefix = range(node->ns->prefix);
+            event.uri = range(node->ns->href);
+        }
+    } else {
+        event.localName = event.qname;
+    }
+    return event;
+}
+
+}  // namespace
+
+// Plays the tree without recursion: an explicit stack holds the nodes still
+// to enter and the elements and references still to leave.
+void LibxmlDriver::replayContent(_xmlNode* first, int reparseDepth) {
+    std::vector<ReplayStep> stack;
+    pushSiblings(stack, first);
     while (!stack.empty() && active()) {
-        const Step step = stack.back();
+        const ReplayStep step = stack.back();
         stack.pop_back();
         xmlNodePtr node = step.node;
         switch (node->type) {
             case XML_ELEMENT_NODE: {
-                ElementEvent event;
-                // libxml2's tree splits prefixed names even without
-                // namespace processing; the qualified name is put back.
-                std::string qname;
-                if (node->ns != nullptr && node->ns->prefix != nullptr) {
-                    qname = std::string(chars(node->ns->prefix)) + ":" + chars(node->name);
-                } else {
-                    qname = chars(node->name);
-                }
-                event.qname = Utf8(qname.data(), qname.size());
-                if (m_settings.namespaces) {
-                    event.localName = range(node->name);
-                    if (node->ns != nullptr) {
-                        event.prefix = range(node->ns->prefix);
-                        event.uri = range(node->ns->href);
-                    }
-                } else {
-                    event.localName = event.qname;
-                }
+                const std::string qname = qualifiedName(node->ns, node->name);
                 if (step.leaving) {
                     popElement();
-                    m_sink.endElement(event);
+                    m_sink.endElement(elementEvent(node, qname, m_settings.namespaces));
                     break;
                 }
-                std::vector<AttributeEvent> attributes;
-                std::vector<std::string> names;
-                values.clear();
-                // A declaration libxml2 made up for an unbound prefix has
-                // no URI and was never written.
-                for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
-                    if (ns->href == nullptr) {
-                        continue;
-                    }
-                    names.push_back(ns->prefix != nullptr
-                                        ? std::string("xmlns:") + chars(ns->prefix)
-                                        : std::string("xmlns"));
-                    values.push_back(chars(ns->href));
-                }
-                for (xmlAttrPtr a = node->properties; a != nullptr; a = a->next) {
-                    if (a->ns != nullptr && a->ns->prefix != nullptr) {
-                        names.push_back(std::string(chars(a->ns->prefix)) + ":" + chars(a->name));
-                    } else {
-                        names.push_back(chars(a->name));
-                    }
-                    xmlChar* value = xmlNodeListGetString(node->doc, a->children, 1);
-                    values.push_back(value != nullptr ? chars(value) : "");
-                    xmlFree(value);
-                }
-                std::size_t index = 0;
-                for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
-                    if (ns->href == nullptr) {
-                        continue;
-                    }
-                    AttributeEvent a;
-                    a.qname = Utf8(names[index].data(), names[index].size());
-                    if (m_settings.namespaces) {
-                        a.localName = ns->prefix != nullptr ? range(ns->prefix) : Utf8("xmlns", 5);
-                        a.prefix = ns->prefix != nullptr ? Utf8("xmlns", 5) : Utf8();
-                        a.uri = Utf8(kXmlnsUri, std::strlen(kXmlnsUri));
-                    } else {
-                        a.localName = a.qname;
-                    }
-                    a.value = Utf8(values[index].data(), values[index].size());
-                    a.type = AttributeType::CData;
-                    attributes.push_back(a);
-                    ++index;
-                }
-                for (xmlAttrPtr p = node->properties; p != nullptr; p = p->next, ++index) {
-                    AttributeEvent a;
-                    a.qname = Utf8(names[index].data(), names[index].size());
-                    a.localName = m_settings.namespaces ? range(p->name) : a.qname;
-                    if (m_settings.namespaces && p->ns != nullptr) {
-                        a.prefix = range(p->ns->prefix);
-                        a.uri = range(p->ns->href);
-                    }
-                    a.value = Utf8(values[index].data(), values[index].size());
-                    a.type = typeOf(p->atype);
-                    // libxml2's tree does not say which attributes a DTD
-                    // default supplied: one whose value is its declared
-                    // default is taken as supplied.
-                    a.specified = !isDeclaredDefault(node, p, values[index]);
-                    attributes.push_back(a);
-                }
-                event.attributes = attributes.data();
-                event.attributeCount = attributes.size();
-                chargeExpansion(qname.size() + 16);
-                pushElement(
-                    m_settings.namespaces ? node->name : xml(qname.c_str()),
-                    m_settings.namespaces && node->ns != nullptr ? node->ns->prefix : nullptr);
-                m_sink.startElement(event);
+                replayStartTag(node, qname);
                 stack.push_back({node, true});
-                std::size_t mark = stack.size();
-                for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
-                    stack.push_back({child, false});
-                }
-                std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
+                pushSiblings(stack, node->children);
                 break;
             }
             case XML_TEXT_NODE: {
@@ -156,46 +106,94 @@ void LibxmlDriver::replayContent(_xmlNode* first, int reparseDepth) {
                                                                     ? range(node->content)
                                                                     : Utf8("", 0));
                 break;
-            case XML_ENTITY_REF_NODE: {
+            case XML_ENTITY_REF_NODE:
                 if (step.leaving) {
                     chargeExpansion(m_sink.endEntityReference(range(node->name)));
-                    break;
-                }
-                if (reparseDepth >= 0) {
-                    // Content parsed apart from the document: a nested
-                    // reference gets its entity's content parsed the same
-                    // way, when the sink wants it (asked before the
-                    // reference begins, which may settle it).
+                } else if (reparseDepth >= 0) {
+                    replayReparsedReference(node, reparseDepth);
+                } else {
+                    m_sink.startEntityReference(range(node->name));
+                    stack.push_back({node, true});
                     xmlEntityPtr entity =
                         node->doc != nullptr ? xmlGetDocEntity(node->doc, node->name) : nullptr;
-                    const bool give = entity != nullptr &&
-                                      entity->etype == XML_INTERNAL_GENERAL_ENTITY &&
-                                      m_sink.wantsEntityContent(range(node->name));
-                    m_sink.startEntityReference(range(node->name));
-                    if (give) {
-                        giveEntityContent(entity, reparseDepth + 1);
+                    if (entity != nullptr && stack.size() < kMaxReplayStack) {
+                        pushSiblings(stack, entity->children);
                     }
-                    chargeExpansion(m_sink.endEntityReference(range(node->name)));
-                    break;
-                }
-                m_sink.startEntityReference(range(node->name));
-                stack.push_back({node, true});
-                xmlEntityPtr entity =
-                    node->doc != nullptr ? xmlGetDocEntity(node->doc, node->name) : nullptr;
-                if (entity != nullptr && stack.size() < 4096) {
-                    std::size_t mark = stack.size();
-                    for (xmlNodePtr child = entity->children; child != nullptr;
-                         child = child->next) {
-                        stack.push_back({child, false});
-                    }
-                    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
                 }
                 break;
-            }
             default:
                 break;
         }
     }
+}
+
+void LibxmlDriver::replayStartTag(_xmlNode* node, const std::string& qname) {
+    const bool namespaces = m_settings.namespaces;
+    ElementEvent event = elementEvent(node, qname, namespaces);
+    // The names and values are all made before any event points into them,
+    // so that no string moves afterwards. A declaration libxml2 made up for
+    // an unbound prefix has no URI and was never written.
+    std::vector<std::string> names;
+    std::vector<std::string> values;
+    for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
+        if (ns->href != nullptr) {
+            names.push_back(ns->prefix != nullptr ? std::string("xmlns:") + chars(ns->prefix)
+                                                  : std::string("xmlns"));
+            values.push_back(chars(ns->href));
+        }
+    }
+    for (xmlAttrPtr a = node->properties; a != nullptr; a = a->next) {
+        names.push_back(qualifiedName(a->ns, a->name));
+        xmlChar* value = xmlNodeListGetString(node->doc, a->children, 1);
+        values.push_back(value != nullptr ? chars(value) : "");
+        xmlFree(value);
+    }
+    std::vector<AttributeEvent> attributes;
+    std::size_t index = 0;
+    for (xmlNsPtr ns = node->nsDef; ns != nullptr; ns = ns->next) {
+        if (ns->href != nullptr) {
+            attributes.push_back(
+                namespaceDeclaration(Utf8(names[index].data(), names[index].size()), ns->prefix,
+                                     Utf8(values[index].data(), values[index].size()), namespaces));
+            ++index;
+        }
+    }
+    for (xmlAttrPtr p = node->properties; p != nullptr; p = p->next, ++index) {
+        AttributeEvent a;
+        a.qname = Utf8(names[index].data(), names[index].size());
+        a.localName = namespaces ? range(p->name) : a.qname;
+        if (namespaces && p->ns != nullptr) {
+            a.prefix = range(p->ns->prefix);
+            a.uri = range(p->ns->href);
+        }
+        a.value = Utf8(values[index].data(), values[index].size());
+        a.type = typeOf(p->atype);
+        // libxml2's tree does not say which attributes a DTD default
+        // supplied: one whose value is its declared default is taken as
+        // supplied.
+        a.specified = !isDeclaredDefault(node, p, values[index]);
+        attributes.push_back(a);
+    }
+    event.attributes = attributes.data();
+    event.attributeCount = attributes.size();
+    chargeExpansion(qname.size() + 16);
+    pushElement(namespaces ? node->name : xml(qname.c_str()),
+                namespaces && node->ns != nullptr ? node->ns->prefix : nullptr);
+    m_sink.startElement(event);
+}
+
+// Content parsed apart from the document: a nested reference gets its
+// entity's content parsed the same way, when the sink wants it (asked
+// before the reference begins, which may settle it).
+void LibxmlDriver::replayReparsedReference(_xmlNode* node, int reparseDepth) {
+    xmlEntityPtr entity = node->doc != nullptr ? xmlGetDocEntity(node->doc, node->name) : nullptr;
+    const bool give = entity != nullptr && entity->etype == XML_INTERNAL_GENERAL_ENTITY &&
+                      m_sink.wantsEntityContent(range(node->name));
+    m_sink.startEntityReference(range(node->name));
+    if (give) {
+        giveEntityContent(entity, reparseDepth + 1);
+    }
+    chargeExpansion(m_sink.endEntityReference(range(node->name)));
 }
 
 void LibxmlDriver::giveUnreferencedEntities(_xmlParserCtxt* c) {
