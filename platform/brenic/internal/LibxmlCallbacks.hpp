@@ -23,6 +23,7 @@
 
 #include <exception>
 
+#include "platform/brenic/internal/LibxmlCompat.hpp"
 #include "platform/brenic/internal/LibxmlDriver.hpp"
 
 namespace brenic_internal {
@@ -33,10 +34,7 @@ struct LibxmlDriver::Callbacks {
     // when the driver refuses it, and go on expanding. (The context is not
     // put in its end state: libxml2 expects its input emptied then, and
     // loops on input that is still there.)
-    static void halt(xmlParserCtxtPtr c) {
-        c->disableSAX = 1;
-        c->wellFormed = 0;
-    }
+    static void halt(xmlParserCtxtPtr c) { libxml_compat::halt(c); }
 
     static LibxmlDriver* of(void* ctx) {
         auto* d = static_cast<LibxmlDriver*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/brenic/internal/LibxmlCompat.hpp"
 #include "platform/brenic/internal/LibxmlSupport.hpp"
 
 namespace brenic_internal {
@@ -31,12 +32,11 @@ void LibxmlDriver::Callbacks::internalSubset(void* ctx, const xmlChar* name,
         d->m_state.current = c;
         d->m_sink.startDoctype(range(name), range(publicId), range(systemId));
         d->m_state.doctypeOpen = true;
-        xmlParserInputPtr in = c->inputTab[0];
+        const libxml_compat::InputPosition at = libxml_compat::firstInputPosition(*c);
         d->m_state.internalSubset.clear();
-        d->m_state.capturing = *in->cur == '[';
+        d->m_state.capturing = *libxml_compat::inputAt(*c, 0)->cur == '[';
         d->m_state.hadInternalSubset = d->m_state.capturing;
-        d->m_state.captureNext = static_cast<std::size_t>(in->consumed) +
-                                 static_cast<std::size_t>(in->cur - in->base) + 1;
+        d->m_state.captureNext = at.offset + 1;
         d->m_state.captureStart = d->m_state.captureNext;
     });
 }
@@ -111,10 +111,10 @@ xmlEntityPtr LibxmlDriver::Callbacks::getEntity(void* ctx, const xmlChar* name) 
     // libxml2 would load an external entity here when validating, and
     // hand its events to the application out of place; the reference
     // itself loads it in the right place.
-    const int validate = c->validate;
-    c->validate = 0;
+    const int validate = libxml_compat::validating(c);
+    libxml_compat::setValidating(c, 0);
     xmlEntityPtr entity = xmlSAX2GetEntity(ctx, name);
-    c->validate = validate;
+    libxml_compat::setValidating(c, validate);
     if (entity == nullptr || entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) {
         return entity;
     }
@@ -210,7 +210,7 @@ void LibxmlDriver::Callbacks::rebase(xmlParserCtxtPtr c, xmlEntityPtr entity,
     }
     const char* base = nullptr;
     for (int i = c->inputNr - 1; i >= 0 && base == nullptr; --i) {
-        base = c->inputTab[i]->filename;
+        base = libxml_compat::inputAt(*c, i)->filename;
     }
     if (base == nullptr) {
         base = c->directory;
@@ -219,8 +219,7 @@ void LibxmlDriver::Callbacks::rebase(xmlParserCtxtPtr c, xmlEntityPtr entity,
     if (uri == nullptr) {
         return;
     }
-    xmlFree(const_cast<xmlChar*>(entity->URI));
-    entity->URI = uri;
+    libxml_compat::setEntityUri(entity, uri);
 }
 
 // A carriage return in an internal entity's replacement text can only
@@ -248,9 +247,7 @@ void LibxmlDriver::Callbacks::markCarriageReturns(xmlEntityPtr entity) {
     if (content == nullptr) {
         return;
     }
-    xmlFree(entity->content);
-    entity->content = content;
-    entity->length = static_cast<int>(marked.size());
+    libxml_compat::setEntityContent(entity, content, static_cast<int>(marked.size()));
 }
 
 void LibxmlDriver::Callbacks::unparsedEntityDecl(void* ctx, const xmlChar* name,
@@ -341,7 +338,7 @@ void LibxmlDriver::Callbacks::attributeDecl(void* ctx, const xmlChar* elem, cons
         // a file, an internal parameter entity's included.
         unsigned char where = c->inSubset == 2 ? kInExternalSubset : kInDocumentEntity;
         for (int i = 1; i < c->inputNr && where == kInDocumentEntity; ++i) {
-            if (c->inputTab[i]->filename != nullptr) {
+            if (libxml_compat::inputAt(*c, i)->filename != nullptr) {
                 where = kInParameterEntity;
             }
         }

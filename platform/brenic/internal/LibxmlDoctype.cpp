@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/brenic/internal/LibxmlCompat.hpp"
 #include "platform/brenic/internal/LibxmlSupport.hpp"
 
 namespace brenic_internal {
@@ -18,11 +19,11 @@ void LibxmlDriver::captureInternalSubset(bool finish) {
     if (!m_state.capturing || m_state.context == nullptr || m_state.context->inputNr == 0) {
         return;
     }
-    const xmlParserInputPtr in = m_state.context->inputTab[0];
-    const std::size_t baseOffset = static_cast<std::size_t>(in->consumed);
-    const std::size_t curOffset = baseOffset + static_cast<std::size_t>(in->cur - in->base);
+    const libxml_compat::InputPosition in = libxml_compat::firstInputPosition(*m_state.context);
+    const std::size_t baseOffset = in.baseOffset;
+    const std::size_t curOffset = in.offset;
     if (m_state.captureNext >= baseOffset && curOffset > m_state.captureNext) {
-        m_state.internalSubset.append(chars(in->base) + (m_state.captureNext - baseOffset),
+        m_state.internalSubset.append(chars(in.base) + (m_state.captureNext - baseOffset),
                                       curOffset - m_state.captureNext);
         m_state.captureNext = curOffset;
     }
@@ -36,8 +37,7 @@ void LibxmlDriver::captureInternalSubset(bool finish) {
                                        : reinterpret_cast<const unsigned char*>(m_state.tee.data());
         const std::size_t rawLength =
             m_state.rawBytes != nullptr ? m_state.rawLength : m_state.tee.size();
-        if (in->buf != nullptr && in->buf->encoder == nullptr &&
-            m_state.captureStart <= curOffset && curOffset <= rawLength) {
+        if (in.unconverted && m_state.captureStart <= curOffset && curOffset <= rawLength) {
             m_state.internalSubset.assign(reinterpret_cast<const char*>(raw) + m_state.captureStart,
                                           curOffset - m_state.captureStart);
         }

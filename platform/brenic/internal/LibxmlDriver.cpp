@@ -17,6 +17,7 @@
 
 #include "platform/brenic/SAXParseException.hpp"
 #include "platform/brenic/internal/LibxmlCallbacks.hpp"
+#include "platform/brenic/internal/LibxmlCompat.hpp"
 #include "platform/brenic/internal/LibxmlSupport.hpp"
 #include "platform/brenic/internal/TextCodec.hpp"
 
@@ -98,16 +99,9 @@ std::unique_ptr<BinInputStream> LibxmlDriver::openDocument(const InputSource& so
 void LibxmlDriver::configureContext(_xmlParserCtxt* ctxt) {
     xmlSAXHandler sax;
     Callbacks::fillHandler(sax, m_settings.namespaces);
-    if (ctxt->sax != nullptr) {
-        xmlFree(ctxt->sax);
-    }
-    ctxt->sax = static_cast<xmlSAXHandlerPtr>(xmlMalloc(sizeof(xmlSAXHandler)));
-    if (ctxt->sax == nullptr) {
+    if (!libxml_compat::installHandler(ctxt, sax, this)) {
         throw std::bad_alloc();
     }
-    std::memcpy(ctxt->sax, &sax, sizeof sax);
-    ctxt->userData = ctxt;
-    ctxt->_private = this;
 
     int options = XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR;
     if (m_settings.validate) {
@@ -119,13 +113,11 @@ void LibxmlDriver::configureContext(_xmlParserCtxt* ctxt) {
     xmlCtxtUseOptions(ctxt, options);
     // External parsed entities are read even when not validating, so that
     // their content is part of the document; the flag below is what makes
-    // libxml2 read them, while ctxt->validate alone decides validation.
-    ctxt->options |= XML_PARSE_DTDVALID;
-    ctxt->validate = m_settings.validate ? 1 : 0;
-    ctxt->sax2 = m_settings.namespaces ? 1 : 0;
+    // libxml2 read them, while the validate setting alone decides
+    // validation.
+    libxml_compat::readExternalEntities(ctxt, m_settings.validate, m_settings.namespaces);
     if (!m_settings.namespaces) {
-        ctxt->vctxt.error = &Callbacks::plainError;
-        ctxt->vctxt.warning = &Callbacks::plainError;
+        libxml_compat::setValidityHandlers(ctxt, &Callbacks::plainError, &Callbacks::plainError);
     }
 }
 

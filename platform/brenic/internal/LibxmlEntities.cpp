@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/brenic/internal/LibxmlCallbacks.hpp"
+#include "platform/brenic/internal/LibxmlCompat.hpp"
 #include "platform/brenic/internal/LibxmlSupport.hpp"
 
 namespace brenic_internal {
@@ -26,22 +27,7 @@ _xmlEntity* LibxmlDriver::refused(const unsigned char* name, int type) {
         m_refused = std::make_unique<RefusedEntity>();
     }
     RefusedEntity& r = *m_refused;
-    std::memset(&r.text, 0, sizeof r.text);
-    r.text.type = XML_TEXT_NODE;
-    r.text.name = xmlStringText;
-    r.text.content = r.empty;
-    std::memset(&r.entity, 0, sizeof r.entity);
-    r.empty[0] = 0;
-    r.entity.type = XML_ENTITY_DECL;
-    r.entity.name = name;
-    r.entity.etype = static_cast<xmlEntityType>(type);
-    r.entity.content = r.empty;
-    r.entity.orig = r.empty;
-    r.entity.length = 0;
-    r.entity.checked = 2;
-    r.entity.children = &r.text;
-    r.entity.last = &r.text;
-    r.entity.owner = 0;
+    libxml_compat::makeEmptyEntity(r.entity, r.text, r.empty, name, type);
     return &r.entity;
 }
 
@@ -112,10 +98,7 @@ void LibxmlDriver::reference(_xmlParserCtxt* context, const unsigned char* name)
                 // empty text node (freed with the entity) stops that.
                 xmlNodePtr marker = xmlNewDocText(context->myDoc, xml(""));
                 if (marker != nullptr) {
-                    marker->parent = reinterpret_cast<xmlNodePtr>(entity);
-                    entity->children = marker;
-                    entity->last = marker;
-                    entity->owner = 1;
+                    libxml_compat::setEntityChild(entity, marker);
                 }
             }
             return;
@@ -160,8 +143,7 @@ std::size_t LibxmlDriver::documentBytesRead() const {
     if (m_state.context == nullptr || m_state.context->inputNr == 0) {
         return 0;
     }
-    const xmlParserInputPtr in = m_state.context->inputTab[0];
-    return static_cast<std::size_t>(in->consumed) + static_cast<std::size_t>(in->cur - in->base);
+    return libxml_compat::firstInputPosition(*m_state.context).offset;
 }
 
 }  // namespace brenic_internal

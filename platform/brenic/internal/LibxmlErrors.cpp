@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/brenic/SAXParseException.hpp"
+#include "platform/brenic/internal/LibxmlCompat.hpp"
 #include "platform/brenic/internal/LibxmlSupport.hpp"
 #include "platform/brenic/internal/TextCodec.hpp"
 
@@ -68,7 +69,7 @@ void LibxmlDriver::report(const _xmlError& error) {
         if (c != nullptr && c->input != nullptr) {
             xmlParserInputPtr in = c->input;
             if (in->filename == nullptr && c->inputNr > 1) {
-                in = c->inputTab[c->inputNr - 2];
+                in = libxml_compat::inputAt(*c, c->inputNr - 2);
             }
             file = in->filename;
             line = in->line;
@@ -87,10 +88,10 @@ void LibxmlDriver::report(const _xmlError& error) {
         auto* c = static_cast<xmlParserCtxtPtr>(error.ctxt);
         if (m_state.nestingContext == nullptr) {
             m_state.nestingContext = c;
-            m_state.nestingRecovery = c->recovery;
-            m_state.nestingWellFormed = c->wellFormed;
+            const libxml_compat::RecoveryFlags flags = libxml_compat::holdRecovery(c);
+            m_state.nestingRecovery = flags.recovery;
+            m_state.nestingWellFormed = flags.wellFormed;
             m_state.nestingFatalCount = m_state.fatalCount;
-            c->recovery = 1;  // keeps libxml2 from disabling its events now
         }
         if (!m_settings.validate) {
             return;
@@ -126,10 +127,9 @@ bool LibxmlDriver::breaksOnlyNesting(const _xmlParserCtxt& c, const std::string&
 void LibxmlDriver::settleNestingError() {
     xmlParserCtxtPtr c = m_state.nestingContext;
     m_state.nestingContext = nullptr;
-    c->recovery = m_state.nestingRecovery;
-    if (!m_state.stopped && m_state.fatalCount == m_state.nestingFatalCount) {
-        c->wellFormed = m_state.nestingWellFormed;
-    }
+    libxml_compat::giveBackRecovery(
+        c, libxml_compat::RecoveryFlags{m_state.nestingRecovery, m_state.nestingWellFormed},
+        !m_state.stopped && m_state.fatalCount == m_state.nestingFatalCount);
 }
 
 void LibxmlDriver::raiseHere(int level, const std::string& message) {
