@@ -68,7 +68,7 @@ struct DriverSettings {
     bool repeatEntityContent = true;
 };
 
-class BRENIC_EXPORT LibxmlDriver final : public Locator {
+class LibxmlDriver final : public Locator {
 public:
     static constexpr std::size_t kExpansionBaseBytes = 16u * 1024u * 1024u;
     static constexpr std::size_t kExpansionFactor = 4;
