@@ -16,7 +16,9 @@
 //   kExpansionBaseBytes + kExpansionFactor * (bytes of the document read so
 //   far) ends in a fatal error. References nested deeper than
 //   kMaxEntityDepth end in a fatal error too (this also ends reference cycles
-//   that libxml2 has not caught before).
+//   that libxml2 has not caught before). The depth is libxml2's count, which
+//   advances twice for each reference in content: 21 references nest in
+//   content, 40 in an attribute value.
 // - Element nesting deeper than kMaxElementDepth ends in a fatal error.
 //   libxml2 runs with its own depth and size limits lifted, and it and the
 //   driver keep their element stacks on the heap: nothing recurses on depth.
@@ -139,9 +141,6 @@ private:
     // parsed by giveEntityContent, at that nesting) each referenced internal
     // entity's text is parsed again instead, when the sink wants it.
     void replayContent(_xmlNode* first, int reparseDepth = -1);
-    // The most steps the replay stack holds: an entity reference found
-    // deeper than that has its content left out.
-    static constexpr std::size_t kMaxReplayStack = 4096;
     void replayStartTag(_xmlNode* element, const std::string& qname);
     void replayReparsedReference(_xmlNode* reference, int reparseDepth);
     // Offers the sink the content of every internal entity (for the DOM:

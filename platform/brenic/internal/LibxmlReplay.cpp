@@ -65,10 +65,13 @@ ElementEvent elementEvent(xmlNodePtr node, const std::string& qname, bool namesp
 }  // namespace
 
 // Plays the tree without recursion: an explicit stack holds the nodes still
-// to enter and the elements and references still to leave.
+// to enter and the elements and references still to leave. References nest
+// as deep as entity references may anywhere (a cycle libxml2 has not caught
+// would otherwise never end); deeper is a fatal error, not content left out.
 void LibxmlDriver::replayContent(_xmlNode* first, int reparseDepth) {
     std::vector<ReplayStep> stack;
     pushSiblings(stack, first);
+    int openReferences = 0;
     while (!stack.empty() && active()) {
         const ReplayStep step = stack.back();
         stack.pop_back();
@@ -108,15 +111,21 @@ void LibxmlDriver::replayContent(_xmlNode* first, int reparseDepth) {
                 break;
             case XML_ENTITY_REF_NODE:
                 if (step.leaving) {
+                    --openReferences;
                     chargeExpansion(m_sink.endEntityReference(range(node->name)));
                 } else if (reparseDepth >= 0) {
                     replayReparsedReference(node, reparseDepth);
+                } else if (++openReferences > kMaxEntityDepth) {
+                    reportFatal("Entity references nested deeper than " +
+                                std::to_string(kMaxEntityDepth) + " levels at '" +
+                                chars(node->name) + "' (a reference cycle?)");
+                    stop();
                 } else {
                     m_sink.startEntityReference(range(node->name));
                     stack.push_back({node, true});
                     xmlEntityPtr entity =
                         node->doc != nullptr ? xmlGetDocEntity(node->doc, node->name) : nullptr;
-                    if (entity != nullptr && stack.size() < kMaxReplayStack) {
+                    if (entity != nullptr) {
                         pushSiblings(stack, entity->children);
                     }
                 }
