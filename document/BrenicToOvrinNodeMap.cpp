@@ -10,7 +10,8 @@ BrenicToOvrinNodeMap& BrenicToOvrinNodeMap::operator=(const BrenicToOvrinNodeMap
 
 BrenicToOvrinNodeMap::~BrenicToOvrinNodeMap() = default;
 
-void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode* ovrinNode) {
+void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode* ovrinNode,
+                                          void* context) {
     // A null handle is no Brenic node, and a null bridge could not be told
     // from a miss (and would block the real association later): neither is
     // recorded.
@@ -19,11 +20,29 @@ void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode*
         return;
     }
     // An insert with unique keys: an existing association is left as it is.
-    m_nodeImplMap.insert(NodeImplMap::value_type(key, ovrinNode));
+    if (!m_nodeImplMap.insert(NodeImplMap::value_type(key, ovrinNode)).second) {
+        return;
+    }
+    // A bridge under several keys leads back to the lowest of them.
+    const std::pair<ReverseMap::iterator, bool> reverse =
+        m_reverseMap.insert(ReverseMap::value_type(ovrinNode, ReverseEntry{key, context}));
+    if (!reverse.second && m_nodeImplMap.key_comp()(key, reverse.first->second.nodeImpl)) {
+        reverse.first->second = ReverseEntry{key, context};
+    }
+}
+
+void BrenicToOvrinNodeMap::removeAssociation(const OvrinNode* ovrinNode) {
+    const ReverseMap::iterator found = m_reverseMap.find(ovrinNode);
+    if (found == m_reverseMap.end()) {
+        return;
+    }
+    m_nodeImplMap.erase(found->second.nodeImpl);
+    m_reverseMap.erase(found);
 }
 
 void BrenicToOvrinNodeMap::clear() {
     m_nodeImplMap.clear();
+    m_reverseMap.clear();
 }
 
 OvrinNode* BrenicToOvrinNodeMap::getNode(const DOM_Node& brenicNode) const {
@@ -43,12 +62,13 @@ DOM_Node BrenicToOvrinNodeMap::getNode(const OvrinNode* ovrinNode) const {
 }
 
 NodeImpl* BrenicToOvrinNodeMap::getNodeImpl(const OvrinNode* ovrinNode) const {
-    for (const NodeImplMap::value_type& association : m_nodeImplMap) {
-        if (association.second == ovrinNode) {
-            return association.first;
-        }
-    }
-    return nullptr;
+    const ReverseMap::const_iterator found = m_reverseMap.find(ovrinNode);
+    return found == m_reverseMap.end() ? nullptr : found->second.nodeImpl;
+}
+
+void* BrenicToOvrinNodeMap::getContext(const OvrinNode* ovrinNode) const {
+    const ReverseMap::const_iterator found = m_reverseMap.find(ovrinNode);
+    return found == m_reverseMap.end() ? nullptr : found->second.context;
 }
 
 NodeImpl* BrenicToOvrinNodeMap::getNodeImpl(const DOM_Node& brenicNode) const {

@@ -7,17 +7,23 @@
 // identity that every handle on the node shares) with the bridge node that
 // represents it, in an ordered map keyed by the pointer's address. Forward
 // lookups, from a Brenic node to its bridge, take logarithmic time; the
-// reverse lookup, from a bridge back to its Brenic node, scans every
-// association in ascending key order. A key is associated at most once: a
-// second association of the same Brenic node is ignored, and there is no way
-// to remove a single association, only clear().
+// reverse lookup, from a bridge back to its Brenic node, goes through a hash
+// index beside the ordered map and takes constant time on average, so that
+// modifications, which map their bridge arguments back, do not slow down as
+// the document grows. Each association may carry one opaque word that its
+// owner stores with it (the document bridge keeps the bridge's navigator
+// there), found with the reverse lookup. A key is associated at most once: a
+// second association of the same Brenic node is ignored. A bridge node
+// associated under several keys is found back under the lowest address.
 //
 // Ownership: the map owns nothing it points to; destroying or clearing it
 // frees only its own tree. Copies are independent.
 // Thread-safety: none; a map is changed and read by one thread at a time.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 
 #include "brenicliaison_export.hpp"
 #include "platform/brenic/DOM_Node.hpp"
@@ -33,25 +39,35 @@ public:
     ~BrenicToOvrinNodeMap();
 
     // Associates the Brenic node that `brenicNode` holds with `ovrinNode`,
-    // unless that Brenic node already has an association, which then stays.
-    // A null handle or a null bridge node records nothing.
-    void addAssociation(const DOM_Node& brenicNode, OvrinNode* ovrinNode);
+    // and `context` with the association, unless that Brenic node already
+    // has an association, which then stays. A null handle or a null bridge
+    // node records nothing.
+    void addAssociation(const DOM_Node& brenicNode, OvrinNode* ovrinNode, void* context = nullptr);
+
+    // Removes the association that the reverse lookup of `ovrinNode` finds,
+    // if there is one.
+    void removeAssociation(const OvrinNode* ovrinNode);
 
     // Removes every association.
     void clear();
+
+    // The number of associations.
+    std::size_t size() const { return m_nodeImplMap.size(); }
 
     // The bridge node associated with the Brenic node, or null.
     OvrinNode* getNode(const DOM_Node& brenicNode) const;
     OvrinNode* getNode(NodeImpl* brenicNodeImpl) const;
 
     // A handle on the Brenic node associated with `ovrinNode`, or a null
-    // handle; a scan of every association.
+    // handle.
     DOM_Node getNode(const OvrinNode* ovrinNode) const;
 
     // The implementation pointer of the Brenic node associated with
-    // `ovrinNode`, or null; a scan of every association in ascending key
-    // order, giving the first match.
+    // `ovrinNode`, or null.
     NodeImpl* getNodeImpl(const OvrinNode* ovrinNode) const;
+
+    // The word stored with the association of `ovrinNode`, or null.
+    void* getContext(const OvrinNode* ovrinNode) const;
 
     // The implementation pointer that `brenicNode` holds (null for a null
     // handle); the map is not consulted.
@@ -67,5 +83,14 @@ private:
 
     using NodeImplMap = std::map<NodeImpl*, OvrinNode*, AddressLess>;
 
+    struct ReverseEntry {
+        NodeImpl* nodeImpl;
+        void* context;
+    };
+    using ReverseMap = std::unordered_map<const OvrinNode*, ReverseEntry>;
+
     NodeImplMap m_nodeImplMap;
+    // From each bridge node of m_nodeImplMap back to its key; the two always
+    // hold the same associations.
+    ReverseMap m_reverseMap;
 };

@@ -1,0 +1,81 @@
+#pragma once
+
+// BrenicEntityBridge: one Brenic entity presented as an OvrinEntity.
+//
+// Entities are reached through the document type's entity map; a parsed
+// entity holds the nodes of its replacement text as children, which are
+// reached through the navigator and the live child list. The child
+// operations go to the navigator, and Brenic refuses them on a read-only
+// entity.
+//
+// Ownership and lifetime: as for every bridge node (see
+// document/BrenicDocumentBridge.hpp), only the document bridge makes and
+// destroys it, and it lives until the bridge tree is destroyed or rebuilt;
+// the nodes, lists and maps it returns belong to the document bridge too.
+// Every string returned by reference is a pooled string of the document,
+// valid until the document clears its pool (destroyBridge) or is destroyed.
+// Changing the Brenic node behind the bridge leaves the bridge stale until
+// the document's rebuildBridge.
+//
+// Thread-safety: in a built thread-safe document the getters may be called
+// from many threads at once; everything else, one thread at a time.
+
+#include "brenicliaison_export.hpp"
+#include "bridges/BrenicNodeListBridge.hpp"
+#include "interface/OvrinEntity.hpp"
+#include "platform/brenic/DOM_Entity.hpp"
+
+class BrenicBridgeNavigator;
+class OvrinDocument;
+class OvrinNamedNodeMap;
+class OvrinNodeList;
+
+class BRENICLIAISON_EXPORT BrenicEntityBridge : public OvrinEntity {
+public:
+    BrenicEntityBridge(const DOM_Entity& theNode, const BrenicBridgeNavigator& theNavigator);
+    ~BrenicEntityBridge() override;
+
+    BrenicEntityBridge(const BrenicEntityBridge&) = delete;
+    BrenicEntityBridge& operator=(const BrenicEntityBridge&) = delete;
+
+    // OvrinNode
+    const OvrinDOMString& getNodeName() const override;
+    const OvrinDOMString& getNodeValue() const override;
+    NodeType getNodeType() const override;
+    OvrinNode* getParentNode() const override;
+    const OvrinNodeList* getChildNodes() const override;
+    OvrinNode* getFirstChild() const override;
+    OvrinNode* getLastChild() const override;
+    OvrinNode* getPreviousSibling() const override;
+    OvrinNode* getNextSibling() const override;
+    const OvrinNamedNodeMap* getAttributes() const override;
+    OvrinDocument* getOwnerDocument() const override;
+    OvrinNode* cloneNode(bool deep) const override;
+    OvrinNode* insertBefore(OvrinNode* newChild, OvrinNode* refChild) override;
+    OvrinNode* replaceChild(OvrinNode* newChild, OvrinNode* oldChild) override;
+    OvrinNode* removeChild(OvrinNode* oldChild) override;
+    OvrinNode* appendChild(OvrinNode* newChild) override;
+    bool hasChildNodes() const override;
+    void setNodeValue(const OvrinDOMString& nodeValue) override;
+    void normalize() override;
+    bool supports(const OvrinDOMString& feature, const OvrinDOMString& version) const override;
+    const OvrinDOMString& getNamespaceURI() const override;
+    const OvrinDOMString& getPrefix() const override;
+    const OvrinDOMString& getLocalName() const override;
+    void setPrefix(const OvrinDOMString& prefix) override;
+    bool isIndexed() const override;
+    unsigned long getIndex() const override;
+
+    // OvrinEntity
+    const OvrinDOMString& getPublicId() const override;
+    const OvrinDOMString& getSystemId() const override;
+    // Empty for a parsed entity.
+    const OvrinDOMString& getNotationName() const override;
+
+private:
+    DOM_Entity m_brenicNode;
+    // The navigator the document bridge keeps for this node: its document,
+    // relatives and index.
+    const BrenicBridgeNavigator& m_navigator;
+    BrenicNodeListBridge m_children;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+// BrenicEntityReferenceBridge: one Brenic entity reference presented as an
+// OvrinEntityReference.
+//
+// It stands in the tree (in content or in an attribute value) and holds a
+// copy of the entity's replacement nodes as children, reached through the
+// navigator and the live child list. The child operations go to the
+// navigator, and Brenic refuses them on a read-only reference.
+//
+// Ownership and lifetime: as for every bridge node (see
+// document/BrenicDocumentBridge.hpp), only the document bridge makes and
+// destroys it, and it lives until the bridge tree is destroyed or rebuilt;
+// the nodes, lists and maps it returns belong to the document bridge too.
+// Every string returned by reference is a pooled string of the document,
+// valid until the document clears its pool (destroyBridge) or is destroyed.
+// Changing the Brenic node behind the bridge leaves the bridge stale until
+// the document's rebuildBridge.
+//
+// Thread-safety: in a built thread-safe document the getters may be called
+// from many threads at once; everything else, one thread at a time.
+
+#include "brenicliaison_export.hpp"
+#include "bridges/BrenicNodeListBridge.hpp"
+#include "interface/OvrinEntityReference.hpp"
+#include "platform/brenic/DOM_EntityReference.hpp"
+
+class BrenicBridgeNavigator;
+class OvrinDocument;
+class OvrinNamedNodeMap;
+class OvrinNodeList;
+
+class BRENICLIAISON_EXPORT BrenicEntityReferenceBridge : public OvrinEntityReference {
+public:
+    BrenicEntityReferenceBridge(const DOM_EntityReference& theNode,
+                                const BrenicBridgeNavigator& theNavigator);
+    ~BrenicEntityReferenceBridge() override;
+
+    BrenicEntityReferenceBridge(const BrenicEntityReferenceBridge&) = delete;
+    BrenicEntityReferenceBridge& operator=(const BrenicEntityReferenceBridge&) = delete;
+
+    // OvrinNode
+    const OvrinDOMString& getNodeName() const override;
+    const OvrinDOMString& getNodeValue() const override;
+    NodeType getNodeType() const override;
+    OvrinNode* getParentNode() const override;
+    const OvrinNodeList* getChildNodes() const override;
+    OvrinNode* getFirstChild() const override;
+    OvrinNode* getLastChild() const override;
+    OvrinNode* getPreviousSibling() const override;
+    OvrinNode* getNextSibling() const override;
+    const OvrinNamedNodeMap* getAttributes() const override;
+    OvrinDocument* getOwnerDocument() const override;
+    OvrinNode* cloneNode(bool deep) const override;
+    OvrinNode* insertBefore(OvrinNode* newChild, OvrinNode* refChild) override;
+    OvrinNode* replaceChild(OvrinNode* newChild, OvrinNode* oldChild) override;
+    OvrinNode* removeChild(OvrinNode* oldChild) override;
+    OvrinNode* appendChild(OvrinNode* newChild) override;
+    bool hasChildNodes() const override;
+    void setNodeValue(const OvrinDOMString& nodeValue) override;
+    void normalize() override;
+    bool supports(const OvrinDOMString& feature, const OvrinDOMString& version) const override;
+    const OvrinDOMString& getNamespaceURI() const override;
+    const OvrinDOMString& getPrefix() const override;
+    const OvrinDOMString& getLocalName() const override;
+    void setPrefix(const OvrinDOMString& prefix) override;
+    bool isIndexed() const override;
+    unsigned long getIndex() const override;
+
+private:
+    DOM_EntityReference m_brenicNode;
+    // The navigator the document bridge keeps for this node: its document,
+    // relatives and index.
+    const BrenicBridgeNavigator& m_navigator;
+    BrenicNodeListBridge m_children;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+// BrenicNamedNodeMapBridge: a Brenic named node map (an element's attributes,
+// a document type's entities or notations) presented as an OvrinNamedNodeMap.
+//
+// The map is live: every call asks the Brenic map and turns each node it
+// gives into its bridge through the navigator of the map's owner. The set
+// and remove operations report a Brenic refusal as a BrenicDOMException with
+// the translated code; a null node, or one of another document, fails with
+// WRONG_DOCUMENT_ERR before the Brenic map is touched. When the map belongs
+// to an element (the third constructor argument), a successful set or remove
+// tells the document that the element's attributes changed, so that the
+// bridge tree follows.
+//
+// Ownership and lifetime: see BrenicDocumentBridge.hpp. A map is a member of
+// its owner bridge and dies with it.
+// Thread-safety: a built thread-safe document: many readers at once;
+// everything else: one thread at a time.
+
+#include "brenicliaison_export.hpp"
+#include "interface/OvrinNamedNodeMap.hpp"
+#include "platform/brenic/DOM_NamedNodeMap.hpp"
+#include "platform/brenic/DOM_Node.hpp"
+
+class BrenicBridgeNavigator;
+
+class BRENICLIAISON_EXPORT BrenicNamedNodeMapBridge : public OvrinNamedNodeMap {
+public:
+    BrenicNamedNodeMapBridge(const DOM_NamedNodeMap& brenicNamedNodeMap,
+                             const BrenicBridgeNavigator& navigator,
+                             const DOM_Node& ownerElement = DOM_Node());
+    BrenicNamedNodeMapBridge(const BrenicNamedNodeMapBridge&) = delete;
+    BrenicNamedNodeMapBridge& operator=(const BrenicNamedNodeMapBridge&) = delete;
+    ~BrenicNamedNodeMapBridge() override;
+
+    // Returns the bridge of the node replaced, or null.
+    OvrinNode* setNamedItem(OvrinNode* node) override;
+    OvrinNode* item(unsigned int index) const override;
+    // Names are taken up to their first 0 code unit.
+    OvrinNode* getNamedItem(const OvrinDOMString& name) const override;
+    unsigned int getLength() const override;
+    // Returns the bridge of the node removed.
+    OvrinNode* removeNamedItem(const OvrinDOMString& name) override;
+    OvrinNode* getNamedItemNS(const OvrinDOMString& namespaceURI,
+                              const OvrinDOMString& localName) const override;
+    OvrinNode* setNamedItemNS(OvrinNode* node) override;
+    OvrinNode* removeNamedItemNS(const OvrinDOMString& namespaceURI,
+                                 const OvrinDOMString& localName) override;
+
+private:
+    void noteChanged() const;
+
+    DOM_NamedNodeMap m_brenicNamedNodeMap;
+    const BrenicBridgeNavigator& m_navigator;
+    // The element whose attributes these are; null for other maps.
+    DOM_Node m_ownerElement;
+};

@@ -1,0 +1,365 @@
+#pragma once
+
+// BrenicDocumentBridge: one Brenic document presented as an OvrinDocument,
+// and the owner of everything that presents it.
+//
+// A document bridge works in one of two modes. In build mode (the build flag
+// or the thread-safe flag) it walks the Brenic tree once and makes a bridge
+// node for every node there is: the tree nodes, every attribute and its
+// children, and the entities (with their subtrees) and notations of the
+// document type; it links their navigators explicitly and numbers the
+// document 1 and the document type, its entities, the elements, their
+// attributes and the other tree nodes from 2 in document order (the
+// children of attributes and entities and the notations get 0). Navigation
+// of a built document then only reads: it creates no bridge and writes no
+// link. In mapping mode only the document exists at first; a bridge node is
+// made, with index 0, the first time its Brenic node is mapped, and its
+// navigator works its links out on demand.
+//
+// Every bridge node is entered in the node map, which also leads back from a
+// bridge to its Brenic node in constant time. Modifications through the node
+// interface keep the bridge true in both modes: the child operations, the
+// attribute and value setters, normalize, splitText, the named map
+// operations and the factories update the links they affect (build mode) or
+// make the links on demand be worked out again (mapping mode), and bridge
+// every Brenic node they bring into being. A structural change makes
+// isIndexed() false until rebuildBridge(). Modifying the Brenic document
+// directly, behind the bridge, leaves the bridge stale: rebuildBridge() is
+// the remedy.
+//
+// Ownership and lifetime, for the whole bridge layer: the document bridge
+// owns every bridge object of its document. Element, text and attribute
+// bridges live in its three arena allocators; every other bridge node is
+// held in its queue of nodes; navigators are held by value in a queue where
+// they never move; element lists belong to its named node list caches. A
+// bridge never frees another, and nothing is freed one node at a time (but
+// by destroyNode). Every bridge node, navigator and list pointer stays valid
+// until destroyBridge(), rebuildBridge() or the document bridge's
+// destruction; every pooled string a bridge returns by reference stays valid
+// until destroyBridge() clears the pool or the document bridge is destroyed.
+// The document bridge holds a handle of its Brenic document and releases it
+// last, after every bridge has released its own.
+//
+// Thread-safety: a built thread-safe document: many readers at once (its
+// pool and its element lists lock); everything else, modifications and
+// every use of a mapping-mode document included: one thread at a time.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "allocation/BrenicAttributeBridgeAllocator.hpp"
+#include "allocation/BrenicElementBridgeAllocator.hpp"
+#include "allocation/BrenicTextBridgeAllocator.hpp"
+#include "brenicliaison_export.hpp"
+#include "bridges/BrenicBridgeNavigator.hpp"
+#include "bridges/BrenicNodeListBridge.hpp"
+#include "document/BrenicToOvrinNodeMap.hpp"
+#include "document/BrenicTreeWalker.hpp"
+#include "interface/OvrinDocument.hpp"
+#include "platform/brenic/DOM_Attr.hpp"
+#include "platform/brenic/DOM_CDATASection.hpp"
+#include "platform/brenic/DOM_Comment.hpp"
+#include "platform/brenic/DOM_Document.hpp"
+#include "platform/brenic/DOM_DocumentFragment.hpp"
+#include "platform/brenic/DOM_DocumentType.hpp"
+#include "platform/brenic/DOM_Element.hpp"
+#include "platform/brenic/DOM_Entity.hpp"
+#include "platform/brenic/DOM_EntityReference.hpp"
+#include "platform/brenic/DOM_Notation.hpp"
+#include "platform/brenic/DOM_ProcessingInstruction.hpp"
+#include "platform/brenic/DOM_Text.hpp"
+#include "platform/brenic/XMLMutex.hpp"
+
+class BrenicAttrBridge;
+class BrenicCDATASectionBridge;
+class BrenicCommentBridge;
+class BrenicDOMImplementationBridge;
+class BrenicDocumentFragmentBridge;
+class BrenicDocumentNamedNodeListCache;
+class BrenicDocumentTypeBridge;
+class BrenicElementBridge;
+class BrenicElementNamedNodeListCache;
+class BrenicEntityBridge;
+class BrenicEntityReferenceBridge;
+class BrenicNotationBridge;
+class BrenicProcessingInstructionBridge;
+class BrenicTextBridge;
+class NodeImpl;
+class OvrinDOMStringPool;
+
+class BRENICLIAISON_EXPORT BrenicDocumentBridge : public OvrinDocument {
+public:
+    // Wraps `brenicDocument` with the number `number`. Mapping mode when
+    // both flags are false, build mode otherwise; `threadSafe` also selects
+    // the locking string pool and the locks of the element lists. An
+    // exception while building passes on, and no document bridge results.
+    BrenicDocumentBridge(const DOM_Document& brenicDocument, unsigned long number, bool threadSafe,
+                         bool buildBridge);
+    BrenicDocumentBridge(const BrenicDocumentBridge&) = delete;
+    BrenicDocumentBridge& operator=(const BrenicDocumentBridge&) = delete;
+    ~BrenicDocumentBridge() override;
+
+    // OvrinNode. Strings are pooled (valid as the header says).
+    const OvrinDOMString& getNodeName() const override;
+    const OvrinDOMString& getNodeValue() const override;
+    NodeType getNodeType() const override;
+    OvrinNode* getParentNode() const override;
+    const OvrinNodeList* getChildNodes() const override;
+    OvrinNode* getFirstChild() const override;
+    OvrinNode* getLastChild() const override;
+    OvrinNode* getPreviousSibling() const override;
+    OvrinNode* getNextSibling() const override;
+    const OvrinNamedNodeMap* getAttributes() const override;
+    OvrinDocument* getOwnerDocument() const override;
+    // A new document bridge (number 4294967295, thread-safe, built) around a
+    // copy of the Brenic document; the caller owns it.
+    OvrinNode* cloneNode(bool deep) const override;
+    OvrinNode* insertBefore(OvrinNode* newChild, OvrinNode* refChild) override;
+    OvrinNode* replaceChild(OvrinNode* newChild, OvrinNode* oldChild) override;
+    OvrinNode* removeChild(OvrinNode* oldChild) override;
+    OvrinNode* appendChild(OvrinNode* newChild) override;
+    bool hasChildNodes() const override;
+    void setNodeValue(const OvrinDOMString& nodeValue) override;
+    void normalize() override;
+    bool supports(const OvrinDOMString& feature, const OvrinDOMString& version) const override;
+    const OvrinDOMString& getNamespaceURI() const override;
+    const OvrinDOMString& getPrefix() const override;
+    const OvrinDOMString& getLocalName() const override;
+    void setPrefix(const OvrinDOMString& prefix) override;
+    // True while every bridge node carries its index in document order: from
+    // a build until the first structural change or destroyBridge().
+    bool isIndexed() const override;
+    unsigned long getIndex() const override;
+
+    // OvrinDocument. Each factory makes a Brenic node and its bridge, which
+    // can at once be inserted with the child operations of this document's
+    // nodes; a Brenic refusal comes out as a BrenicDOMException with the
+    // translated code. Names and data are taken up to their first 0 unit.
+    OvrinElement* createElement(const OvrinDOMString& tagName) override;
+    OvrinDocumentFragment* createDocumentFragment() override;
+    OvrinText* createTextNode(const OvrinDOMString& data) override;
+    OvrinComment* createComment(const OvrinDOMString& data) override;
+    OvrinCDATASection* createCDATASection(const OvrinDOMString& data) override;
+    OvrinProcessingInstruction* createProcessingInstruction(const OvrinDOMString& target,
+                                                            const OvrinDOMString& data) override;
+    OvrinAttr* createAttribute(const OvrinDOMString& name) override;
+    OvrinEntityReference* createEntityReference(const OvrinDOMString& name) override;
+    // The bridge of the Brenic document type, whenever there is one.
+    OvrinDocumentType* getDoctype() const override;
+    OvrinDOMImplementation* getImplementation() const override;
+    OvrinElement* getDocumentElement() const override;
+    // Live lists, the same one for the same name, owned by the document.
+    OvrinNodeList* getElementsByTagName(const OvrinDOMString& tagName) const override;
+    // Always throws BrenicDOMException(NOT_SUPPORTED_ERR).
+    OvrinNode* importNode(OvrinNode* importedNode, bool deep) override;
+    OvrinElement* createElementNS(const OvrinDOMString& namespaceURI,
+                                  const OvrinDOMString& qualifiedName) override;
+    OvrinAttr* createAttributeNS(const OvrinDOMString& namespaceURI,
+                                 const OvrinDOMString& qualifiedName) override;
+    OvrinNodeList* getElementsByTagNameNS(const OvrinDOMString& namespaceURI,
+                                          const OvrinDOMString& localName) const override;
+    OvrinElement* getElementById(const OvrinDOMString& elementId) const override;
+    unsigned long getNumber() const override;
+
+    // A copy of the handle of the Brenic document.
+    DOM_Document getBrenicDocument() const;
+
+    // Builds the bridge tree over the current Brenic tree and enters build
+    // mode; expects no bridge node but the document's own.
+    void buildBridgeNodes();
+    // Discards every bridge node, navigator and list but the document's own
+    // and clears the pool; the document is then in mapping mode and works.
+    void destroyBridge();
+    // destroyBridge(), then buildBridgeNodes(): every bridge made anew.
+    void rebuildBridge();
+
+    // From a Brenic node to its bridge: the bridge in the node map; else, in
+    // mapping mode, a new bridge; else null. A null handle gives null; a node
+    // of another document throws OvrinDOMException(WRONG_DOCUMENT_ERR).
+    OvrinNode* mapNode(const DOM_Node& node) const;
+    OvrinElement* mapNode(const DOM_Element& element) const;
+    OvrinAttr* mapNode(const DOM_Attr& attr) const;
+    // From a bridge node back to its Brenic node, in constant time. Null
+    // gives a null handle; a bridge not of this document throws
+    // OvrinDOMException(WRONG_DOCUMENT_ERR).
+    DOM_Node mapNode(const OvrinNode* node) const;
+    DOM_Attr mapNode(const OvrinAttr* attr) const;
+    NodeImpl* mapNodeToImpl(const OvrinNode* node) const;
+
+    // The pooled string with the given content.
+    const OvrinDOMString& getPooledString(const OvrinDOMString& string) const;
+    const OvrinDOMString& getPooledString(const OvrinDOMChar* units, unsigned int count) const;
+
+    // The lock under which the Brenic lists of a thread-safe document are
+    // used; null in a document that is not thread-safe.
+    XMLMutex* getCollectionMutex() const { return m_threadSafe ? &m_collectionMutex : nullptr; }
+
+private:
+    friend class BrenicBridgeNavigator;
+
+    // Builds the bridge tree: the callbacks of the Brenic tree walk make a
+    // bridge for each node entered and link it to its parent and previous
+    // sibling through two stacks.
+    class BuildBridgeTreeWalker : public BrenicTreeWalker {
+    public:
+        // A walk below the document, numbering from `startIndex`.
+        BuildBridgeTreeWalker(BrenicDocumentBridge* document,
+                              BrenicBridgeNavigator* documentNavigator,
+                              std::deque<BrenicBridgeNavigator>& navigators,
+                              unsigned long startIndex);
+        // A walk below `parent` (null for a detached start node) whose
+        // bridges all get `index`, without numbering.
+        BuildBridgeTreeWalker(BrenicDocumentBridge* document,
+                              BrenicBridgeNavigator* parentNavigator, OvrinNode* parent,
+                              std::deque<BrenicBridgeNavigator>& navigators, unsigned long index,
+                              bool number);
+        ~BuildBridgeTreeWalker() override;
+
+    protected:
+        void enterNode(const DOM_Node& node) override;
+        void leaveNode(const DOM_Node& node) override;
+
+    private:
+        struct NavigatorStackEntryType {
+            BrenicBridgeNavigator* m_navigator;
+            OvrinNode* m_node;
+        };
+
+        // The next index to give, counted on when numbering.
+        unsigned long takeIndex();
+        // Bridges the children of `parent` (an attribute or an entity) below
+        // its bridge, with index 0.
+        void bridgeChildren(const DOM_Node& parent, BrenicBridgeNavigator& parentNavigator,
+                            OvrinNode* parentBridge);
+
+        BrenicDocumentBridge* m_document;
+        std::deque<BrenicBridgeNavigator>& m_navigators;
+        unsigned long m_currentIndex;
+        bool m_number;
+        std::vector<NavigatorStackEntryType> m_parentNavigatorStack;
+        std::vector<NavigatorStackEntryType> m_siblingNavigatorStack;
+    };
+
+    // A new navigator at the end of the queue.
+    BrenicBridgeNavigator& pushNavigator(bool linksOnDemand) const;
+
+    OvrinNode* mapNode(NodeImpl* node) const;
+
+    // The bridge of `node` made now, with a new navigator of index `index`,
+    // links on demand when `mappingFlag` is true and explicit (null) links
+    // otherwise, entered in the node map; null for a document.
+    OvrinNode* createBridgeNode(const DOM_Node& node, unsigned long index, bool mappingFlag) const;
+    BrenicElementBridge* createBridgeNode(const DOM_Element& node, unsigned long index,
+                                          bool mappingFlag) const;
+    BrenicAttrBridge* createBridgeNode(const DOM_Attr& node, unsigned long index,
+                                       bool mappingFlag) const;
+    BrenicTextBridge* createBridgeNode(const DOM_Text& node, unsigned long index,
+                                       bool mappingFlag) const;
+    BrenicCDATASectionBridge* createBridgeNode(const DOM_CDATASection& node, unsigned long index,
+                                               bool mappingFlag) const;
+    BrenicEntityReferenceBridge* createBridgeNode(const DOM_EntityReference& node,
+                                                  unsigned long index, bool mappingFlag) const;
+    BrenicEntityBridge* createBridgeNode(const DOM_Entity& node, unsigned long index,
+                                         bool mappingFlag) const;
+    BrenicProcessingInstructionBridge* createBridgeNode(const DOM_ProcessingInstruction& node,
+                                                        unsigned long index,
+                                                        bool mappingFlag) const;
+    BrenicCommentBridge* createBridgeNode(const DOM_Comment& node, unsigned long index,
+                                          bool mappingFlag) const;
+    BrenicDocumentTypeBridge* createBridgeNode(const DOM_DocumentType& node, unsigned long index,
+                                               bool mappingFlag) const;
+    BrenicDocumentFragmentBridge* createBridgeNode(const DOM_DocumentFragment& node,
+                                                   unsigned long index, bool mappingFlag) const;
+    BrenicNotationBridge* createBridgeNode(const DOM_Notation& node, unsigned long index,
+                                           bool mappingFlag) const;
+
+    // Deletes a bridge held in the queue of nodes and forgets its
+    // association; BrenicDOMException(WRONG_DOCUMENT_ERR) for any other.
+    void destroyNode(OvrinNode* node);
+
+    // A bridged copy of `node`, with no parent.
+    OvrinNode* internalCloneNode(const OvrinNode* node, const DOM_Node& brenicNode,
+                                 bool deep) const;
+
+    // The bridge of a Brenic node that has just come into being: in build
+    // mode with its whole subtree, attributes and their children, all with
+    // explicit links and index 0; in mapping mode alone, links on demand.
+    OvrinNode* bridgeNewNode(const DOM_Node& node) const;
+
+    // The navigator of a bridge node of this document, or null.
+    BrenicBridgeNavigator* navigatorOf(const OvrinNode* node) const;
+
+    // The child operations of the navigators: the Brenic change, then the
+    // bridge tree brought to match it.
+    OvrinNode* insertChild(DOM_Node& parent, const BrenicBridgeNavigator& parentNavigator,
+                           OvrinNode* newChild, OvrinNode* refChild) const;
+    OvrinNode* replaceChildOf(DOM_Node& parent, const BrenicBridgeNavigator& parentNavigator,
+                              OvrinNode* newChild, OvrinNode* oldChild) const;
+    OvrinNode* removeChildOf(DOM_Node& parent, const BrenicBridgeNavigator& parentNavigator,
+                             OvrinNode* oldChild) const;
+    OvrinText* splitTextOf(DOM_Text& text, unsigned int offset) const;
+
+    // Build mode: takes `node` out of its sibling chain, mending its old
+    // neighbours and parent, and leaves its own links null.
+    void unlinkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator) const;
+    // Build mode: links `node` under `parent` before `next` (null: last).
+    void linkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator, OvrinNode* parent,
+                    BrenicBridgeNavigator& parentNavigator, OvrinNode* next) const;
+    // Build mode: sets the five links of the bridge of `node` from the Brenic
+    // tree, bridging relatives that have no bridge yet.
+    void relinkFromBrenic(const DOM_Node& node) const;
+    // Build mode: brings the bridges of `node`'s children (and of theirs)
+    // in line with the Brenic children, old and new.
+    void relinkChildren(const DOM_Node& node) const;
+    // Build mode: the bridge of `node` or, when it has none, a new one with
+    // its subtree.
+    OvrinNode* bridgeOf(const DOM_Node& node) const;
+
+    // The structure changed through the node interface: the indexes are no
+    // longer in document order and links on demand must be worked out again.
+    void structureChanged() const;
+    // The document's children may have changed.
+    void documentChildrenChanged() const;
+
+    void noteValueChanged(const DOM_Node& node) const;
+    void noteAttributesChanged(const DOM_Element& element) const;
+    void noteSubtreeChanged(const DOM_Node& node) const;
+
+    OvrinNodeList* getElementsByTagName(const DOM_Element& element,
+                                        const OvrinDOMString& name) const;
+    OvrinNodeList* getElementsByTagNameNS(const DOM_Element& element,
+                                          const OvrinDOMString& namespaceURI,
+                                          const OvrinDOMString& localName) const;
+    BrenicElementNamedNodeListCache& elementCache(const DOM_Element& element) const;
+
+    // The current structure stamp, never 0; navigators with links on demand
+    // keep their links while it stays the same.
+    std::uint32_t getStructureStamp() const { return m_structureStamp; }
+
+    // Deletes the caches of the element lists.
+    void destroyCaches();
+
+    const unsigned long m_number;
+    DOM_Document m_brenicDocument;
+    mutable OvrinElement* m_documentElement;
+    mutable BrenicToOvrinNodeMap m_nodeMap;
+    BrenicDOMImplementationBridge* m_domImplementation;
+    mutable std::deque<BrenicBridgeNavigator> m_navigators;
+    BrenicBridgeNavigator* m_navigator;
+    BrenicNodeListBridge m_children;
+    mutable std::deque<OvrinNode*> m_nodes;
+    mutable BrenicDocumentTypeBridge* m_doctype;
+    bool m_mappingMode;
+    mutable bool m_indexValid;
+    const bool m_threadSafe;
+    mutable std::uint32_t m_structureStamp;
+    mutable BrenicElementBridgeAllocator m_elementAllocator;
+    mutable BrenicTextBridgeAllocator m_textAllocator;
+    mutable BrenicAttributeBridgeAllocator m_attributeAllocator;
+    OvrinDOMStringPool* m_stringPool;
+    mutable XMLMutex m_collectionMutex;
+    BrenicDocumentNamedNodeListCache* m_documentCache;
+    mutable std::map<NodeImpl*, BrenicElementNamedNodeListCache*> m_elementCaches;
+};
