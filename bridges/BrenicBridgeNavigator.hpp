@@ -164,6 +164,8 @@ private:
     // Whether the links on demand were worked out since the last structure
     // change; if not, forgets them.
     bool isCurrent() const;
+    // Brings the stamp of links on demand up to date before a link is stored.
+    void syncStamp() const;
 
     OvrinNode* resolveParentNode(const DOM_Node& node) const;
     OvrinNode* resolvePreviousSibling(const DOM_Node& node) const;

@@ -217,6 +217,11 @@ private:
                               bool number);
         ~BuildBridgeTreeWalker() override;
 
+        // Bridges what hangs off `node` besides its children: an element's
+        // attributes with their children, a document type's entities with
+        // their subtrees and its notations.
+        void bridgeExtras(const DOM_Node& node, OvrinNode* bridge);
+
     protected:
         void enterNode(const DOM_Node& node) override;
         void leaveNode(const DOM_Node& node) override;
@@ -320,6 +325,13 @@ private:
     // The structure changed through the node interface: the indexes are no
     // longer in document order and links on demand must be worked out again.
     void structureChanged() const;
+    // Links changed but the order of the tree nodes did not: links on demand
+    // must be worked out again.
+    void linksChanged() const;
+    // Build mode: a bridge for the Brenic node that has none, with its
+    // subtree, attributes and their children; its own parent and sibling
+    // links stay null for the caller to set.
+    OvrinNode* bridgeInPlace(const DOM_Node& node) const;
     // The document's children may have changed.
     void documentChildrenChanged() const;
 
@@ -342,6 +354,9 @@ private:
     void destroyCaches();
 
     const unsigned long m_number;
+    const bool m_threadSafe;
+    // Counts structure changes (skipping 0); made before any navigator.
+    mutable std::uint32_t m_structureStamp;
     DOM_Document m_brenicDocument;
     mutable OvrinElement* m_documentElement;
     mutable BrenicToOvrinNodeMap m_nodeMap;
@@ -353,8 +368,6 @@ private:
     mutable BrenicDocumentTypeBridge* m_doctype;
     bool m_mappingMode;
     mutable bool m_indexValid;
-    const bool m_threadSafe;
-    mutable std::uint32_t m_structureStamp;
     mutable BrenicElementBridgeAllocator m_elementAllocator;
     mutable BrenicTextBridgeAllocator m_textAllocator;
     mutable BrenicAttributeBridgeAllocator m_attributeAllocator;

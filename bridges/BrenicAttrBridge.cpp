@@ -1,0 +1,144 @@
+#include "bridges/BrenicAttrBridge.hpp"
+
+#include "bridges/BrenicBridgeHelper.hpp"
+#include "bridges/BrenicBridgeNavigator.hpp"
+#include "bridges/BrenicNodeBridgeSupport.hpp"
+
+BrenicAttrBridge::BrenicAttrBridge(const DOM_Attr& theNode,
+                                   const BrenicBridgeNavigator& theNavigator)
+    : m_brenicNode(theNode),
+      m_children(theNode.getChildNodes(), theNavigator),
+      m_navigator(theNavigator) {}
+
+BrenicAttrBridge::~BrenicAttrBridge() = default;
+
+// OvrinNode
+
+const OvrinDOMString& BrenicAttrBridge::getNodeName() const {
+    return m_navigator.getPooledString(m_brenicNode.getNodeName());
+}
+
+const OvrinDOMString& BrenicAttrBridge::getNodeValue() const {
+    return m_navigator.getPooledString(m_brenicNode.getNodeValue());
+}
+
+OvrinNode::NodeType BrenicAttrBridge::getNodeType() const {
+    return ATTRIBUTE_NODE;
+}
+
+OvrinNode* BrenicAttrBridge::getParentNode() const {
+    return nullptr;
+}
+
+const OvrinNodeList* BrenicAttrBridge::getChildNodes() const {
+    return &m_children;
+}
+
+OvrinNode* BrenicAttrBridge::getFirstChild() const {
+    return m_navigator.getFirstChild(m_brenicNode);
+}
+
+OvrinNode* BrenicAttrBridge::getLastChild() const {
+    return m_navigator.getLastChild(m_brenicNode);
+}
+
+OvrinNode* BrenicAttrBridge::getPreviousSibling() const {
+    return nullptr;
+}
+
+OvrinNode* BrenicAttrBridge::getNextSibling() const {
+    return nullptr;
+}
+
+const OvrinNamedNodeMap* BrenicAttrBridge::getAttributes() const {
+    return nullptr;
+}
+
+OvrinDocument* BrenicAttrBridge::getOwnerDocument() const {
+    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+}
+
+OvrinNode* BrenicAttrBridge::cloneNode(bool deep) const {
+    return m_navigator.cloneNode(this, m_brenicNode, deep);
+}
+
+OvrinNode* BrenicAttrBridge::insertBefore(OvrinNode* newChild, OvrinNode* refChild) {
+    return m_navigator.insertBefore(m_brenicNode, newChild, refChild);
+}
+
+OvrinNode* BrenicAttrBridge::replaceChild(OvrinNode* newChild, OvrinNode* oldChild) {
+    return m_navigator.replaceChild(m_brenicNode, newChild, oldChild);
+}
+
+OvrinNode* BrenicAttrBridge::removeChild(OvrinNode* oldChild) {
+    return m_navigator.removeChild(m_brenicNode, oldChild);
+}
+
+OvrinNode* BrenicAttrBridge::appendChild(OvrinNode* newChild) {
+    return m_navigator.appendChild(m_brenicNode, newChild);
+}
+
+bool BrenicAttrBridge::hasChildNodes() const {
+    return m_brenicNode.hasChildNodes();
+}
+
+void BrenicAttrBridge::setNodeValue(const OvrinDOMString& nodeValue) {
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+}
+
+void BrenicAttrBridge::normalize() {
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+}
+
+bool BrenicAttrBridge::supports(const OvrinDOMString& feature,
+                                const OvrinDOMString& version) const {
+    return BrenicBridgeHelper::supports(m_brenicNode, feature, version);
+}
+
+const OvrinDOMString& BrenicAttrBridge::getNamespaceURI() const {
+    return m_navigator.getPooledString(m_brenicNode.getNamespaceURI());
+}
+
+const OvrinDOMString& BrenicAttrBridge::getPrefix() const {
+    return m_navigator.getPooledString(m_brenicNode.getPrefix());
+}
+
+const OvrinDOMString& BrenicAttrBridge::getLocalName() const {
+    return m_navigator.getPooledString(m_brenicNode.getLocalName());
+}
+
+void BrenicAttrBridge::setPrefix(const OvrinDOMString& prefix) {
+    BrenicBridgeHelper::setPrefix(m_brenicNode, prefix);
+}
+
+bool BrenicAttrBridge::isIndexed() const {
+    return BrenicNodeBridgeSupport::isIndexed(m_navigator);
+}
+
+unsigned long BrenicAttrBridge::getIndex() const {
+    return m_navigator.getIndex();
+}
+
+// OvrinAttr
+
+const OvrinDOMString& BrenicAttrBridge::getName() const {
+    return m_navigator.getPooledString(m_brenicNode.getName());
+}
+
+bool BrenicAttrBridge::getSpecified() const {
+    return m_brenicNode.getSpecified();
+}
+
+const OvrinDOMString& BrenicAttrBridge::getValue() const {
+    return m_navigator.getPooledString(m_brenicNode.getValue());
+}
+
+void BrenicAttrBridge::setValue(const OvrinDOMString& value) {
+    BrenicNodeBridgeSupport::translate(
+        [&] { m_brenicNode.setValue(BrenicNodeBridgeSupport::toTerminatedDOMString(value)); });
+    m_navigator.noteValueChanged(m_brenicNode);
+}
+
+OvrinElement* BrenicAttrBridge::getOwnerElement() const {
+    return m_navigator.getOwnerElement(m_brenicNode);
+}

@@ -1,0 +1,120 @@
+#include "bridges/BrenicDocumentFragmentBridge.hpp"
+
+#include "bridges/BrenicBridgeHelper.hpp"
+#include "bridges/BrenicBridgeNavigator.hpp"
+#include "bridges/BrenicNodeBridgeSupport.hpp"
+
+BrenicDocumentFragmentBridge::BrenicDocumentFragmentBridge(
+    const DOM_DocumentFragment& theNode, const BrenicBridgeNavigator& theNavigator)
+    : m_brenicNode(theNode),
+      m_children(theNode.getChildNodes(), theNavigator),
+      m_navigator(theNavigator) {}
+
+BrenicDocumentFragmentBridge::~BrenicDocumentFragmentBridge() = default;
+
+// OvrinNode
+
+const OvrinDOMString& BrenicDocumentFragmentBridge::getNodeName() const {
+    return m_navigator.getPooledString(m_brenicNode.getNodeName());
+}
+
+const OvrinDOMString& BrenicDocumentFragmentBridge::getNodeValue() const {
+    return m_navigator.getPooledString(m_brenicNode.getNodeValue());
+}
+
+OvrinNode::NodeType BrenicDocumentFragmentBridge::getNodeType() const {
+    return DOCUMENT_FRAGMENT_NODE;
+}
+
+OvrinNode* BrenicDocumentFragmentBridge::getParentNode() const {
+    return nullptr;
+}
+
+const OvrinNodeList* BrenicDocumentFragmentBridge::getChildNodes() const {
+    return &m_children;
+}
+
+OvrinNode* BrenicDocumentFragmentBridge::getFirstChild() const {
+    return m_navigator.getFirstChild(m_brenicNode);
+}
+
+OvrinNode* BrenicDocumentFragmentBridge::getLastChild() const {
+    return m_navigator.getLastChild(m_brenicNode);
+}
+
+OvrinNode* BrenicDocumentFragmentBridge::getPreviousSibling() const {
+    return nullptr;
+}
+
+OvrinNode* BrenicDocumentFragmentBridge::getNextSibling() const {
+    return nullptr;
+}
+
+const OvrinNamedNodeMap* BrenicDocumentFragmentBridge::getAttributes() const {
+    return nullptr;
+}
+
+OvrinDocument* BrenicDocumentFragmentBridge::getOwnerDocument() const {
+    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+}
+
+OvrinNode* BrenicDocumentFragmentBridge::cloneNode(bool deep) const {
+    return m_navigator.cloneNode(this, m_brenicNode, deep);
+}
+
+OvrinNode* BrenicDocumentFragmentBridge::insertBefore(OvrinNode* newChild, OvrinNode* refChild) {
+    return m_navigator.insertBefore(m_brenicNode, newChild, refChild);
+}
+
+OvrinNode* BrenicDocumentFragmentBridge::replaceChild(OvrinNode* newChild, OvrinNode* oldChild) {
+    return m_navigator.replaceChild(m_brenicNode, newChild, oldChild);
+}
+
+OvrinNode* BrenicDocumentFragmentBridge::removeChild(OvrinNode* oldChild) {
+    return m_navigator.removeChild(m_brenicNode, oldChild);
+}
+
+OvrinNode* BrenicDocumentFragmentBridge::appendChild(OvrinNode* newChild) {
+    return m_navigator.appendChild(m_brenicNode, newChild);
+}
+
+bool BrenicDocumentFragmentBridge::hasChildNodes() const {
+    return m_brenicNode.hasChildNodes();
+}
+
+void BrenicDocumentFragmentBridge::setNodeValue(const OvrinDOMString& nodeValue) {
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+}
+
+void BrenicDocumentFragmentBridge::normalize() {
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+}
+
+bool BrenicDocumentFragmentBridge::supports(const OvrinDOMString& feature,
+                                            const OvrinDOMString& version) const {
+    return BrenicBridgeHelper::supports(m_brenicNode, feature, version);
+}
+
+const OvrinDOMString& BrenicDocumentFragmentBridge::getNamespaceURI() const {
+    return m_navigator.getPooledString(m_brenicNode.getNamespaceURI());
+}
+
+const OvrinDOMString& BrenicDocumentFragmentBridge::getPrefix() const {
+    return m_navigator.getPooledString(m_brenicNode.getPrefix());
+}
+
+const OvrinDOMString& BrenicDocumentFragmentBridge::getLocalName() const {
+    return m_navigator.getPooledString(m_brenicNode.getLocalName());
+}
+
+void BrenicDocumentFragmentBridge::setPrefix(const OvrinDOMString& prefix) {
+    BrenicBridgeHelper::setPrefix(m_brenicNode, prefix);
+}
+
+bool BrenicDocumentFragmentBridge::isIndexed() const {
+    return false;
+}
+
+unsigned long BrenicDocumentFragmentBridge::getIndex() const {
+    return 0;
+}

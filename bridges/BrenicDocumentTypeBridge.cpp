@@ -1,0 +1,147 @@
+#include "bridges/BrenicDocumentTypeBridge.hpp"
+
+#include "bridges/BrenicBridgeHelper.hpp"
+#include "bridges/BrenicBridgeNavigator.hpp"
+#include "bridges/BrenicNodeBridgeSupport.hpp"
+
+BrenicDocumentTypeBridge::BrenicDocumentTypeBridge(const DOM_DocumentType& theNode,
+                                                   const BrenicBridgeNavigator& theNavigator)
+    : m_brenicNode(theNode),
+      m_entities(theNode.getEntities(), theNavigator),
+      m_notations(theNode.getNotations(), theNavigator),
+      m_navigator(theNavigator) {}
+
+BrenicDocumentTypeBridge::~BrenicDocumentTypeBridge() = default;
+
+// OvrinNode
+
+const OvrinDOMString& BrenicDocumentTypeBridge::getNodeName() const {
+    return m_navigator.getPooledString(m_brenicNode.getNodeName());
+}
+
+const OvrinDOMString& BrenicDocumentTypeBridge::getNodeValue() const {
+    return m_navigator.getPooledString(m_brenicNode.getNodeValue());
+}
+
+OvrinNode::NodeType BrenicDocumentTypeBridge::getNodeType() const {
+    return DOCUMENT_TYPE_NODE;
+}
+
+OvrinNode* BrenicDocumentTypeBridge::getParentNode() const {
+    return m_navigator.getParentNode(m_brenicNode);
+}
+
+const OvrinNodeList* BrenicDocumentTypeBridge::getChildNodes() const {
+    return nullptr;
+}
+
+OvrinNode* BrenicDocumentTypeBridge::getFirstChild() const {
+    return nullptr;
+}
+
+OvrinNode* BrenicDocumentTypeBridge::getLastChild() const {
+    return nullptr;
+}
+
+OvrinNode* BrenicDocumentTypeBridge::getPreviousSibling() const {
+    return m_navigator.getPreviousSibling(m_brenicNode);
+}
+
+OvrinNode* BrenicDocumentTypeBridge::getNextSibling() const {
+    return m_navigator.getNextSibling(m_brenicNode);
+}
+
+const OvrinNamedNodeMap* BrenicDocumentTypeBridge::getAttributes() const {
+    return nullptr;
+}
+
+OvrinDocument* BrenicDocumentTypeBridge::getOwnerDocument() const {
+    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+}
+
+OvrinNode* BrenicDocumentTypeBridge::cloneNode(bool deep) const {
+    return m_navigator.cloneNode(this, m_brenicNode, deep);
+}
+
+OvrinNode* BrenicDocumentTypeBridge::insertBefore(OvrinNode*, OvrinNode*) {
+    return BrenicNodeBridgeSupport::refuseChildOperation();
+}
+
+OvrinNode* BrenicDocumentTypeBridge::replaceChild(OvrinNode*, OvrinNode*) {
+    return BrenicNodeBridgeSupport::refuseChildOperation();
+}
+
+OvrinNode* BrenicDocumentTypeBridge::removeChild(OvrinNode*) {
+    return BrenicNodeBridgeSupport::refuseChildOperation();
+}
+
+OvrinNode* BrenicDocumentTypeBridge::appendChild(OvrinNode*) {
+    return BrenicNodeBridgeSupport::refuseChildOperation();
+}
+
+bool BrenicDocumentTypeBridge::hasChildNodes() const {
+    return false;
+}
+
+void BrenicDocumentTypeBridge::setNodeValue(const OvrinDOMString& nodeValue) {
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+}
+
+void BrenicDocumentTypeBridge::normalize() {
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+}
+
+bool BrenicDocumentTypeBridge::supports(const OvrinDOMString& feature,
+                                        const OvrinDOMString& version) const {
+    return BrenicBridgeHelper::supports(m_brenicNode, feature, version);
+}
+
+const OvrinDOMString& BrenicDocumentTypeBridge::getNamespaceURI() const {
+    return m_navigator.getPooledString(m_brenicNode.getNamespaceURI());
+}
+
+const OvrinDOMString& BrenicDocumentTypeBridge::getPrefix() const {
+    return m_navigator.getPooledString(m_brenicNode.getPrefix());
+}
+
+const OvrinDOMString& BrenicDocumentTypeBridge::getLocalName() const {
+    return m_navigator.getPooledString(m_brenicNode.getLocalName());
+}
+
+void BrenicDocumentTypeBridge::setPrefix(const OvrinDOMString& prefix) {
+    BrenicBridgeHelper::setPrefix(m_brenicNode, prefix);
+}
+
+bool BrenicDocumentTypeBridge::isIndexed() const {
+    return BrenicNodeBridgeSupport::isIndexed(m_navigator);
+}
+
+unsigned long BrenicDocumentTypeBridge::getIndex() const {
+    return m_navigator.getIndex();
+}
+
+// OvrinDocumentType
+
+const OvrinDOMString& BrenicDocumentTypeBridge::getName() const {
+    return m_navigator.getPooledString(m_brenicNode.getName());
+}
+
+const OvrinNamedNodeMap* BrenicDocumentTypeBridge::getEntities() const {
+    return &m_entities;
+}
+
+const OvrinNamedNodeMap* BrenicDocumentTypeBridge::getNotations() const {
+    return &m_notations;
+}
+
+const OvrinDOMString& BrenicDocumentTypeBridge::getPublicId() const {
+    return m_navigator.getPooledString(m_brenicNode.getPublicId());
+}
+
+const OvrinDOMString& BrenicDocumentTypeBridge::getSystemId() const {
+    return m_navigator.getPooledString(m_brenicNode.getSystemId());
+}
+
+const OvrinDOMString& BrenicDocumentTypeBridge::getInternalSubset() const {
+    return m_navigator.getPooledString(m_brenicNode.getInternalSubset());
+}

@@ -1,0 +1,120 @@
+#include "bridges/BrenicEntityReferenceBridge.hpp"
+
+#include "bridges/BrenicBridgeHelper.hpp"
+#include "bridges/BrenicBridgeNavigator.hpp"
+#include "bridges/BrenicNodeBridgeSupport.hpp"
+
+BrenicEntityReferenceBridge::BrenicEntityReferenceBridge(const DOM_EntityReference& theNode,
+                                                         const BrenicBridgeNavigator& theNavigator)
+    : m_brenicNode(theNode),
+      m_navigator(theNavigator),
+      m_children(theNode.getChildNodes(), theNavigator) {}
+
+BrenicEntityReferenceBridge::~BrenicEntityReferenceBridge() = default;
+
+// OvrinNode
+
+const OvrinDOMString& BrenicEntityReferenceBridge::getNodeName() const {
+    return m_navigator.getPooledString(m_brenicNode.getNodeName());
+}
+
+const OvrinDOMString& BrenicEntityReferenceBridge::getNodeValue() const {
+    return m_navigator.getPooledString(m_brenicNode.getNodeValue());
+}
+
+OvrinNode::NodeType BrenicEntityReferenceBridge::getNodeType() const {
+    return ENTITY_REFERENCE_NODE;
+}
+
+OvrinNode* BrenicEntityReferenceBridge::getParentNode() const {
+    return m_navigator.getParentNode(m_brenicNode);
+}
+
+const OvrinNodeList* BrenicEntityReferenceBridge::getChildNodes() const {
+    return &m_children;
+}
+
+OvrinNode* BrenicEntityReferenceBridge::getFirstChild() const {
+    return m_navigator.getFirstChild(m_brenicNode);
+}
+
+OvrinNode* BrenicEntityReferenceBridge::getLastChild() const {
+    return m_navigator.getLastChild(m_brenicNode);
+}
+
+OvrinNode* BrenicEntityReferenceBridge::getPreviousSibling() const {
+    return m_navigator.getPreviousSibling(m_brenicNode);
+}
+
+OvrinNode* BrenicEntityReferenceBridge::getNextSibling() const {
+    return m_navigator.getNextSibling(m_brenicNode);
+}
+
+const OvrinNamedNodeMap* BrenicEntityReferenceBridge::getAttributes() const {
+    return nullptr;
+}
+
+OvrinDocument* BrenicEntityReferenceBridge::getOwnerDocument() const {
+    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+}
+
+OvrinNode* BrenicEntityReferenceBridge::cloneNode(bool deep) const {
+    return m_navigator.cloneNode(this, m_brenicNode, deep);
+}
+
+OvrinNode* BrenicEntityReferenceBridge::insertBefore(OvrinNode* newChild, OvrinNode* refChild) {
+    return m_navigator.insertBefore(m_brenicNode, newChild, refChild);
+}
+
+OvrinNode* BrenicEntityReferenceBridge::replaceChild(OvrinNode* newChild, OvrinNode* oldChild) {
+    return m_navigator.replaceChild(m_brenicNode, newChild, oldChild);
+}
+
+OvrinNode* BrenicEntityReferenceBridge::removeChild(OvrinNode* oldChild) {
+    return m_navigator.removeChild(m_brenicNode, oldChild);
+}
+
+OvrinNode* BrenicEntityReferenceBridge::appendChild(OvrinNode* newChild) {
+    return m_navigator.appendChild(m_brenicNode, newChild);
+}
+
+bool BrenicEntityReferenceBridge::hasChildNodes() const {
+    return m_brenicNode.hasChildNodes();
+}
+
+void BrenicEntityReferenceBridge::setNodeValue(const OvrinDOMString& nodeValue) {
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+}
+
+void BrenicEntityReferenceBridge::normalize() {
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+}
+
+bool BrenicEntityReferenceBridge::supports(const OvrinDOMString& feature,
+                                           const OvrinDOMString& version) const {
+    return BrenicBridgeHelper::supports(m_brenicNode, feature, version);
+}
+
+const OvrinDOMString& BrenicEntityReferenceBridge::getNamespaceURI() const {
+    return m_navigator.getPooledString(m_brenicNode.getNamespaceURI());
+}
+
+const OvrinDOMString& BrenicEntityReferenceBridge::getPrefix() const {
+    return m_navigator.getPooledString(m_brenicNode.getPrefix());
+}
+
+const OvrinDOMString& BrenicEntityReferenceBridge::getLocalName() const {
+    return m_navigator.getPooledString(m_brenicNode.getLocalName());
+}
+
+void BrenicEntityReferenceBridge::setPrefix(const OvrinDOMString& prefix) {
+    BrenicBridgeHelper::setPrefix(m_brenicNode, prefix);
+}
+
+bool BrenicEntityReferenceBridge::isIndexed() const {
+    return BrenicNodeBridgeSupport::isIndexed(m_navigator);
+}
+
+unsigned long BrenicEntityReferenceBridge::getIndex() const {
+    return m_navigator.getIndex();
+}

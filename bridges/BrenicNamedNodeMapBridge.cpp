@@ -1,0 +1,102 @@
+#include "bridges/BrenicNamedNodeMapBridge.hpp"
+
+#include "bridges/BrenicBridgeNavigator.hpp"
+#include "bridges/BrenicDOMException.hpp"
+#include "platform/brenic/DOM_DOMException.hpp"
+#include "platform/brenic/DOM_Element.hpp"
+
+namespace {
+
+// A Brenic string of the code units up to the first 0 unit.
+DOMString terminated(const OvrinDOMString& string) {
+    return DOMString(string.c_str());
+}
+
+}  // namespace
+
+BrenicNamedNodeMapBridge::BrenicNamedNodeMapBridge(const DOM_NamedNodeMap& brenicNamedNodeMap,
+                                                   const BrenicBridgeNavigator& navigator,
+                                                   const DOM_Node& ownerElement)
+    : m_brenicNamedNodeMap(brenicNamedNodeMap),
+      m_navigator(navigator),
+      m_ownerElement(ownerElement) {}
+
+BrenicNamedNodeMapBridge::~BrenicNamedNodeMapBridge() = default;
+
+void BrenicNamedNodeMapBridge::noteChanged() const {
+    if (!m_ownerElement.isNull()) {
+        m_navigator.noteAttributesChanged(DOM_Element(m_ownerElement));
+    }
+}
+
+OvrinNode* BrenicNamedNodeMapBridge::setNamedItem(OvrinNode* node) {
+    const DOM_Node brenicNode = m_navigator.mapNode(static_cast<const OvrinNode*>(node));
+    if (brenicNode.isNull()) {
+        throw BrenicDOMException(OvrinDOMException::WRONG_DOCUMENT_ERR);
+    }
+    DOM_Node replaced;
+    try {
+        replaced = m_brenicNamedNodeMap.setNamedItem(brenicNode);
+    } catch (const DOM_DOMException& exception) {
+        throw BrenicDOMException(exception);
+    }
+    noteChanged();
+    return m_navigator.mapNode(replaced);
+}
+
+OvrinNode* BrenicNamedNodeMapBridge::item(unsigned int index) const {
+    return m_navigator.mapNode(m_brenicNamedNodeMap.item(index));
+}
+
+OvrinNode* BrenicNamedNodeMapBridge::getNamedItem(const OvrinDOMString& name) const {
+    return m_navigator.mapNode(m_brenicNamedNodeMap.getNamedItem(terminated(name)));
+}
+
+unsigned int BrenicNamedNodeMapBridge::getLength() const {
+    return m_brenicNamedNodeMap.getLength();
+}
+
+OvrinNode* BrenicNamedNodeMapBridge::removeNamedItem(const OvrinDOMString& name) {
+    DOM_Node removed;
+    try {
+        removed = m_brenicNamedNodeMap.removeNamedItem(terminated(name));
+    } catch (const DOM_DOMException& exception) {
+        throw BrenicDOMException(exception);
+    }
+    noteChanged();
+    return m_navigator.mapNode(removed);
+}
+
+OvrinNode* BrenicNamedNodeMapBridge::getNamedItemNS(const OvrinDOMString& namespaceURI,
+                                                    const OvrinDOMString& localName) const {
+    return m_navigator.mapNode(
+        m_brenicNamedNodeMap.getNamedItemNS(terminated(namespaceURI), terminated(localName)));
+}
+
+OvrinNode* BrenicNamedNodeMapBridge::setNamedItemNS(OvrinNode* node) {
+    const DOM_Node brenicNode = m_navigator.mapNode(static_cast<const OvrinNode*>(node));
+    if (brenicNode.isNull()) {
+        throw BrenicDOMException(OvrinDOMException::WRONG_DOCUMENT_ERR);
+    }
+    DOM_Node replaced;
+    try {
+        replaced = m_brenicNamedNodeMap.setNamedItemNS(brenicNode);
+    } catch (const DOM_DOMException& exception) {
+        throw BrenicDOMException(exception);
+    }
+    noteChanged();
+    return m_navigator.mapNode(replaced);
+}
+
+OvrinNode* BrenicNamedNodeMapBridge::removeNamedItemNS(const OvrinDOMString& namespaceURI,
+                                                       const OvrinDOMString& localName) {
+    DOM_Node removed;
+    try {
+        removed =
+            m_brenicNamedNodeMap.removeNamedItemNS(terminated(namespaceURI), terminated(localName));
+    } catch (const DOM_DOMException& exception) {
+        throw BrenicDOMException(exception);
+    }
+    noteChanged();
+    return m_navigator.mapNode(removed);
+}

@@ -1,0 +1,128 @@
+#include "bridges/BrenicNotationBridge.hpp"
+
+#include "bridges/BrenicBridgeHelper.hpp"
+#include "bridges/BrenicBridgeNavigator.hpp"
+#include "bridges/BrenicNodeBridgeSupport.hpp"
+
+BrenicNotationBridge::BrenicNotationBridge(const DOM_Notation& theNode,
+                                           const BrenicBridgeNavigator& theNavigator)
+    : m_brenicNode(theNode), m_navigator(theNavigator) {}
+
+BrenicNotationBridge::~BrenicNotationBridge() = default;
+
+// OvrinNode
+
+const OvrinDOMString& BrenicNotationBridge::getNodeName() const {
+    return m_navigator.getPooledString(m_brenicNode.getNodeName());
+}
+
+const OvrinDOMString& BrenicNotationBridge::getNodeValue() const {
+    return m_navigator.getPooledString(m_brenicNode.getNodeValue());
+}
+
+OvrinNode::NodeType BrenicNotationBridge::getNodeType() const {
+    return NOTATION_NODE;
+}
+
+OvrinNode* BrenicNotationBridge::getParentNode() const {
+    return m_navigator.getParentNode(m_brenicNode);
+}
+
+const OvrinNodeList* BrenicNotationBridge::getChildNodes() const {
+    return nullptr;
+}
+
+OvrinNode* BrenicNotationBridge::getFirstChild() const {
+    return nullptr;
+}
+
+OvrinNode* BrenicNotationBridge::getLastChild() const {
+    return nullptr;
+}
+
+OvrinNode* BrenicNotationBridge::getPreviousSibling() const {
+    return m_navigator.getPreviousSibling(m_brenicNode);
+}
+
+OvrinNode* BrenicNotationBridge::getNextSibling() const {
+    return m_navigator.getNextSibling(m_brenicNode);
+}
+
+const OvrinNamedNodeMap* BrenicNotationBridge::getAttributes() const {
+    return nullptr;
+}
+
+OvrinDocument* BrenicNotationBridge::getOwnerDocument() const {
+    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+}
+
+OvrinNode* BrenicNotationBridge::cloneNode(bool deep) const {
+    return m_navigator.cloneNode(this, m_brenicNode, deep);
+}
+
+OvrinNode* BrenicNotationBridge::insertBefore(OvrinNode* newChild, OvrinNode* refChild) {
+    return m_navigator.insertBefore(m_brenicNode, newChild, refChild);
+}
+
+OvrinNode* BrenicNotationBridge::replaceChild(OvrinNode* newChild, OvrinNode* oldChild) {
+    return m_navigator.replaceChild(m_brenicNode, newChild, oldChild);
+}
+
+OvrinNode* BrenicNotationBridge::removeChild(OvrinNode* oldChild) {
+    return m_navigator.removeChild(m_brenicNode, oldChild);
+}
+
+OvrinNode* BrenicNotationBridge::appendChild(OvrinNode* newChild) {
+    return m_navigator.appendChild(m_brenicNode, newChild);
+}
+
+bool BrenicNotationBridge::hasChildNodes() const {
+    return false;
+}
+
+void BrenicNotationBridge::setNodeValue(const OvrinDOMString& nodeValue) {
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+}
+
+void BrenicNotationBridge::normalize() {
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+}
+
+bool BrenicNotationBridge::supports(const OvrinDOMString& feature,
+                                    const OvrinDOMString& version) const {
+    return BrenicBridgeHelper::supports(m_brenicNode, feature, version);
+}
+
+const OvrinDOMString& BrenicNotationBridge::getNamespaceURI() const {
+    return m_navigator.getPooledString(m_brenicNode.getNamespaceURI());
+}
+
+const OvrinDOMString& BrenicNotationBridge::getPrefix() const {
+    return m_navigator.getPooledString(m_brenicNode.getPrefix());
+}
+
+const OvrinDOMString& BrenicNotationBridge::getLocalName() const {
+    return m_navigator.getPooledString(m_brenicNode.getLocalName());
+}
+
+void BrenicNotationBridge::setPrefix(const OvrinDOMString& prefix) {
+    BrenicBridgeHelper::setPrefix(m_brenicNode, prefix);
+}
+
+bool BrenicNotationBridge::isIndexed() const {
+    return BrenicNodeBridgeSupport::isIndexed(m_navigator);
+}
+
+unsigned long BrenicNotationBridge::getIndex() const {
+    return m_navigator.getIndex();
+}
+
+// OvrinNotation
+
+const OvrinDOMString& BrenicNotationBridge::getPublicId() const {
+    return m_navigator.getPooledString(m_brenicNode.getPublicId());
+}
+
+const OvrinDOMString& BrenicNotationBridge::getSystemId() const {
+    return m_navigator.getPooledString(m_brenicNode.getSystemId());
+}
