@@ -714,7 +714,11 @@ OvrinText* BrenicDocumentBridge::splitTextOf(DOM_Text& text, unsigned int offset
     } catch (const DOM_DOMException& exception) {
         throw BrenicDOMException(exception);
     }
-    BrenicTextBridge* const bridge = createBridgeNode(rest, 0, m_mappingMode);
+    // Splitting a CDATA section makes a CDATA section.
+    OvrinText* const bridge =
+        rest.getNodeType() == DOM_Node::CDATA_SECTION_NODE
+            ? static_cast<OvrinText*>(createBridgeNode(DOM_CDATASection(rest), 0, m_mappingMode))
+            : createBridgeNode(rest, 0, m_mappingMode);
     if (!m_mappingMode) {
         relinkFromBrenic(rest);
         relinkFromBrenic(text);
