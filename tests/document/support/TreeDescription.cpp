@@ -245,7 +245,8 @@ private:
     void describeLists(const DOM_Node& root) {
         if (root.getNodeType() == DOM_Node::DOCUMENT_NODE) {
             const DOM_Document document(root);
-            std::set<ListQuery> queries(perElementQueries().begin(), perElementQueries().end());
+            const std::vector<ListQuery> always = perElementQueries();
+            std::set<ListQuery> queries(always.begin(), always.end());
             for (const DOM_Element& element : m_treeElements) {
                 queries.insert({false, element.getNodeName().toU16String(), u""});
                 queries.insert({true, element.getLocalName().toU16String(),
@@ -647,7 +648,8 @@ private:
     void describeLists(const OvrinNode& root) {
         if (root.getNodeType() == OvrinNode::DOCUMENT_NODE) {
             const OvrinDocument& document = dynamic_cast<const OvrinDocument&>(root);
-            std::set<ListQuery> queries(perElementQueries().begin(), perElementQueries().end());
+            const std::vector<ListQuery> always = perElementQueries();
+            std::set<ListQuery> queries(always.begin(), always.end());
             for (const OvrinElement* element : m_treeElements) {
                 const OvrinDOMString& name = element->getNodeName();
                 const OvrinDOMString& local = element->getLocalName();
