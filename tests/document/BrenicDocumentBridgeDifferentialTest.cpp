@@ -81,6 +81,37 @@ TEST_P(BridgeDifferentialTest, RebuiltBridgeEqualsTheBrenicTree) {
     EXPECT_TRUE(bridgeMatchesBrenic(*bridge));
 }
 
+TEST_P(BridgeDifferentialTest, SplittingTextOrCDATAMakesANodeOfTheSameKind) {
+    std::vector<OvrinText*> texts;
+    const BridgeDescription description = describeBridge(*bridge, *bridge);
+    for (const OvrinNode* node : description.nodes) {
+        const int type = node->getNodeType();
+        if ((type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) &&
+            node->getParentNode() != nullptr &&
+            node->getParentNode()->getNodeType() == OvrinNode::ELEMENT_NODE &&
+            static_cast<const OvrinText*>(node)->getLength() > 2) {
+            texts.push_back(const_cast<OvrinText*>(static_cast<const OvrinText*>(node)));
+        }
+    }
+    int split = 0;
+    for (OvrinText* text : texts) {
+        OvrinText* rest = nullptr;
+        try {
+            rest = text->splitText(1);
+        } catch (const OvrinDOMException& e) {
+            // The content of entity references is read-only.
+            EXPECT_EQ(e.getExceptionCode(), OvrinDOMException::NO_MODIFICATION_ALLOWED_ERR);
+            continue;
+        }
+        ++split;
+        ASSERT_NE(rest, nullptr);
+        EXPECT_EQ(rest->getNodeType(), text->getNodeType());
+        EXPECT_EQ(text->getNextSibling(), rest);
+    }
+    EXPECT_GT(split, 0);
+    EXPECT_TRUE(bridgeMatchesBrenic(*bridge));
+}
+
 // ---------------------------------------------------------------------
 // Random modifications through the node interface.
 
