@@ -81,8 +81,9 @@ public:
     OvrinNodeList* getElementsByTagName(const OvrinDOMString& name) const override;
     void setAttribute(const OvrinDOMString& name, const OvrinDOMString& value) override;
     // The attribute replaced, or null. An attribute of another document
-    // fails with WRONG_DOCUMENT_ERR before Brenic is called; a null argument
-    // is not allowed (also for the next two).
+    // fails with WRONG_DOCUMENT_ERR before Brenic is called, and a null
+    // argument is not allowed; both hold for removeAttributeNode and
+    // setAttributeNodeNS too.
     OvrinAttr* setAttributeNode(OvrinAttr* newAttr) override;
     OvrinAttr* removeAttributeNode(OvrinAttr* oldAttr) override;
     void removeAttribute(const OvrinDOMString& name) override;

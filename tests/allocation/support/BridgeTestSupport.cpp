@@ -1,0 +1,4 @@
+// The allocator tests make real bridges with the document bridge tests'
+// helpers; each test program compiles the support of its own folder, so
+// this one builds them in.
+#include "tests/document/support/BridgeTestSupport.cpp"
