@@ -117,10 +117,9 @@ TEST(BrenicTextBridgeTest, DataEdits) {
     }
 }
 
-// The rest of a split is bridged as a text node, also when a CDATA section is
-// split (Brenic keeps that rest a CDATA section): the node type is the one
-// thing in which the bridge then differs from the Brenic tree.
-TEST(BrenicTextBridgeTest, SplitTextBridgesTheRestAsText) {
+// The rest of a split is bridged as a node of the split node's kind: the
+// rest of a CDATA section is a CDATA section, in Brenic and in the bridge.
+TEST(BrenicTextBridgeTest, SplitTextBridgesTheRestAsItsOwnKind) {
     for (Mode mode : allModes()) {
         for (const char16_t* tagName : {u"t", u"c"}) {
             SCOPED_TRACE(std::string(modeName(mode)) + " <" + static_cast<char>(tagName[0]) + ">");
@@ -129,7 +128,7 @@ TEST(BrenicTextBridgeTest, SplitTextBridgesTheRestAsText) {
             OvrinText* node = static_cast<OvrinText*>(dataOf(doc, tagName));
             OvrinText* rest = node->splitText(2);
             ASSERT_NE(rest, nullptr);
-            EXPECT_EQ(rest->getNodeType(), OvrinNode::TEXT_NODE);
+            EXPECT_EQ(rest->getNodeType(), node->getNodeType());
             EXPECT_EQ(units(node->getData()), u"ab");
             EXPECT_EQ(units(rest->getData()), u"cdef");
             EXPECT_EQ(rest->getIndex(), 0u);
@@ -140,9 +139,7 @@ TEST(BrenicTextBridgeTest, SplitTextBridgesTheRestAsText) {
             EXPECT_EQ(parent->getLastChild(), rest);
             EXPECT_EQ(parent->getChildNodes()->item(1), rest);
             EXPECT_EQ(doc.bridge->mapNode(rest), doc.bridge->mapNode(node).getNextSibling());
-            if (tagName[0] == u't') {
-                EXPECT_EQ(dumpBridge(doc.bridge.get()), dumpBrenic(doc.brenic));
-            }
+            EXPECT_EQ(dumpBridge(doc.bridge.get()), dumpBrenic(doc.brenic));
 
             // A split past the end is refused and makes nothing.
             const std::string before = dumpBrenic(doc.brenic);
