@@ -1,7 +1,9 @@
-// Lifetimes of a document bridge against its Brenic document: every bridge
-// of every generation releases its Brenic handle exactly once, a clone lives
-// on without its source, and Brenic handles held elsewhere outlive the
-// bridge.
+// Lifetimes of a document bridge against its Brenic document, with the
+// bridges that modifications bring into being, in every mode: every bridge
+// of every generation releases its Brenic handle exactly once, a clone of a
+// modified document lives on without its source, and handles into entity
+// content outlive the bridge. (BrenicDocumentBridgeTest covers the plain
+// cases on an unmodified document.)
 //
 // Each bridge node holds one reference on the Brenic document (through its
 // handle), so the document's reference count tells whether every bridge
@@ -64,7 +66,7 @@ void modify(BrenicDocumentBridge& bridge) {
 
 class BridgeLifetimeTest : public ::testing::TestWithParam<BridgeMode> {};
 
-TEST_P(BridgeLifetimeTest, RebuildTwiceThenDestroyReleasesEveryGenerationOnce) {
+TEST_P(BridgeLifetimeTest, BridgesMadeByModificationsAreReleasedOnceInEveryGeneration) {
     for (const BridgeFixture& fixture : allBridgeFixtures()) {
         SCOPED_TRACE(fixture.label());
         const DOM_Document document = loadBridgeFixture(fixture);
@@ -88,7 +90,7 @@ TEST_P(BridgeLifetimeTest, RebuildTwiceThenDestroyReleasesEveryGenerationOnce) {
     }
 }
 
-TEST_P(BridgeLifetimeTest, DestroyBridgeAloneLeavesAWorkingDocument) {
+TEST_P(BridgeLifetimeTest, ModificationsAfterDestroyBridgeAloneKeepTheDocumentTrue) {
     const DOM_Document document = loadBridgeFixture({"kinds.xml", false});
     ASSERT_FALSE(document.isNull());
     const std::uint32_t before = references(document);
@@ -104,7 +106,7 @@ TEST_P(BridgeLifetimeTest, DestroyBridgeAloneLeavesAWorkingDocument) {
     EXPECT_EQ(references(document), before);
 }
 
-TEST_P(BridgeLifetimeTest, CloneOutlivesItsSource) {
+TEST_P(BridgeLifetimeTest, CloneOfAModifiedDocumentStaysTrueWithoutItsSource) {
     std::unique_ptr<OvrinDocument> clone;
     std::vector<std::string> sourceLines;
     {
@@ -128,7 +130,7 @@ TEST_P(BridgeLifetimeTest, CloneOutlivesItsSource) {
     EXPECT_TRUE(bridgeMatchesBrenic(*cloneBridge));
 }
 
-TEST_P(BridgeLifetimeTest, BrenicHandlesHeldElsewhereOutliveTheBridge) {
+TEST_P(BridgeLifetimeTest, HandlesIntoEntityContentOutliveTheBridgeAndServeANewOne) {
     DOM_Node element;
     DOM_Node attribute;
     DOM_Node readOnlyText;
