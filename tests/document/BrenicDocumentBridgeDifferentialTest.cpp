@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ std::vector<DifferentialCase> allCases() {
 
 std::string caseName(const ::testing::TestParamInfo<DifferentialCase>& info) {
     return info.param.fixture.label() + "_" + info.param.mode.name;
+}
+
+void PrintTo(const DifferentialCase& c, std::ostream* out) {
+    *out << c.fixture.label() << " in " << c.mode.name << " mode";
 }
 
 class BridgeDifferentialTest : public ::testing::TestWithParam<DifferentialCase> {

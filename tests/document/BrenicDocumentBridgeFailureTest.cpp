@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ struct FailureParam {
     FailureCase failure;
     BridgeMode mode;
 };
+
+void PrintTo(const FailureParam& p, std::ostream* out) {
+    *out << p.failure.name << " in " << p.mode.name << " mode";
+}
 
 class BridgeFailureTest : public ::testing::TestWithParam<FailureParam> {};
 

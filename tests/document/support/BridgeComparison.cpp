@@ -41,6 +41,10 @@ bool isLoose(const DOM_Node& node) {
 
 }  // namespace
 
+void PrintTo(const BridgeMode& mode, std::ostream* out) {
+    *out << mode.name << " mode";
+}
+
 const std::vector<BridgeMode>& allBridgeModes() {
     static const std::vector<BridgeMode> s_modes = {
         {"mapping", false, false}, {"build", false, true}, {"threadsafe", true, true}};

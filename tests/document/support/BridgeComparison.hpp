@@ -8,6 +8,7 @@
 // Thread contract: one thread at a time per document bridge (a comparison
 // maps nodes, which in mapping mode may create bridges).
 
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ struct BridgeMode {
     bool threadSafe;
     bool buildBridge;
 };
+
+void PrintTo(const BridgeMode& mode, std::ostream* out);
 
 // Mapping mode, build mode, and a thread-safe (built) document.
 const std::vector<BridgeMode>& allBridgeModes();

@@ -50,6 +50,10 @@ std::string BridgeFixture::label() const {
     return name + (expandReferences ? "_expanded" : "_kept");
 }
 
+void PrintTo(const BridgeFixture& fixture, std::ostream* out) {
+    *out << fixture.label();
+}
+
 std::vector<BridgeFixture> allBridgeFixtures() {
     std::vector<BridgeFixture> fixtures;
     for (const char* file : {"kinds.xml", "plain.xml"}) {

@@ -15,6 +15,7 @@
 // Thread contract: loading is safe from several threads at once; a loaded
 // document is used by one thread at a time unless a test says otherwise.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct BridgeFixture {
     // The name gtest prints for this fixture, e.g. "kinds_kept".
     std::string label() const;
 };
+
+void PrintTo(const BridgeFixture& fixture, std::ostream* out);
 
 // Every fixture file, once with references kept and once expanded.
 std::vector<BridgeFixture> allBridgeFixtures();
