@@ -19,8 +19,18 @@ bool BrenicNodeListBridge::operator==(const BrenicNodeListBridge& other) const {
     return m_brenicNodeList == other.m_brenicNodeList;
 }
 
+namespace {
+
+// The lock of the list's document, when it has one.
+XMLMutex* collectionMutex(const BrenicBridgeNavigator& navigator) {
+    const BrenicDocumentBridge* const document = navigator.getOwnerDocument();
+    return document != nullptr ? document->getCollectionMutex() : nullptr;
+}
+
+}  // namespace
+
 OvrinNode* BrenicNodeListBridge::item(unsigned int index) const {
-    XMLMutex* const mutex = m_navigator.getOwnerDocument()->getCollectionMutex();
+    XMLMutex* const mutex = collectionMutex(m_navigator);
     if (mutex == nullptr) {
         return m_navigator.mapNode(m_brenicNodeList.item(index));
     }
@@ -34,7 +44,7 @@ OvrinNode* BrenicNodeListBridge::item(unsigned int index) const {
 }
 
 unsigned int BrenicNodeListBridge::getLength() const {
-    XMLMutex* const mutex = m_navigator.getOwnerDocument()->getCollectionMutex();
+    XMLMutex* const mutex = collectionMutex(m_navigator);
     if (mutex == nullptr) {
         return m_brenicNodeList.getLength();
     }

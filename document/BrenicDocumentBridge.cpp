@@ -221,11 +221,10 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::enterNode(const DOM_Node& node
     m_siblingNavigatorStack.push_back(entry);
     m_siblingNavigatorStack.push_back(NavigatorStackEntryType{nullptr, nullptr});
 
-    bridgeExtras(node, bridge);
+    bridgeExtras(node);
 }
 
-void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeExtras(const DOM_Node& node,
-                                                               OvrinNode* bridge) {
+void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeExtras(const DOM_Node& node) {
     const short type = node.getNodeType();
     if (type == DOM_Node::DOCUMENT_TYPE_NODE) {
         const DOM_DocumentType doctype(node);
@@ -258,7 +257,6 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeExtras(const DOM_Node& n
             bridgeChildren(attribute, m_navigators.back(), attributeBridge);
         }
     }
-    (void)bridge;
 }
 
 void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeChildren(
@@ -267,9 +265,31 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeChildren(
     if (firstChild.isNull()) {
         return;
     }
-    BuildBridgeTreeWalker walker(m_document, &parentNavigator, parentBridge, m_navigators, 0,
-                                 false);
-    walker.traverse(firstChild, parent);
+    // The usual case, the text of an attribute value, is linked in one pass
+    // without the stacks of a walk; children with children of their own (an
+    // entity reference, the content of an entity) get a walk.
+    for (DOM_Node child = firstChild; !child.isNull(); child = child.getNextSibling()) {
+        if (child.hasChildNodes() || child.getNodeType() == DOM_Node::ELEMENT_NODE) {
+            BuildBridgeTreeWalker walker(m_document, &parentNavigator, parentBridge, m_navigators,
+                                         0, false);
+            walker.traverse(firstChild, parent);
+            return;
+        }
+    }
+    BrenicBridgeNavigator* previous = nullptr;
+    for (DOM_Node child = firstChild; !child.isNull(); child = child.getNextSibling()) {
+        OvrinNode* const bridge = m_document->createBridgeNode(child, 0, false);
+        BrenicBridgeNavigator& navigator = m_navigators.back();
+        navigator.setParentNode(parentBridge);
+        if (previous != nullptr) {
+            navigator.setPreviousSibling(parentNavigator.getLastChild());
+            previous->setNextSibling(bridge);
+        } else {
+            parentNavigator.setFirstChild(bridge);
+        }
+        parentNavigator.setLastChild(bridge);
+        previous = &navigator;
+    }
 }
 
 void BrenicDocumentBridge::BuildBridgeTreeWalker::leaveNode(const DOM_Node& /*node*/) {
@@ -480,7 +500,7 @@ OvrinNode* BrenicDocumentBridge::bridgeInPlace(const DOM_Node& node) const {
     }
     BrenicBridgeNavigator& navigator = m_navigators.back();
     BuildBridgeTreeWalker walker(self, &navigator, bridge, m_navigators, 0, false);
-    walker.bridgeExtras(node, bridge);
+    walker.bridgeExtras(node);
     const DOM_Node firstChild = node.getFirstChild();
     if (!firstChild.isNull()) {
         walker.traverse(firstChild, node);

@@ -220,7 +220,7 @@ private:
         // Bridges what hangs off `node` besides its children: an element's
         // attributes with their children, a document type's entities with
         // their subtrees and its notations.
-        void bridgeExtras(const DOM_Node& node, OvrinNode* bridge);
+        void bridgeExtras(const DOM_Node& node);
 
     protected:
         void enterNode(const DOM_Node& node) override;

@@ -2,6 +2,46 @@
 
 #include "bridges/BrenicDOM_NodeHack.hpp"
 
+BrenicToOvrinNodeMap::NodePool::~NodePool() {
+    for (void* chunk : m_chunks) {
+        ::operator delete(chunk);
+    }
+}
+
+void* BrenicToOvrinNodeMap::NodePool::allocate(std::size_t size) {
+    if (m_size == 0) {
+        m_size = size;
+    }
+    if (size != m_size) {
+        return ::operator new(size);
+    }
+    if (m_free != nullptr) {
+        void* const node = m_free;
+        m_free = *static_cast<void**>(node);
+        return node;
+    }
+    if (m_next == m_end) {
+        const std::size_t chunkSize = m_size * 1024;
+        m_chunks.reserve(m_chunks.size() + 1);
+        char* const chunk = static_cast<char*>(::operator new(chunkSize));
+        m_chunks.push_back(chunk);
+        m_next = chunk;
+        m_end = chunk + chunkSize;
+    }
+    void* const node = m_next;
+    m_next += m_size;
+    return node;
+}
+
+void BrenicToOvrinNodeMap::NodePool::deallocate(void* node, std::size_t size) {
+    if (size != m_size) {
+        ::operator delete(node);
+        return;
+    }
+    *static_cast<void**>(node) = m_free;
+    m_free = node;
+}
+
 BrenicToOvrinNodeMap::BrenicToOvrinNodeMap() = default;
 
 BrenicToOvrinNodeMap::BrenicToOvrinNodeMap(const BrenicToOvrinNodeMap& other) = default;
@@ -9,6 +49,39 @@ BrenicToOvrinNodeMap::BrenicToOvrinNodeMap(const BrenicToOvrinNodeMap& other) = 
 BrenicToOvrinNodeMap& BrenicToOvrinNodeMap::operator=(const BrenicToOvrinNodeMap& other) = default;
 
 BrenicToOvrinNodeMap::~BrenicToOvrinNodeMap() = default;
+
+namespace {
+
+// The home slot of an address among mask + 1 slots (a power of two): the
+// address itself, less the bits that alignment leaves 0. Bridges made one
+// after the other lie side by side in their arenas, so their slots do too:
+// the index is filled and read in the order of memory, not at random.
+std::size_t hashOf(const OvrinNode* node, std::size_t mask) {
+    return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(node) >> 4) & mask;
+}
+
+}  // namespace
+
+std::size_t BrenicToOvrinNodeMap::findSlot(const OvrinNode* ovrinNode) const {
+    const std::size_t mask = m_reverseSlots.size() - 1;
+    std::size_t slot = hashOf(ovrinNode, mask);
+    while (m_reverseSlots[slot].ovrinNode != nullptr &&
+           m_reverseSlots[slot].ovrinNode != ovrinNode) {
+        slot = (slot + 1) & mask;
+    }
+    return slot;
+}
+
+void BrenicToOvrinNodeMap::growReverse() {
+    std::vector<ReverseSlot> former(m_reverseSlots.empty() ? 64 : m_reverseSlots.size() * 2,
+                                    ReverseSlot{nullptr, nullptr, nullptr});
+    former.swap(m_reverseSlots);
+    for (const ReverseSlot& entry : former) {
+        if (entry.ovrinNode != nullptr) {
+            m_reverseSlots[findSlot(entry.ovrinNode)] = entry;
+        }
+    }
+}
 
 void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode* ovrinNode,
                                           void* context) {
@@ -20,29 +93,56 @@ void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode*
         return;
     }
     // An insert with unique keys: an existing association is left as it is.
-    if (!m_nodeImplMap.insert(NodeImplMap::value_type(key, ovrinNode)).second) {
+    // Nodes are mostly bridged in the order of their addresses, so the end
+    // is tried first as the place of the new key.
+    if (m_nodeImplMap.empty() || m_nodeImplMap.key_comp()(m_nodeImplMap.rbegin()->first, key)) {
+        m_nodeImplMap.emplace_hint(m_nodeImplMap.end(), key, ovrinNode);
+    } else if (!m_nodeImplMap.insert(NodeImplMap::value_type(key, ovrinNode)).second) {
         return;
     }
-    // A bridge under several keys leads back to the lowest of them.
-    const std::pair<ReverseMap::iterator, bool> reverse =
-        m_reverseMap.insert(ReverseMap::value_type(ovrinNode, ReverseEntry{key, context}));
-    if (!reverse.second && m_nodeImplMap.key_comp()(key, reverse.first->second.nodeImpl)) {
-        reverse.first->second = ReverseEntry{key, context};
+    if ((m_reverseCount + 1) * 4 > m_reverseSlots.size() * 3) {
+        growReverse();
+    }
+    ReverseSlot& slot = m_reverseSlots[findSlot(ovrinNode)];
+    if (slot.ovrinNode == nullptr) {
+        slot = ReverseSlot{ovrinNode, key, context};
+        ++m_reverseCount;
+    } else if (m_nodeImplMap.key_comp()(key, slot.nodeImpl)) {
+        // A bridge under several keys leads back to the lowest of them.
+        slot = ReverseSlot{ovrinNode, key, context};
     }
 }
 
 void BrenicToOvrinNodeMap::removeAssociation(const OvrinNode* ovrinNode) {
-    const ReverseMap::iterator found = m_reverseMap.find(ovrinNode);
-    if (found == m_reverseMap.end()) {
+    if (ovrinNode == nullptr || m_reverseSlots.empty()) {
         return;
     }
-    m_nodeImplMap.erase(found->second.nodeImpl);
-    m_reverseMap.erase(found);
+    std::size_t slot = findSlot(ovrinNode);
+    if (m_reverseSlots[slot].ovrinNode == nullptr) {
+        return;
+    }
+    m_nodeImplMap.erase(m_reverseSlots[slot].nodeImpl);
+    // Backward-shift deletion: later entries of the probe run move up, so
+    // that no lookup stops early at the freed slot.
+    const std::size_t mask = m_reverseSlots.size() - 1;
+    std::size_t next = (slot + 1) & mask;
+    while (m_reverseSlots[next].ovrinNode != nullptr) {
+        const std::size_t home = hashOf(m_reverseSlots[next].ovrinNode, mask);
+        if (((next - home) & mask) >= ((next - slot) & mask)) {
+            m_reverseSlots[slot] = m_reverseSlots[next];
+            slot = next;
+        }
+        next = (next + 1) & mask;
+    }
+    m_reverseSlots[slot] = ReverseSlot{nullptr, nullptr, nullptr};
+    --m_reverseCount;
 }
 
 void BrenicToOvrinNodeMap::clear() {
     m_nodeImplMap.clear();
-    m_reverseMap.clear();
+    m_reverseSlots.clear();
+    m_reverseSlots.shrink_to_fit();
+    m_reverseCount = 0;
 }
 
 OvrinNode* BrenicToOvrinNodeMap::getNode(const DOM_Node& brenicNode) const {
@@ -62,13 +162,17 @@ DOM_Node BrenicToOvrinNodeMap::getNode(const OvrinNode* ovrinNode) const {
 }
 
 NodeImpl* BrenicToOvrinNodeMap::getNodeImpl(const OvrinNode* ovrinNode) const {
-    const ReverseMap::const_iterator found = m_reverseMap.find(ovrinNode);
-    return found == m_reverseMap.end() ? nullptr : found->second.nodeImpl;
+    if (ovrinNode == nullptr || m_reverseSlots.empty()) {
+        return nullptr;
+    }
+    return m_reverseSlots[findSlot(ovrinNode)].nodeImpl;
 }
 
 void* BrenicToOvrinNodeMap::getContext(const OvrinNode* ovrinNode) const {
-    const ReverseMap::const_iterator found = m_reverseMap.find(ovrinNode);
-    return found == m_reverseMap.end() ? nullptr : found->second.context;
+    if (ovrinNode == nullptr || m_reverseSlots.empty()) {
+        return nullptr;
+    }
+    return m_reverseSlots[findSlot(ovrinNode)].context;
 }
 
 NodeImpl* BrenicToOvrinNodeMap::getNodeImpl(const DOM_Node& brenicNode) const {

@@ -23,7 +23,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
+#include <memory>
+#include <vector>
 
 #include "brenicliaison_export.hpp"
 #include "platform/brenic/DOM_Node.hpp"
@@ -81,16 +82,82 @@ private:
         }
     };
 
-    using NodeImplMap = std::map<NodeImpl*, OvrinNode*, AddressLess>;
+    // The tree nodes of the map, of one size, carved from chunks of 1024
+    // and reused through a free list: an association costs no allocation of
+    // its own, and clear() hands the nodes back for the next build. The
+    // chunks go with the pool.
+    class NodePool {
+    public:
+        NodePool() = default;
+        NodePool(const NodePool&) = delete;
+        NodePool& operator=(const NodePool&) = delete;
+        ~NodePool();
+        void* allocate(std::size_t size);
+        void deallocate(void* node, std::size_t size);
 
-    struct ReverseEntry {
+    private:
+        std::size_t m_size = 0;
+        void* m_free = nullptr;
+        char* m_next = nullptr;
+        char* m_end = nullptr;
+        std::vector<void*> m_chunks;
+    };
+
+    // Gives single objects from a pool; a copy of a map gets a pool of its
+    // own, so that two maps never share one.
+    template <class T>
+    struct PoolAllocator {
+        using value_type = T;
+
+        PoolAllocator() : m_pool(std::make_shared<NodePool>()) {}
+        template <class U>
+        PoolAllocator(const PoolAllocator<U>& other) noexcept : m_pool(other.m_pool) {}
+
+        T* allocate(std::size_t count) {
+            return static_cast<T*>(count == 1 ? m_pool->allocate(sizeof(T))
+                                              : ::operator new(count * sizeof(T)));
+        }
+        void deallocate(T* object, std::size_t count) noexcept {
+            if (count == 1) {
+                m_pool->deallocate(object, sizeof(T));
+            } else {
+                ::operator delete(object);
+            }
+        }
+        PoolAllocator select_on_container_copy_construction() const { return PoolAllocator(); }
+        template <class U>
+        bool operator==(const PoolAllocator<U>& other) const noexcept {
+            return m_pool == other.m_pool;
+        }
+        template <class U>
+        bool operator!=(const PoolAllocator<U>& other) const noexcept {
+            return m_pool != other.m_pool;
+        }
+
+        std::shared_ptr<NodePool> m_pool;
+    };
+
+    using NodeImplMap = std::map<NodeImpl*, OvrinNode*, AddressLess,
+                                 PoolAllocator<std::pair<NodeImpl* const, OvrinNode*>>>;
+
+    // One association seen from its bridge node; a null bridge marks a free
+    // slot.
+    struct ReverseSlot {
+        const OvrinNode* ovrinNode;
         NodeImpl* nodeImpl;
         void* context;
     };
-    using ReverseMap = std::unordered_map<const OvrinNode*, ReverseEntry>;
+
+    // The slot of `ovrinNode` in the reverse index: its own, or the free slot
+    // where it would go.
+    std::size_t findSlot(const OvrinNode* ovrinNode) const;
+    // Doubles the reverse index (or makes its first slots).
+    void growReverse();
 
     NodeImplMap m_nodeImplMap;
-    // From each bridge node of m_nodeImplMap back to its key; the two always
-    // hold the same associations.
-    ReverseMap m_reverseMap;
+    // From each bridge node of m_nodeImplMap back to its key: open addressing
+    // with linear probing, a power-of-two number of slots at most 3/4 full,
+    // so that an association costs no allocation of its own.
+    std::vector<ReverseSlot> m_reverseSlots;
+    std::size_t m_reverseCount = 0;
 };

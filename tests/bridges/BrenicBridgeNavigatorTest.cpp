@@ -73,9 +73,10 @@ TEST_F(NavigatorTest, OwnerElementIsAskedUnlessKnown) {
     EXPECT_EQ(navigator.getOwnerElement(attr), m_document.getDocumentElement());
     // Not stored: the link stays unresolved and the next call asks again.
     EXPECT_EQ(navigator.getParentNode(), s_marker);
-    navigator.setParentNode(&m_document);
-    EXPECT_EQ(navigator.getOwnerElement(attr),
-              static_cast<OvrinElement*>(static_cast<OvrinNode*>(&m_document)));
+    // A known link is the answer, whatever the Brenic attribute says.
+    OvrinElement* const leaf = m_document.mapNode(DOM_Element(m_leaf));
+    navigator.setParentNode(leaf);
+    EXPECT_EQ(navigator.getOwnerElement(attr), leaf);
 }
 
 TEST_F(NavigatorTest, CopiesHoldTheSameFieldsAndChangeApart) {

@@ -326,6 +326,12 @@ const Modification s_modifications[] = {
          return nullptr;
      },
      true},
+    {"split a CDATA section",
+     [](BrenicDocumentBridge&, OvrinElement& root) -> OvrinNode* {
+         static_cast<OvrinText*>(childAt(&root, 2))->splitText(1);
+         return nullptr;
+     },
+     true},
     {"split and normalise again",
      [](BrenicDocumentBridge&, OvrinElement& root) -> OvrinNode* {
          OvrinText* const text = static_cast<OvrinText*>(root.getFirstChild());
