@@ -117,6 +117,40 @@ TEST_P(BridgeDifferentialTest, SplittingTextOrCDATAMakesANodeOfTheSameKind) {
     EXPECT_TRUE(bridgeMatchesBrenic(*bridge));
 }
 
+// Normalising a node removes empty text nodes and merges adjacent ones at
+// every depth below it; a removed node that someone still holds must know
+// that it has no parent and no siblings any more.
+TEST(BridgeNormalizeTest, NodesTakenOutBelowTheNormalizedNodeLoseTheirLinks) {
+    for (const BridgeMode& mode : allBridgeModes()) {
+        SCOPED_TRACE(mode.name);
+        const DOM_Document document = parseBridgeDocument("<r><a><b/>x</a><c a='v'/></r>");
+        BrenicDocumentBridge bridge(document, 1, mode.threadSafe, mode.buildBridge);
+        OvrinElement* a = static_cast<OvrinElement*>(bridge.getDocumentElement()->getFirstChild());
+        // a: "", <b/>, "x", "y", "" becomes <b/>, "xy": the first child goes.
+        a->insertBefore(bridge.createTextNode(OvrinDOMString("")), a->getFirstChild());
+        a->appendChild(bridge.createTextNode(OvrinDOMString("y")));
+        a->appendChild(bridge.createTextNode(OvrinDOMString("")));
+        std::vector<OvrinNode*> held;
+        for (OvrinNode* child = a->getFirstChild(); child != nullptr;
+             child = child->getNextSibling()) {
+            held.push_back(child);
+        }
+        ASSERT_TRUE(bridgeMatchesBrenic(bridge, held));
+        bridge.normalize();
+        int takenOut = 0;
+        for (OvrinNode* node : held) {
+            const DOM_Node brenic = bridge.mapNode(node);
+            EXPECT_TRUE(bridge.mapNode(node->getParentNode()) == brenic.getParentNode());
+            EXPECT_TRUE(bridge.mapNode(node->getPreviousSibling()) == brenic.getPreviousSibling());
+            EXPECT_TRUE(bridge.mapNode(node->getNextSibling()) == brenic.getNextSibling());
+            takenOut += brenic.getParentNode().isNull() ? 1 : 0;
+        }
+        EXPECT_EQ(takenOut, 3);
+        EXPECT_EQ(a->getLastChild()->getNodeValue().toUTF8(), "xy");
+        EXPECT_TRUE(bridgeMatchesBrenic(bridge, held));
+    }
+}
+
 // ---------------------------------------------------------------------
 // Random modifications through the node interface.
 
@@ -146,27 +180,17 @@ public:
         refreshPools();
         using Operation = void (RandomModifier::*)(std::string&);
         static const Operation s_operations[] = {
-            &RandomModifier::appendChild,
-            &RandomModifier::insertBefore,
-            &RandomModifier::replaceChild,
-            &RandomModifier::removeChild,
-            &RandomModifier::insertFragment,
-            &RandomModifier::setAttribute,
-            &RandomModifier::removeAttribute,
-            &RandomModifier::setAttributeNS,
-            &RandomModifier::removeAttributeNS,
-            &RandomModifier::setAttributeNode,
-            &RandomModifier::removeAttributeNode,
-            &RandomModifier::setValue,
-            &RandomModifier::setNodeValue,
-            &RandomModifier::normalize,
-            &RandomModifier::splitText,
-            &RandomModifier::editData,
-            &RandomModifier::namedMap,
-            &RandomModifier::insertNewNode,
-            &RandomModifier::cloneNode,
-            &RandomModifier::setProcessingData,
-            &RandomModifier::removeChild,
+            &RandomModifier::appendChild,       &RandomModifier::insertBefore,
+            &RandomModifier::replaceChild,      &RandomModifier::removeChild,
+            &RandomModifier::insertFragment,    &RandomModifier::setAttribute,
+            &RandomModifier::removeAttribute,   &RandomModifier::setAttributeNS,
+            &RandomModifier::removeAttributeNS, &RandomModifier::setPrefix,
+            &RandomModifier::setAttributeNode,  &RandomModifier::removeAttributeNode,
+            &RandomModifier::setValue,          &RandomModifier::setNodeValue,
+            &RandomModifier::normalize,         &RandomModifier::splitText,
+            &RandomModifier::editData,          &RandomModifier::namedMap,
+            &RandomModifier::insertNewNode,     &RandomModifier::cloneNode,
+            &RandomModifier::setProcessingData, &RandomModifier::removeChild,
             &RandomModifier::appendChild,
         };
         const std::size_t count = sizeof(s_operations) / sizeof(s_operations[0]);
@@ -205,7 +229,10 @@ private:
                     m_containers.push_back(node);
                     break;
                 case OvrinNode::ATTRIBUTE_NODE:
+                    // An attribute's value is its text and entity reference
+                    // children.
                     m_attributes.push_back(static_cast<OvrinAttr*>(node));
+                    m_containers.push_back(node);
                     break;
                 case OvrinNode::TEXT_NODE:
                 case OvrinNode::CDATA_SECTION_NODE:
@@ -368,6 +395,9 @@ private:
 
     void setAttribute(std::string& what) {
         OvrinElement* element = someElement();
+        if (element == nullptr) {
+            return;
+        }
         const OvrinDOMString attribute = attributeName();
         what = "setAttribute(" + name(element) + ", " + attribute.toUTF8() + ")";
         element->setAttribute(attribute, someText());
@@ -375,6 +405,9 @@ private:
 
     void removeAttribute(std::string& what) {
         OvrinElement* element = someElement();
+        if (element == nullptr) {
+            return;
+        }
         const OvrinDOMString attribute = attributeName();
         what = "removeAttribute(" + name(element) + ", " + attribute.toUTF8() + ")";
         element->removeAttribute(attribute);
@@ -382,6 +415,9 @@ private:
 
     void setAttributeNS(std::string& what) {
         OvrinElement* element = someElement();
+        if (element == nullptr) {
+            return;
+        }
         const QualifiedName q = namespacedName();
         what = "setAttributeNS(" + name(element) + ", " + q.uri + ", " + q.qualified + ")";
         element->setAttributeNS(OvrinDOMString(q.uri), OvrinDOMString(q.qualified), someText());
@@ -389,6 +425,9 @@ private:
 
     void removeAttributeNS(std::string& what) {
         OvrinElement* element = someElement();
+        if (element == nullptr) {
+            return;
+        }
         const QualifiedName q = namespacedName();
         what = "removeAttributeNS(" + name(element) + ", " + q.uri + ", " + q.local + ")";
         element->removeAttributeNS(OvrinDOMString(q.uri), OvrinDOMString(q.local));
@@ -415,6 +454,9 @@ private:
 
     void setAttributeNode(std::string& what) {
         OvrinElement* element = someElement();
+        if (element == nullptr) {
+            return;
+        }
         bool byNamespace = false;
         what = "setAttributeNode of " + name(element);
         OvrinAttr* attribute = someAttributeNode(byNamespace);
@@ -425,6 +467,9 @@ private:
 
     void removeAttributeNode(std::string& what) {
         OvrinElement* element = someElement();
+        if (element == nullptr) {
+            return;
+        }
         OvrinAttr* attribute = nullptr;
         const OvrinNamedNodeMap* attributes = element->getAttributes();
         if (chance(80) && attributes->getLength() > 0) {
@@ -440,6 +485,9 @@ private:
 
     void setValue(std::string& what) {
         OvrinAttr* attribute = pick(m_attributes);
+        if (attribute == nullptr) {
+            return;
+        }
         what = "setValue(" + name(attribute) + ")";
         attribute->setValue(someText());
     }
@@ -507,11 +555,16 @@ private:
                                                                  : doctype->getNotations());
             }
         }
-        return const_cast<OvrinNamedNodeMap*>(someElement()->getAttributes());
+        OvrinElement* element = someElement();
+        return element == nullptr ? nullptr
+                                  : const_cast<OvrinNamedNodeMap*>(element->getAttributes());
     }
 
     void namedMap(std::string& what) {
         OvrinNamedNodeMap* map = someMap();
+        if (map == nullptr) {
+            return;
+        }
         switch (below(4)) {
             case 0: {
                 bool byNamespace = false;
@@ -572,6 +625,15 @@ private:
             checkpoint();
             parent->appendChild(clone);
         }
+    }
+
+    void setPrefix(std::string& what) {
+        OvrinNode* node = chance(70) && !m_elements.empty() ? static_cast<OvrinNode*>(someElement())
+                                                            : pick(m_all);
+        static const char* const s_prefixes[] = {"m", "other", "", "xml", "1bad"};
+        const OvrinDOMString prefix(s_prefixes[below(5)]);
+        what = "setPrefix(" + name(node) + ", " + prefix.toUTF8() + ")";
+        node->setPrefix(prefix);
     }
 
     void setProcessingData(std::string& what) {

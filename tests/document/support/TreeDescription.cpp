@@ -144,9 +144,12 @@ private:
         m_routes[BrenicDOM_NodeHack::getImpl(node)] = route.empty() ? "." : route;
 
         if (type == DOM_Node::ELEMENT_NODE) {
+            const DOM_Element element(node);
             for (unsigned int i = 0; i < attributes.getLength(); ++i) {
                 const DOM_Node attribute = attributes.item(i);
                 const std::string attributeRoute = route + "@" + std::to_string(i);
+                m_out.lines.push_back(lookups(attributes, attribute, attributeRoute) +
+                                      elementLookups(element, attributes, attribute));
                 describe(attribute, attributeRoute, place, false);
                 describeChildren(attribute, attributeRoute, Place::Extra);
             }
@@ -155,12 +158,15 @@ private:
             const DOM_NamedNodeMap entities = doctype.getEntities();
             for (unsigned int i = 0; i < entities.getLength(); ++i) {
                 const std::string entityRoute = route + "!e" + std::to_string(i);
+                m_out.lines.push_back(lookups(entities, entities.item(i), entityRoute));
                 describe(entities.item(i), entityRoute, place, true);
                 describeChildren(entities.item(i), entityRoute, Place::Extra);
             }
             const DOM_NamedNodeMap notations = doctype.getNotations();
             for (unsigned int i = 0; i < notations.getLength(); ++i) {
-                describe(notations.item(i), route + "!n" + std::to_string(i), Place::Extra, true);
+                const std::string notationRoute = route + "!n" + std::to_string(i);
+                m_out.lines.push_back(lookups(notations, notations.item(i), notationRoute));
+                describe(notations.item(i), notationRoute, Place::Extra, true);
             }
         }
         if (type != DOM_Node::ATTRIBUTE_NODE && type != DOM_Node::ENTITY_NODE) {
@@ -174,6 +180,44 @@ private:
              child = child.getNextSibling(), ++i) {
             describe(child, route + "/" + std::to_string(i), place, false);
         }
+    }
+
+    // Where a lookup in `map` lands: the index of the item found, or null.
+    static std::string indexIn(const DOM_NamedNodeMap& map, const DOM_Node& found) {
+        if (found.isNull()) {
+            return "null";
+        }
+        for (unsigned int i = 0; i < map.getLength(); ++i) {
+            if (map.item(i) == found) {
+                return std::to_string(i);
+            }
+        }
+        return "elsewhere";
+    }
+
+    static std::string lookups(const DOM_NamedNodeMap& map, const DOM_Node& item,
+                               const std::string& route) {
+        std::string line =
+            "lookup " + route + " byname=" + indexIn(map, map.getNamedItem(item.getNodeName()));
+        if (!item.getLocalName().empty()) {
+            line += " byns=" +
+                    indexIn(map, map.getNamedItemNS(item.getNamespaceURI(), item.getLocalName()));
+        }
+        return line;
+    }
+
+    static std::string elementLookups(const DOM_Element& element, const DOM_NamedNodeMap& map,
+                                      const DOM_Node& attribute) {
+        const DOMString name = attribute.getNodeName();
+        std::string line = " node=" + indexIn(map, element.getAttributeNode(name)) +
+                           " get=" + quote(element.getAttribute(name));
+        if (!attribute.getLocalName().empty()) {
+            const DOMString uri = attribute.getNamespaceURI();
+            const DOMString local = attribute.getLocalName();
+            line += " nodens=" + indexIn(map, element.getAttributeNodeNS(uri, local)) +
+                    " getns=" + quote(element.getAttributeNS(uri, local));
+        }
+        return line;
     }
 
     static std::string extras(const DOM_Node& node, short type) {
@@ -362,6 +406,9 @@ private:
                     error(attributeRoute, "attribute item is null");
                     continue;
                 }
+                m_out.lines.push_back(lookups(*attributes, *attribute, attributeRoute) +
+                                      elementLookups(dynamic_cast<const OvrinElement&>(node),
+                                                     *attributes, *attribute));
                 const bool wasInAttribute = m_inAttribute;
                 m_inAttribute = ordered;
                 describe(*attribute, attributeRoute, place, false);
@@ -402,7 +449,7 @@ private:
                 error(entityRoute, "entity item is null");
                 continue;
             }
-            checkNamedItem(*entities, *entity, entityRoute);
+            m_out.lines.push_back(lookups(*entities, *entity, entityRoute));
             describe(*entity, entityRoute, place, true);
             describeChildren(*entity, entityRoute, Place::Extra);
         }
@@ -413,7 +460,7 @@ private:
                 error(notationRoute, "notation item is null");
                 continue;
             }
-            checkNamedItem(*notations, *notation, notationRoute);
+            m_out.lines.push_back(lookups(*notations, *notation, notationRoute));
             describe(*notation, notationRoute, Place::Extra, true);
         }
         if (entities->item(entities->getLength()) != nullptr ||
@@ -484,20 +531,48 @@ private:
         if (node.getOwnerDocument() != expected) {
             error(route, "wrong owner document");
         }
-        if (node.isIndexed() != m_document.isIndexed()) {
+        // A fragment is never indexed: it has no place in document order.
+        const bool indexed = type != OvrinNode::DOCUMENT_FRAGMENT_NODE && m_document.isIndexed();
+        if (node.isIndexed() != indexed) {
             error(route, "isIndexed differs from the document's");
         }
     }
 
-    void checkNamedItem(const OvrinNamedNodeMap& map, const OvrinNode& item,
-                        const std::string& route) {
-        if (map.getNamedItem(item.getNodeName()) != &item) {
-            error(route, "getNamedItem does not find the item");
+    static std::string indexIn(const OvrinNamedNodeMap& map, const OvrinNode* found) {
+        if (found == nullptr) {
+            return "null";
         }
-        if (!item.getLocalName().empty() &&
-            map.getNamedItemNS(item.getNamespaceURI(), item.getLocalName()) != &item) {
-            error(route, "getNamedItemNS does not find the item");
+        for (unsigned int i = 0; i < map.getLength(); ++i) {
+            if (map.item(i) == found) {
+                return std::to_string(i);
+            }
         }
+        return "elsewhere";
+    }
+
+    static std::string lookups(const OvrinNamedNodeMap& map, const OvrinNode& item,
+                               const std::string& route) {
+        std::string line =
+            "lookup " + route + " byname=" + indexIn(map, map.getNamedItem(item.getNodeName()));
+        if (!item.getLocalName().empty()) {
+            line += " byns=" +
+                    indexIn(map, map.getNamedItemNS(item.getNamespaceURI(), item.getLocalName()));
+        }
+        return line;
+    }
+
+    static std::string elementLookups(const OvrinElement& element, const OvrinNamedNodeMap& map,
+                                      const OvrinNode& attribute) {
+        const OvrinDOMString& name = attribute.getNodeName();
+        std::string line = " node=" + indexIn(map, element.getAttributeNode(name)) +
+                           " get=" + quote(element.getAttribute(name));
+        if (!attribute.getLocalName().empty()) {
+            const OvrinDOMString& uri = attribute.getNamespaceURI();
+            const OvrinDOMString& local = attribute.getLocalName();
+            line += " nodens=" + indexIn(map, element.getAttributeNodeNS(uri, local)) +
+                    " getns=" + quote(element.getAttributeNS(uri, local));
+        }
+        return line;
     }
 
     void checkElement(const OvrinElement& element, const OvrinNamedNodeMap* attributes,
@@ -519,7 +594,6 @@ private:
                 error(attributeRoute, "attribute item is no attribute");
                 continue;
             }
-            checkNamedItem(*attributes, *attribute, attributeRoute);
             if (attribute->getOwnerElement() != &element) {
                 error(attributeRoute, "owner element is not the element");
             }
@@ -527,22 +601,6 @@ private:
                 attribute->getPreviousSibling() != nullptr ||
                 attribute->getNextSibling() != nullptr) {
                 error(attributeRoute, "attribute with a parent or siblings");
-            }
-            if (element.getAttributeNode(attribute->getName()) != attribute) {
-                error(attributeRoute, "getAttributeNode does not find the attribute");
-            }
-            if (!(element.getAttribute(attribute->getName()) == attribute->getValue())) {
-                error(attributeRoute, "getAttribute differs from the attribute's value");
-            }
-            if (!attribute->getLocalName().empty()) {
-                if (element.getAttributeNodeNS(attribute->getNamespaceURI(),
-                                               attribute->getLocalName()) != attribute) {
-                    error(attributeRoute, "getAttributeNodeNS does not find the attribute");
-                }
-                if (!(element.getAttributeNS(attribute->getNamespaceURI(),
-                                             attribute->getLocalName()) == attribute->getValue())) {
-                    error(attributeRoute, "getAttributeNS differs from the attribute's value");
-                }
             }
         }
     }

@@ -14,13 +14,16 @@
 // specified flag, public and system ids, ...). With `indexed` set, tree
 // nodes, attributes and entities carry their document-order number as a
 // built document gives it (the document 1, then from 2 in the order above)
-// and every other node 0.
+// and every other node 0. Before each item of an attribute, entity or
+// notation map, a "lookup" line tells where the lookups of that item's name
+// land: the map's by name and by namespace, and for attributes the
+// element's getAttributeNode(NS) and getAttribute(NS).
 //
 // The interface side checks, where it stands, what a tree must satisfy and
 // inserts a line starting with '!' for every breach: child links against the
 // child list by index, last child and previous siblings against the forward
-// chain, parent links, owner document, owner elements, named lookups
-// against map items, the document element and the document type. So two
+// chain, parent links, owner document, owner elements, the document
+// element and the document type. So two
 // descriptions are equal exactly when the bridge shows the Brenic tree and
 // is consistent in itself.
 //
