@@ -498,6 +498,11 @@ OvrinNode* BrenicDocumentBridge::bridgeInPlace(const DOM_Node& node) const {
     if (bridge == nullptr) {
         return nullptr;
     }
+    // A lone node (what most factory calls make) needs no walk.
+    if (!node.hasChildNodes() && !node.hasAttributes() &&
+        node.getNodeType() != DOM_Node::DOCUMENT_TYPE_NODE) {
+        return bridge;
+    }
     BrenicBridgeNavigator& navigator = m_navigators.back();
     BuildBridgeTreeWalker walker(self, &navigator, bridge, m_navigators, 0, false);
     walker.bridgeExtras(node);

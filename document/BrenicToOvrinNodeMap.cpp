@@ -52,12 +52,16 @@ BrenicToOvrinNodeMap::~BrenicToOvrinNodeMap() = default;
 
 namespace {
 
-// The home slot of an address among mask + 1 slots (a power of two): the
-// address itself, less the bits that alignment leaves 0. Bridges made one
-// after the other lie side by side in their arenas, so their slots do too:
-// the index is filled and read in the order of memory, not at random.
+// The home slot of an address among mask + 1 slots (a power of two):
+// Fibonacci hashing, the top bits of the address times 2^64 / phi. Bridges
+// lie side by side in several arenas at once, and an index by the address
+// bits alone piles those runs on each other into long probe sequences; the
+// product scatters them, at about one probe per lookup.
 std::size_t hashOf(const OvrinNode* node, std::size_t mask) {
-    return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(node) >> 4) & mask;
+    const std::uint64_t address =
+        static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)) >> 3;
+    const int bits = 63 - __builtin_clzll(static_cast<unsigned long long>(mask) + 1);
+    return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ULL) >> (64 - bits)) & mask;
 }
 
 }  // namespace
