@@ -44,7 +44,9 @@
 // Fairness: each side runs its work on a thread of its own that lives for
 // the whole run (a SideThread), so that glibc gives each side its own
 // malloc arena and neither allocates from memory the other freed; the
-// eight readers are threads of their own too. Times are each benchmark's
+// eight readers are threads of their own too. Freed memory is kept in the
+// arenas (no trimming), so that every repetition after the first is warm on
+// both sides. Times are each benchmark's
 // own timing of the work alone (manual time), the quickest of several
 // repetitions, each side warmed by the first.
 
@@ -58,6 +60,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -378,6 +381,12 @@ constexpr int kReaders = 8;
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     xmlInitParser();
+    // Freed memory stays in each side's arena between repetitions instead of
+    // going back to the system (trimming, or chunks of their own mapping), so
+    // that after the first repetition both sides run on warm pages, not on
+    // page faults that depend on how the last teardown left the arena.
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 
     std::vector<Document> documents;
     documents.push_back({"record", u"record.xml", bench_support::makeRecordDocument()});
