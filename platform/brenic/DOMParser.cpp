@@ -271,7 +271,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kNodeCost = 16;
+    static constexpr std::size_t kNodeCost = brenic_internal::kNodeExpansionCost;
 
     enum class Frame : unsigned char { Expanded, Copied, Building, Inline, Entity, Skipped };
 

@@ -257,7 +257,7 @@ bool LibxmlDriver::expandText(const char* text, std::size_t length, std::string&
         if (entity->etype != XML_INTERNAL_GENERAL_ENTITY) {
             continue;
         }
-        if (!chargeExpansion(static_cast<std::size_t>(entity->length) + 16) ||
+        if (!chargeExpansion(static_cast<std::size_t>(entity->length) + kNodeExpansionCost) ||
             !expandText(chars(entity->content), static_cast<std::size_t>(entity->length), out,
                         depth + 1, true)) {
             return false;

@@ -118,7 +118,7 @@ xmlEntityPtr LibxmlDriver::Callbacks::getEntity(void* ctx, const xmlChar* name) 
     if (entity == nullptr || entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) {
         return entity;
     }
-    if (!d->chargeExpansion(static_cast<std::size_t>(entity->length) + 16)) {
+    if (!d->chargeExpansion(static_cast<std::size_t>(entity->length) + kNodeExpansionCost)) {
         halt(c);
         return d->refused(name, XML_INTERNAL_GENERAL_ENTITY);
     }
@@ -138,7 +138,8 @@ xmlEntityPtr LibxmlDriver::Callbacks::getParameterEntity(void* ctx, const xmlCha
         return d->refused(name, XML_INTERNAL_PARAMETER_ENTITY);
     }
     xmlEntityPtr entity = xmlSAX2GetParameterEntity(ctx, name);
-    if (entity != nullptr && !d->chargeExpansion(static_cast<std::size_t>(entity->length) + 16)) {
+    if (entity != nullptr &&
+        !d->chargeExpansion(static_cast<std::size_t>(entity->length) + kNodeExpansionCost)) {
         halt(c);
         return d->refused(name, XML_INTERNAL_PARAMETER_ENTITY);
     }

@@ -169,7 +169,7 @@ void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localn
     event.attributes = m_attributes.data();
     event.attributeCount = total;
     checkStandaloneValues(c, event);
-    chargeEntityContent(localLength + 16);
+    chargeEntityContent(localLength + kNodeExpansionCost);
     pushElement(localname, prefix);
     m_sink.startElement(event);
 }
@@ -259,7 +259,7 @@ void LibxmlDriver::startElementPlain(_xmlParserCtxt* c, const unsigned char* nam
     event.attributes = m_attributes.data();
     event.attributeCount = m_attributes.size();
     checkStandaloneValues(c, event);
-    chargeEntityContent(event.qname.size + 16);
+    chargeEntityContent(event.qname.size + kNodeExpansionCost);
     pushElement(name, nullptr);
     m_sink.startElement(event);
 }

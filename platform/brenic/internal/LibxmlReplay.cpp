@@ -185,7 +185,7 @@ void LibxmlDriver::replayStartTag(_xmlNode* node, const std::string& qname) {
     }
     event.attributes = attributes.data();
     event.attributeCount = attributes.size();
-    chargeExpansion(qname.size() + 16);
+    chargeExpansion(qname.size() + kNodeExpansionCost);
     pushElement(namespaces ? node->name : xml(qname.c_str()),
                 namespaces && node->ns != nullptr ? node->ns->prefix : nullptr);
     m_sink.startElement(event);
@@ -244,7 +244,7 @@ void LibxmlDriver::giveEntityContent(_xmlEntity* entity, int depth) {
     // in the document would have shown): the content is left out.
     if (depth > kMaxEntityDepth || entity->content == nullptr || entity->length == 0 ||
         m_state.context == nullptr || m_state.context->myDoc == nullptr ||
-        !chargeExpansion(static_cast<std::size_t>(entity->length) + 16)) {
+        !chargeExpansion(static_cast<std::size_t>(entity->length) + kNodeExpansionCost)) {
         return;
     }
     // The text is parsed as content of a stand-in element that is not in
