@@ -2,7 +2,7 @@
 // Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "brenicliaison_export.hpp"
+#include "ovrininterface_export.hpp"
 #include "interface/OvrinNode.hpp"
 
 class OvrinAttr;
@@ -17,7 +17,7 @@ class OvrinNodeList;
 class OvrinProcessingInstruction;
 class OvrinText;
 
-class BRENICLIAISON_EXPORT OvrinDocument : public OvrinNode {
+class OVRININTERFACE_EXPORT OvrinDocument : public OvrinNode {
 public:
     OvrinDocument();
     ~OvrinDocument() override;
