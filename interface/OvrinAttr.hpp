@@ -1,8 +1,8 @@
 // OvrinAttr: an attribute node. Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "ovrininterface_export.hpp"
 #include "interface/OvrinNode.hpp"
+#include "ovrininterface_export.hpp"
 
 class OvrinElement;
 

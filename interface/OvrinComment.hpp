@@ -2,8 +2,8 @@
 // Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "ovrininterface_export.hpp"
 #include "interface/OvrinCharacterData.hpp"
+#include "ovrininterface_export.hpp"
 
 class OVRININTERFACE_EXPORT OvrinComment : public OvrinCharacterData {
 public:

@@ -2,8 +2,8 @@
 // Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "ovrininterface_export.hpp"
 #include "interface/OvrinNode.hpp"
+#include "ovrininterface_export.hpp"
 
 class OvrinAttr;
 class OvrinCDATASection;

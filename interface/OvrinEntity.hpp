@@ -2,8 +2,8 @@
 // has a notation name. Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "ovrininterface_export.hpp"
 #include "interface/OvrinNode.hpp"
+#include "ovrininterface_export.hpp"
 
 class OVRININTERFACE_EXPORT OvrinEntity : public OvrinNode {
 public:

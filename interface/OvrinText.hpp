@@ -1,8 +1,8 @@
 // OvrinText: a text node. Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "ovrininterface_export.hpp"
 #include "interface/OvrinCharacterData.hpp"
+#include "ovrininterface_export.hpp"
 
 class OVRININTERFACE_EXPORT OvrinText : public OvrinCharacterData {
 public:
