@@ -77,6 +77,9 @@ std::size_t utf16Length(const unsigned char* bytes, std::size_t count) noexcept 
     return units;
 }
 
+// One function on purpose: the ASCII blocks, the overlapping tail and the
+// byte-wise loop hand over to each other in place, and the hot path of every
+// parse runs through them without a call.
 std::size_t toUtf16(const unsigned char* bytes, std::size_t count, DOMChar* out) noexcept {
     std::size_t n = 0;
     std::size_t i = 0;
