@@ -107,7 +107,7 @@ void LibxmlDriver::configureContext(_xmlParserCtxt* ctxt) {
     if (m_settings.validate) {
         options |= XML_PARSE_DTDVALID;
     }
-    if (!m_settings.exitOnFirstFatal) {
+    if (!m_settings.exitOnFirstFatalError) {
         options |= XML_PARSE_RECOVER;
     }
     xmlCtxtUseOptions(ctxt, options);

@@ -42,6 +42,7 @@
 #include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/InputSource.hpp"
 #include "platform/brenic/Locator.hpp"
+#include "platform/brenic/ParserSettings.hpp"
 #include "platform/brenic/internal/ParseSink.hpp"
 
 struct _xmlParserCtxt;
@@ -53,14 +54,10 @@ struct _xmlParserInput;
 
 namespace brenic_internal {
 
-struct DriverSettings {
-    bool validate = false;
-    bool namespaces = false;
-    bool exitOnFirstFatal = true;
-    EntityResolver* entityResolver = nullptr;
-    ErrorHandler* errorHandler = nullptr;
-    // What is read from local files when the resolver does not answer.
-    ExternalLoading externalLoading = ExternalLoading::DtdAndParameterEntities;
+// The parsers' settings, and what the sink asks of the driver.
+struct DriverSettings : ParserSettings {
+    DriverSettings() = default;
+    explicit DriverSettings(const ParserSettings& parser) : ParserSettings(parser) {}
     // Whether the sink needs the replacement content of an entity again at
     // every reference (a SAX handler does). When false, libxml2 reads an
     // entity's content at its first reference only, and later references

@@ -200,7 +200,7 @@ void LibxmlDriver::raise(int level, const std::u16string& message, const DOMChar
         fail(std::current_exception());
         return;
     }
-    if (level >= XML_ERR_FATAL && m_settings.exitOnFirstFatal) {
+    if (level >= XML_ERR_FATAL && m_settings.exitOnFirstFatalError) {
         stop();
     }
 }
