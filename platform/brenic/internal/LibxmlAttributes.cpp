@@ -13,30 +13,13 @@
 #include <string>
 
 #include "platform/brenic/internal/LibxmlSupport.hpp"
+#include "platform/brenic/internal/Utf.hpp"
 
 namespace brenic_internal {
 
 using namespace driver_support;
 
 namespace {
-
-void appendCodePoint(std::string& out, unsigned long cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 // Decodes "#38" or "#x26" (without & and ;); returns false when malformed.
 bool decodeCharRef(const char* text, std::size_t length, unsigned long& cp) {
@@ -238,7 +221,7 @@ bool LibxmlDriver::expandText(const char* text, std::size_t length, std::string&
             if (literal && normalizeSpace) {
                 out.push_back(' ');
             } else {
-                appendCodePoint(out, cp);
+                brenicutf::appendCodePoint(static_cast<char32_t>(cp), out);
             }
             continue;
         }
