@@ -70,8 +70,8 @@
 #include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/DOM_NamedNodeMap.hpp"
+#include "platform/brenic/DocumentMemoryReserve.hpp"
 #include "platform/brenic/MemBufInputSource.hpp"
-#include "platform/brenic/internal/DocumentBuilder.hpp"
 
 namespace {
 
@@ -103,7 +103,7 @@ xmlDocPtr parseLibxml2(const Document& doc) {
 
 std::size_t heapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd - DocumentBuilder::reservedBytes();
+    return info.uordblks + info.hblkhd - DocumentMemoryReserve::bytesHeld();
 }
 
 struct WalkSum {

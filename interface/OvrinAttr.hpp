@@ -1,12 +1,12 @@
 // OvrinAttr: an attribute node. Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "brenicliaison_export.hpp"
 #include "interface/OvrinNode.hpp"
+#include "ovrininterface_export.hpp"
 
 class OvrinElement;
 
-class BRENICLIAISON_EXPORT OvrinAttr : public OvrinNode {
+class OVRININTERFACE_EXPORT OvrinAttr : public OvrinNode {
 public:
     OvrinAttr();
     ~OvrinAttr() override;

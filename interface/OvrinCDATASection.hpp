@@ -2,10 +2,10 @@
 // Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "brenicliaison_export.hpp"
 #include "interface/OvrinText.hpp"
+#include "ovrininterface_export.hpp"
 
-class BRENICLIAISON_EXPORT OvrinCDATASection : public OvrinText {
+class OVRININTERFACE_EXPORT OvrinCDATASection : public OvrinText {
 public:
     OvrinCDATASection();
     ~OvrinCDATASection() override;

@@ -2,10 +2,10 @@
 // CDATA sections, comments). Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "brenicliaison_export.hpp"
 #include "interface/OvrinNode.hpp"
+#include "ovrininterface_export.hpp"
 
-class BRENICLIAISON_EXPORT OvrinCharacterData : public OvrinNode {
+class OVRININTERFACE_EXPORT OvrinCharacterData : public OvrinNode {
 public:
     OvrinCharacterData();
     ~OvrinCharacterData() override;

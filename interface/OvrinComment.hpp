@@ -2,10 +2,10 @@
 // Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "brenicliaison_export.hpp"
 #include "interface/OvrinCharacterData.hpp"
+#include "ovrininterface_export.hpp"
 
-class BRENICLIAISON_EXPORT OvrinComment : public OvrinCharacterData {
+class OVRININTERFACE_EXPORT OvrinComment : public OvrinCharacterData {
 public:
     OvrinComment();
     ~OvrinComment() override;

@@ -4,9 +4,9 @@
 // thread.
 #pragma once
 
-#include "brenicliaison_export.hpp"
+#include "ovrininterface_export.hpp"
 
-class BRENICLIAISON_EXPORT OvrinDOMException {
+class OVRININTERFACE_EXPORT OvrinDOMException {
 public:
     // The DOM Level 2 codes, and UNKNOWN_ERR for a failure without one.
     enum ExceptionCode {

@@ -3,13 +3,13 @@
 // says otherwise. Thread safety: defined by the implementing class.
 #pragma once
 
-#include "brenicliaison_export.hpp"
+#include "ovrininterface_export.hpp"
 #include "platform/ovrin/OvrinDOMString.hpp"
 
 class OvrinDocument;
 class OvrinDocumentType;
 
-class BRENICLIAISON_EXPORT OvrinDOMImplementation {
+class OVRININTERFACE_EXPORT OvrinDOMImplementation {
 public:
     OvrinDOMImplementation();
     virtual ~OvrinDOMImplementation();

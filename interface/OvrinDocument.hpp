@@ -2,8 +2,8 @@
 // Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "brenicliaison_export.hpp"
 #include "interface/OvrinNode.hpp"
+#include "ovrininterface_export.hpp"
 
 class OvrinAttr;
 class OvrinCDATASection;
@@ -17,7 +17,7 @@ class OvrinNodeList;
 class OvrinProcessingInstruction;
 class OvrinText;
 
-class BRENICLIAISON_EXPORT OvrinDocument : public OvrinNode {
+class OVRININTERFACE_EXPORT OvrinDocument : public OvrinNode {
 public:
     OvrinDocument();
     ~OvrinDocument() override;

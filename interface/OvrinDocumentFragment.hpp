@@ -2,10 +2,10 @@
 // Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "brenicliaison_export.hpp"
 #include "interface/OvrinNode.hpp"
+#include "ovrininterface_export.hpp"
 
-class BRENICLIAISON_EXPORT OvrinDocumentFragment : public OvrinNode {
+class OVRININTERFACE_EXPORT OvrinDocumentFragment : public OvrinNode {
 public:
     OvrinDocumentFragment();
     ~OvrinDocumentFragment() override;

@@ -2,12 +2,12 @@
 // and notations. Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "brenicliaison_export.hpp"
 #include "interface/OvrinNode.hpp"
+#include "ovrininterface_export.hpp"
 
 class OvrinNamedNodeMap;
 
-class BRENICLIAISON_EXPORT OvrinDocumentType : public OvrinNode {
+class OVRININTERFACE_EXPORT OvrinDocumentType : public OvrinNode {
 public:
     OvrinDocumentType();
     ~OvrinDocumentType() override;

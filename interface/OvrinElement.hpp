@@ -2,13 +2,13 @@
 // OvrinNode.
 #pragma once
 
-#include "brenicliaison_export.hpp"
 #include "interface/OvrinNode.hpp"
+#include "ovrininterface_export.hpp"
 
 class OvrinAttr;
 class OvrinNodeList;
 
-class BRENICLIAISON_EXPORT OvrinElement : public OvrinNode {
+class OVRININTERFACE_EXPORT OvrinElement : public OvrinNode {
 public:
     OvrinElement();
     ~OvrinElement() override;

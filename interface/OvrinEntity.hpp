@@ -2,10 +2,10 @@
 // has a notation name. Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "brenicliaison_export.hpp"
 #include "interface/OvrinNode.hpp"
+#include "ovrininterface_export.hpp"
 
-class BRENICLIAISON_EXPORT OvrinEntity : public OvrinNode {
+class OVRININTERFACE_EXPORT OvrinEntity : public OvrinNode {
 public:
     OvrinEntity();
     ~OvrinEntity() override;

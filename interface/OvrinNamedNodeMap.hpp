@@ -3,12 +3,12 @@
 // node that handed it out. Thread safety: defined by the implementing class.
 #pragma once
 
-#include "brenicliaison_export.hpp"
+#include "ovrininterface_export.hpp"
 #include "platform/ovrin/OvrinDOMString.hpp"
 
 class OvrinNode;
 
-class BRENICLIAISON_EXPORT OvrinNamedNodeMap {
+class OVRININTERFACE_EXPORT OvrinNamedNodeMap {
 public:
     OvrinNamedNodeMap();
     virtual ~OvrinNamedNodeMap();

@@ -14,14 +14,14 @@
 // Thread safety: defined by the implementing class.
 #pragma once
 
-#include "brenicliaison_export.hpp"
+#include "ovrininterface_export.hpp"
 #include "platform/ovrin/OvrinDOMString.hpp"
 
 class OvrinDocument;
 class OvrinNamedNodeMap;
 class OvrinNodeList;
 
-class BRENICLIAISON_EXPORT OvrinNode {
+class OVRININTERFACE_EXPORT OvrinNode {
 public:
     // The DOM node type codes.
     enum NodeType {

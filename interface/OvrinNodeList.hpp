@@ -3,11 +3,11 @@
 // Thread safety: defined by the implementing class.
 #pragma once
 
-#include "brenicliaison_export.hpp"
+#include "ovrininterface_export.hpp"
 
 class OvrinNode;
 
-class BRENICLIAISON_EXPORT OvrinNodeList {
+class OVRININTERFACE_EXPORT OvrinNodeList {
 public:
     OvrinNodeList();
     virtual ~OvrinNodeList();

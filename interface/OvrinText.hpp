@@ -1,10 +1,10 @@
 // OvrinText: a text node. Ownership and thread safety as for OvrinNode.
 #pragma once
 
-#include "brenicliaison_export.hpp"
 #include "interface/OvrinCharacterData.hpp"
+#include "ovrininterface_export.hpp"
 
-class BRENICLIAISON_EXPORT OvrinText : public OvrinCharacterData {
+class OVRININTERFACE_EXPORT OvrinText : public OvrinCharacterData {
 public:
     OvrinText();
     ~OvrinText() override;

@@ -271,7 +271,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kNodeCost = 16;
+    static constexpr std::size_t kNodeCost = brenic_internal::kNodeExpansionCost;
 
     enum class Frame : unsigned char { Expanded, Copied, Building, Inline, Entity, Skipped };
 
@@ -323,21 +323,15 @@ DOMParser::~DOMParser() = default;
 void DOMParser::parse(const InputSource& source, bool) {
     m_document = DOM_Document();
     m_errorCount = 0;
-    brenic_internal::DriverSettings settings;
-    settings.validate = m_doValidation;
-    settings.namespaces = m_doNamespaces;
-    settings.exitOnFirstFatal = m_exitOnFirstFatalError;
-    settings.entityResolver = m_entityResolver;
-    settings.errorHandler = m_errorHandler;
-    settings.externalLoading = m_externalLoading;
+    brenic_internal::DriverSettings settings(m_settings);
     // A document that keeps its references copies an entity's content from
     // its first reference. One that expands them has nothing to copy from:
     // each reference needs the whole content again, as a SAX handler does.
     settings.repeatEntityContent = m_expandEntityReferences;
-    DomSink sink(m_doNamespaces, m_includeIgnorableWhitespace, m_expandEntityReferences);
+    DomSink sink(m_settings.namespaces, m_includeIgnorableWhitespace, m_expandEntityReferences);
     brenic_internal::LibxmlDriver driver(sink, settings);
-    if (m_errorHandler != nullptr) {
-        m_errorHandler->resetErrors();
+    if (m_settings.errorHandler != nullptr) {
+        m_settings.errorHandler->resetErrors();
     }
     struct Count {
         const brenic_internal::LibxmlDriver& driver;
@@ -345,7 +339,7 @@ void DOMParser::parse(const InputSource& source, bool) {
         ~Count() { count = driver.errorCount(); }
     } count{driver, m_errorCount};
     driver.parse(source);
-    if (driver.sawFatalError() && m_exitOnFirstFatalError) {
+    if (driver.sawFatalError() && m_settings.exitOnFirstFatalError) {
         return;
     }
     m_document = sink.finish();

@@ -4,6 +4,9 @@
 //
 // It carries the DOM Level 2 exception code (1 to 15) in the public member
 // `code` (also given by getCode()) and a message that names the code.
+//
+// Thread-safety: a value; distinct copies may be used on distinct threads
+// (the message is a DOMString), one object by one thread at a time.
 
 #include "platform/brenic/BrenicDefs.hpp"
 #include "platform/brenic/DOMString.hpp"

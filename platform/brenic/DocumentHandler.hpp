@@ -12,6 +12,10 @@
 //
 // An exception thrown by a handler ends the parse and leaves
 // SAXParser::parse unchanged.
+//
+// Thread-safety: called on the thread that runs the parse, one event at a
+// time; a handler shared between parsers on several threads needs its own
+// synchronization.
 
 #include <cstddef>
 

@@ -5,6 +5,9 @@
 // The message is a terminated UTF-16 string (getMessage never returns null);
 // what() gives it in UTF-8. Exceptions are values: copying one (to rethrow
 // it, for instance) copies the message.
+//
+// Thread-safety: a value; its const operations may run on several threads
+// at once, assignment needs the object to itself.
 
 #include <exception>
 #include <string>

@@ -7,6 +7,9 @@
 // column (from 1; 0 when unknown). A parser gives these to its ErrorHandler;
 // a parser without an error handler throws its first fatal error as one.
 // Copyable, so that a handler can rethrow a copy.
+//
+// Thread-safety: a value; its const operations may run on several threads
+// at once, assignment needs the object to itself.
 
 #include "platform/brenic/BrenicDefs.hpp"
 #include "platform/brenic/Locator.hpp"

@@ -179,17 +179,11 @@ SAXParser::~SAXParser() = default;
 
 void SAXParser::parse(const InputSource& source, bool) {
     m_errorCount = 0;
-    brenic_internal::DriverSettings settings;
-    settings.validate = m_doValidation;
-    settings.namespaces = m_doNamespaces;
-    settings.exitOnFirstFatal = m_exitOnFirstFatalError;
-    settings.entityResolver = m_entityResolver;
-    settings.errorHandler = m_errorHandler;
-    settings.externalLoading = m_externalLoading;
+    brenic_internal::DriverSettings settings(m_settings);
     SaxSink sink(m_documentHandler);
     brenic_internal::LibxmlDriver driver(sink, settings);
-    if (m_errorHandler != nullptr) {
-        m_errorHandler->resetErrors();
+    if (m_settings.errorHandler != nullptr) {
+        m_settings.errorHandler->resetErrors();
     }
     if (m_documentHandler != nullptr) {
         m_documentHandler->resetDocument();

@@ -54,6 +54,7 @@
 #include "platform/brenic/ErrorHandler.hpp"
 #include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/InputSource.hpp"
+#include "platform/brenic/ParserSettings.hpp"
 
 class BRENIC_EXPORT SAXParser {
 public:
@@ -62,20 +63,20 @@ public:
     SAXParser(const SAXParser&) = delete;
     SAXParser& operator=(const SAXParser&) = delete;
 
-    bool getDoValidation() const { return m_doValidation; }
-    void setDoValidation(bool validate) { m_doValidation = validate; }
-    bool getDoNamespaces() const { return m_doNamespaces; }
-    void setDoNamespaces(bool namespaces) { m_doNamespaces = namespaces; }
-    bool getExitOnFirstFatalError() const { return m_exitOnFirstFatalError; }
-    void setExitOnFirstFatalError(bool exit) { m_exitOnFirstFatalError = exit; }
-    EntityResolver* getEntityResolver() const { return m_entityResolver; }
-    void setEntityResolver(EntityResolver* resolver) { m_entityResolver = resolver; }
-    ErrorHandler* getErrorHandler() const { return m_errorHandler; }
-    void setErrorHandler(ErrorHandler* handler) { m_errorHandler = handler; }
+    bool getDoValidation() const { return m_settings.validate; }
+    void setDoValidation(bool validate) { m_settings.validate = validate; }
+    bool getDoNamespaces() const { return m_settings.namespaces; }
+    void setDoNamespaces(bool namespaces) { m_settings.namespaces = namespaces; }
+    bool getExitOnFirstFatalError() const { return m_settings.exitOnFirstFatalError; }
+    void setExitOnFirstFatalError(bool exit) { m_settings.exitOnFirstFatalError = exit; }
+    EntityResolver* getEntityResolver() const { return m_settings.entityResolver; }
+    void setEntityResolver(EntityResolver* resolver) { m_settings.entityResolver = resolver; }
+    ErrorHandler* getErrorHandler() const { return m_settings.errorHandler; }
+    void setErrorHandler(ErrorHandler* handler) { m_settings.errorHandler = handler; }
     DocumentHandler* getDocumentHandler() const { return m_documentHandler; }
     void setDocumentHandler(DocumentHandler* handler) { m_documentHandler = handler; }
-    ExternalLoading getExternalLoading() const { return m_externalLoading; }
-    void setExternalLoading(ExternalLoading loading) { m_externalLoading = loading; }
+    ExternalLoading getExternalLoading() const { return m_settings.externalLoading; }
+    void setExternalLoading(ExternalLoading loading) { m_settings.externalLoading = loading; }
 
     // Parses the source from its first byte. `reuseGrammar` is accepted for
     // callers that pass it; each parse reads its own DTD.
@@ -85,12 +86,7 @@ public:
     std::size_t getErrorCount() const { return m_errorCount; }
 
 private:
-    bool m_doValidation = false;
-    bool m_doNamespaces = false;
-    bool m_exitOnFirstFatalError = true;
-    EntityResolver* m_entityResolver = nullptr;
-    ErrorHandler* m_errorHandler = nullptr;
+    ParserSettings m_settings;
     DocumentHandler* m_documentHandler = nullptr;
-    ExternalLoading m_externalLoading = ExternalLoading::DtdAndParameterEntities;
     std::size_t m_errorCount = 0;
 };

@@ -5,6 +5,9 @@
 // The constructor locks the mutex it is given (blocking until it can), the
 // destructor unlocks it. The lock does not own the mutex, which must outlive
 // it. Not copyable: one lock object stands for one acquisition.
+//
+// Thread-safety: a lock object belongs to the thread that made it, which
+// must also destroy it; the mutex it holds is what other threads wait on.
 
 #include "platform/brenic/BrenicDefs.hpp"
 #include "platform/brenic/XMLMutex.hpp"

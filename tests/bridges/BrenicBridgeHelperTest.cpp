@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "bridges/BrenicDOMException.hpp"
+#include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/DOM_EntityReference.hpp"
-#include "platform/brenic/internal/DocumentBuilder.hpp"
+#include "platform/brenic/MemBufInputSource.hpp"
 
 namespace {
 
@@ -56,17 +57,15 @@ struct Fixture {
     DOM_Element namespaced;
 
     Fixture() {
-        DocumentBuilder builder;
-        builder.startElement("r");
-        builder.beginEntityReference("e");
-        builder.startElementNS("urn:x", "p", "x");
-        builder.text("ro");
-        builder.endElement();
-        builder.comment("c");
-        builder.endEntityReference();
-        builder.text("writable");
-        builder.endElement();
-        doc = builder.finish();
+        DOMParser parser;
+        parser.setDoNamespaces(true);
+        parser.setExpandEntityReferences(false);
+        const std::string xml =
+            "<!DOCTYPE r [<!ENTITY e '<p:x xmlns:p=\"urn:x\">ro</p:x><!--c-->'>]>"
+            "<r>&e;writable</r>";
+        MemBufInputSource source(xml, u"helper.xml");
+        parser.parse(source);
+        doc = parser.getDocument();
         root = DOM_Element(doc.getDocumentElement());
         const DOM_Node reference = root.getFirstChild();
         writable = DOM_Text(reference.getNextSibling());

@@ -11,7 +11,6 @@
 #include "platform/brenic/DOM_DOMImplementation.hpp"
 #include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/MemBufInputSource.hpp"
-#include "platform/brenic/internal/DocumentBuilder.hpp"
 
 namespace {
 
@@ -258,20 +257,25 @@ void expectBalanced(const Calls& calls, std::size_t nodeCount) {
 }
 
 TEST(BrenicTreeWalkerTest, DeepAndWideTreesAreWalkedIterativelyAndBalanced) {
-    // Deep enough that a recursive walk would exhaust the stack. Built in
-    // one streaming pass: the checked DOM operations would look at every
-    // ancestor on each insertion.
+    // Deep enough that a recursive walk would exhaust the stack. Parsed, as
+    // the checked DOM operations would look at every ancestor on each
+    // insertion.
     constexpr int kDepth = 200000;
-    DocumentBuilder builder;
+    std::string xml;
+    xml.reserve(kDepth * 8);
     for (int level = 0; level < kDepth; ++level) {
-        builder.startElement("n");
+        xml += "<n>";
         // A leaf at every tenth level, before the next deeper element, makes
         // the tree wide as well.
         if (level % 10 == 9) {
-            builder.text("leaf");
+            xml += "leaf";
         }
     }
-    const DOM_Document doc = builder.finish();
+    for (int level = 0; level < kDepth; ++level) {
+        xml += "</n>";
+    }
+    const DOM_Document doc = parse(xml);
+    ASSERT_FALSE(doc.isNull());
     RecordingWalker walker;
     walker.traverse(doc.getFirstChild(), doc);
     expectBalanced(walker.calls, kDepth + kDepth / 10);

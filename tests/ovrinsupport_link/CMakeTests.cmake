@@ -1,15 +1,14 @@
 # The support library calls the node interface only through virtual
-# operations, so it must link without the library that defines the
-# interface classes: none of its undefined symbols may name an Ovrin class.
-#
-# Not checked under UndefinedBehaviorSanitizer: its vptr checks make every
-# virtual call and downcast refer to the classes' type information.
-if(NOT BRENIC_SANITIZE MATCHES "undefined")
-  add_test(NAME ovrinsupport.independent_of_interface_library
-    COMMAND ${CMAKE_COMMAND}
-      -DNM=${CMAKE_NM}
-      -DLIBRARY=$<TARGET_FILE:ovrinsupport>
-      -P ${CMAKE_CURRENT_LIST_DIR}/check_undefined.cmake)
-  set_tests_properties(ovrinsupport.independent_of_interface_library PROPERTIES
-    LABELS "platform/ovrin")
-endif()
+# operations: the interface classes' symbols it needs (destructors, type
+# information, vtables, which the sanitizer's vptr checks also reach) come
+# from the interface library, and it never needs the liaison library that
+# implements the interface, nor the parser library.
+add_test(NAME ovrinsupport.needs_only_the_interface_library
+  COMMAND ${CMAKE_COMMAND}
+    -DNM=${CMAKE_NM}
+    -DREADELF=${CMAKE_READELF}
+    -DLIBRARY=$<TARGET_FILE:ovrinsupport>
+    -DINTERFACE_LIBRARY=$<TARGET_FILE:ovrininterface>
+    -P ${CMAKE_CURRENT_LIST_DIR}/check_undefined.cmake)
+set_tests_properties(ovrinsupport.needs_only_the_interface_library PROPERTIES
+  LABELS "platform/ovrin")

@@ -5,6 +5,6 @@
 
 #include "platform/brenic/internal/ParentNodeImpl.hpp"
 
-class BRENIC_EXPORT AttrImpl : public ParentNodeImpl {};
+class AttrImpl : public ParentNodeImpl {};
 
 static_assert(sizeof(AttrImpl) == 40, "attribute must stay compact");

@@ -15,7 +15,7 @@
 
 #include <cstddef>
 
-class BRENIC_EXPORT CharacterDataImpl : public NodeImpl {
+class CharacterDataImpl : public NodeImpl {
 public:
     // Bytes a node with `length` inline units takes.
     static std::size_t sizeFor(std::uint32_t length) noexcept {

@@ -64,7 +64,7 @@ class ElementImpl;
 class AttrImpl;
 class CharacterDataImpl;
 
-class BRENIC_EXPORT DocumentBuilder {
+class DocumentBuilder {
 public:
     // A run of UTF-8 bytes; a null pointer is the null string.
     struct Utf8 {

@@ -1,5 +1,6 @@
 #include "platform/brenic/internal/DocumentImpl.hpp"
 
+#include "platform/brenic/DocumentMemoryReserve.hpp"
 #include "platform/brenic/internal/TreeOps.hpp"
 
 #include <algorithm>
@@ -21,14 +22,13 @@ std::size_t bufferBytes(const StringBuffer* b) {
 // Full-size chunks of documents that died, kept for the next documents so
 // that a program parsing one document after another works in memory it has
 // already touched, instead of handing it back to the system and taking fresh
-// pages (zeroed by a fault each) for the next parse. At most kReserveBytes
-// are kept; the rest is freed. Any thread may put and take (under a mutex).
-// The reserve itself is never destroyed, so that documents that die during
-// static destruction still find it; its chunks stay reachable until exit.
+// pages (zeroed by a fault each) for the next parse. At most the limit is
+// kept (DocumentMemoryReserve); the rest is freed. Any thread may put and
+// take (under a mutex). The reserve itself is never destroyed, so that
+// documents that die during static destruction still find it; its chunks
+// stay reachable until exit.
 class ChunkReserve {
 public:
-    static constexpr std::size_t kReserveBytes = 64u * 1024u * 1024u;
-
     static ChunkReserve& instance() {
         static ChunkReserve* const reserve = new ChunkReserve();
         return *reserve;
@@ -47,7 +47,7 @@ public:
     void give(void* chunk) noexcept {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if ((m_chunks.size() + 1) * DocumentImpl::kFullChunkBytes <= kReserveBytes) {
+            if ((m_chunks.size() + 1) * DocumentImpl::kFullChunkBytes <= m_limit) {
                 try {
                     m_chunks.push_back(chunk);
                     m_bytes.store(m_chunks.size() * DocumentImpl::kFullChunkBytes,
@@ -60,13 +60,30 @@ public:
         }
         std::free(chunk);
     }
+    // Sets the limit and frees the chunks above it.
+    void setLimit(std::size_t bytes) noexcept {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_limit = bytes;
+        while (!m_chunks.empty() && m_chunks.size() * DocumentImpl::kFullChunkBytes > bytes) {
+            std::free(m_chunks.back());
+            m_chunks.pop_back();
+        }
+        m_bytes.store(m_chunks.size() * DocumentImpl::kFullChunkBytes, std::memory_order_relaxed);
+    }
+    std::size_t limit() noexcept {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_limit;
+    }
     std::size_t bytes() const noexcept { return m_bytes.load(std::memory_order_relaxed); }
 
 private:
-    ChunkReserve() { m_chunks.reserve(kReserveBytes / DocumentImpl::kFullChunkBytes); }
+    ChunkReserve() {
+        m_chunks.reserve(DocumentMemoryReserve::kDefaultLimitBytes / DocumentImpl::kFullChunkBytes);
+    }
 
     std::mutex m_mutex;
     std::vector<void*> m_chunks;
+    std::size_t m_limit = DocumentMemoryReserve::kDefaultLimitBytes;
     std::atomic<std::size_t> m_bytes{0};
 };
 
@@ -204,6 +221,14 @@ void DocumentImpl::newBlock() {
 
 std::size_t DocumentImpl::reservedChunkBytes() noexcept {
     return ChunkReserve::instance().bytes();
+}
+
+void DocumentImpl::setChunkReserveLimit(std::size_t bytes) noexcept {
+    ChunkReserve::instance().setLimit(bytes);
+}
+
+std::size_t DocumentImpl::chunkReserveLimit() noexcept {
+    return ChunkReserve::instance().limit();
 }
 
 void* DocumentImpl::allocate(std::size_t bytes) {

@@ -46,7 +46,7 @@
 #include <unordered_map>
 #include <vector>
 
-class BRENIC_EXPORT DocumentImpl final : public ParentNodeImpl, public SharedHolder {
+class DocumentImpl final : public ParentNodeImpl, public SharedHolder {
 public:
     static constexpr std::size_t kBlockSize = SharedHolder::kNodeBlockSize;
     // Strings and inline text up to this many bytes go in the blocks: at most
@@ -94,9 +94,12 @@ public:
     // data (a buffer shared with another document counts in both).
     std::size_t bytesReserved() const noexcept { return m_bytesReserved; }
     // Bytes of the chunks that died documents left for later documents
-    // (whole chunks of kFullChunkBytes, process-wide, at most 64 MiB): memory
-    // the C library counts as in use but that no document holds.
+    // (whole chunks of kFullChunkBytes, process-wide, at most the limit that
+    // DocumentMemoryReserve sets): memory the C library counts as in use but
+    // that no document holds.
     static std::size_t reservedChunkBytes() noexcept;
+    static void setChunkReserveLimit(std::size_t bytes) noexcept;
+    static std::size_t chunkReserveLimit() noexcept;
     static constexpr std::size_t kFullChunkBytes = 256 * kBlockSize;
 
     // --- names ---

@@ -8,7 +8,7 @@
 #include "platform/brenic/internal/NotationImpl.hpp"
 #include "platform/brenic/internal/StrRef.hpp"
 
-class BRENIC_EXPORT DocumentTypeImpl : public NodeImpl {
+class DocumentTypeImpl : public NodeImpl {
 public:
     NodeImpl* m_firstEntity;    // an EntityImpl
     NodeImpl* m_firstNotation;  // a NotationImpl

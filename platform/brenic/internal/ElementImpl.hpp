@@ -8,7 +8,7 @@
 #include "platform/brenic/internal/AttrImpl.hpp"
 #include "platform/brenic/internal/ParentNodeImpl.hpp"
 
-class BRENIC_EXPORT ElementImpl : public ParentNodeImpl {
+class ElementImpl : public ParentNodeImpl {
 public:
     NodeImpl* m_firstAttr;  // an AttrImpl
 

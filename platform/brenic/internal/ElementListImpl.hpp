@@ -9,7 +9,7 @@
 
 #include <string>
 
-class BRENIC_EXPORT ElementListImpl final : public SharedHolder {
+class ElementListImpl final : public SharedHolder {
 public:
     // Level 1: matches the node name. NS: matches namespace URI (null or
     // empty: none) and local name.

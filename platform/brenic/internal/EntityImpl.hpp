@@ -6,7 +6,7 @@
 #include "platform/brenic/internal/ParentNodeImpl.hpp"
 #include "platform/brenic/internal/StrRef.hpp"
 
-class BRENIC_EXPORT EntityImpl : public ParentNodeImpl {
+class EntityImpl : public ParentNodeImpl {
 public:
     StrRef m_publicId;
     StrRef m_systemId;

@@ -16,7 +16,9 @@
 //   kExpansionBaseBytes + kExpansionFactor * (bytes of the document read so
 //   far) ends in a fatal error. References nested deeper than
 //   kMaxEntityDepth end in a fatal error too (this also ends reference cycles
-//   that libxml2 has not caught before).
+//   that libxml2 has not caught before). The depth is libxml2's count, which
+//   advances twice for each reference in content: 21 references nest in
+//   content, 40 in an attribute value.
 // - Element nesting deeper than kMaxElementDepth ends in a fatal error.
 //   libxml2 runs with its own depth and size limits lifted, and it and the
 //   driver keep their element stacks on the heap: nothing recurses on depth.
@@ -40,6 +42,7 @@
 #include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/InputSource.hpp"
 #include "platform/brenic/Locator.hpp"
+#include "platform/brenic/ParserSettings.hpp"
 #include "platform/brenic/internal/ParseSink.hpp"
 
 struct _xmlParserCtxt;
@@ -51,14 +54,10 @@ struct _xmlParserInput;
 
 namespace brenic_internal {
 
-struct DriverSettings {
-    bool validate = false;
-    bool namespaces = false;
-    bool exitOnFirstFatal = true;
-    EntityResolver* entityResolver = nullptr;
-    ErrorHandler* errorHandler = nullptr;
-    // What is read from local files when the resolver does not answer.
-    ExternalLoading externalLoading = ExternalLoading::DtdAndParameterEntities;
+// The parsers' settings, and what the sink asks of the driver.
+struct DriverSettings : ParserSettings {
+    DriverSettings() = default;
+    explicit DriverSettings(const ParserSettings& parser) : ParserSettings(parser) {}
     // Whether the sink needs the replacement content of an entity again at
     // every reference (a SAX handler does). When false, libxml2 reads an
     // entity's content at its first reference only, and later references
@@ -68,7 +67,7 @@ struct DriverSettings {
     bool repeatEntityContent = true;
 };
 
-class BRENIC_EXPORT LibxmlDriver final : public Locator {
+class LibxmlDriver final : public Locator {
 public:
     static constexpr std::size_t kExpansionBaseBytes = 16u * 1024u * 1024u;
     static constexpr std::size_t kExpansionFactor = 4;
@@ -86,8 +85,8 @@ public:
     // is no error handler, and rethrows what a handler or the sink threw.
     void parse(const InputSource& source);
 
-    bool sawFatalError() const { return m_fatalCount != 0; }
-    std::size_t errorCount() const { return m_errorCount; }
+    bool sawFatalError() const { return m_state.fatalCount != 0; }
+    std::size_t errorCount() const { return m_state.errorCount; }
 
     // Locator: the position of the entity libxml2 is reading.
     const DOMChar* getPublicId() const override;
@@ -113,7 +112,13 @@ private:
         const DOMChar* systemId;
     };
 
-    void reset();
+    // The steps of parse().
+    std::unique_ptr<BinInputStream> openDocument(const InputSource& source);
+    void configureContext(_xmlParserCtxt* context);
+    void pushDocumentInput(_xmlParserCtxt* context, std::unique_ptr<BinInputStream> stream);
+    // Switches to the encoding the source names, if any; false (after a
+    // fatal error) when libxml2 has no such encoding.
+    bool useSourceEncoding(_xmlParserCtxt* context, const InputSource& source);
     void finish();
     _xmlParserInput* makeInput(BinInputStream& stream, _xmlParserCtxt* context,
                                const DOMChar* systemId);
@@ -133,6 +138,8 @@ private:
     // parsed by giveEntityContent, at that nesting) each referenced internal
     // entity's text is parsed again instead, when the sink wants it.
     void replayContent(_xmlNode* first, int reparseDepth = -1);
+    void replayStartTag(_xmlNode* element, const std::string& qname);
+    void replayReparsedReference(_xmlNode* reference, int reparseDepth);
     // Offers the sink the content of every internal entity (for the DOM:
     // those no reference in content has built), after the document element.
     void giveUnreferencedEntities(_xmlParserCtxt* context);
@@ -146,6 +153,21 @@ private:
                         const unsigned char** attributes);
     void endElementNs(_xmlParserCtxt* context, const unsigned char* localname,
                       const unsigned char* prefix, const unsigned char* uri);
+    // Starts a start tag: closes the document type, checks the depth limit
+    // (false, after a fatal error, past it).
+    bool openStartTag(_xmlParserCtxt* context);
+    // Sizes m_names for the qualified names of one start tag, so that the
+    // ranges joinName gives into it stay valid for the tag.
+    void reserveNames(std::size_t localLength, const unsigned char* prefix, int namespaceCount,
+                      const unsigned char** namespaces, int attributeCount,
+                      const unsigned char** attributes);
+    Utf8 joinName(const char* first, std::size_t firstLength, const char* second,
+                  std::size_t secondLength);
+    // One attribute of libxml2's five-pointer form (local name, prefix, URI,
+    // value start, value end); `decoded` holds its value when references
+    // had to be expanded.
+    AttributeEvent attributeNs(const unsigned char* elementQName, const unsigned char* const* at,
+                               bool specified, std::string& decoded);
     void startElementPlain(_xmlParserCtxt* context, const unsigned char* name,
                            const unsigned char** attributes);
     void addDefaults(_xmlParserCtxt* context, const unsigned char* name);
@@ -188,92 +210,107 @@ private:
     void settleNestingError();
     void stop();
     void fail(std::exception_ptr error);
-    bool active() const { return !m_stopped; }
+    bool active() const { return !m_state.stopped; }
     const DOMChar* cachedSystemId(const char* filename) const;
+
+    // Everything one parse sets up and changes; parse() starts from a fresh
+    // one, so no field can outlive the parse it belongs to.
+    struct ParseState {
+        _xmlParserCtxt* context = nullptr;  // the document's own context
+        _xmlParserCtxt* current = nullptr;  // the context of the last event
+        std::u16string documentSystemId;
+        std::u16string documentPublicId;
+        std::string documentSystemIdUtf8;
+        bool hasPublicId = false;
+
+        bool stopped = false;
+        bool started = false;
+        bool ended = false;
+        std::size_t fatalCount = 0;
+        std::size_t errorCount = 0;
+        std::exception_ptr failure;
+        std::unique_ptr<SAXParseException> firstFatal;
+
+        // Entity references being expanded, innermost last.
+        std::vector<EntityFrame> frames;
+        // The entity that pendingContext looked up last: the one whose
+        // content a new context is about to report.
+        _xmlParserCtxt* pendingContext = nullptr;
+        _xmlEntity* pendingEntity = nullptr;
+        // Bytes charged against the expansion limit so far.
+        std::size_t expanded = 0;
+
+        // Per open element: what its declaration allows in it
+        // (kElementContent, kEmptyContent or 0), the line its start tag
+        // ended on, and, when validating, its qualified name for messages
+        // (one string per depth, reused from element to element).
+        std::vector<unsigned char> elementContent;
+        std::vector<long> startLines;
+        std::vector<std::string> openNames;
+        std::size_t depth = 0;
+        bool hasElementDecls = false;
+        bool hasAttributeDecls = false;
+        // When validating: per attribute declaration ("element\x01attribute"
+        // as written), where it stands (kInDocumentEntity, ...). The first
+        // declaration counts.
+        std::unordered_map<std::string, unsigned char> attributeDeclaredOutside;
+
+        // A parameter entity nesting error that libxml2 takes for fatal: its
+        // context and what to give back to it at the next callback.
+        _xmlParserCtxt* nestingContext = nullptr;
+        int nestingRecovery = 0;
+        int nestingWellFormed = 1;
+        std::size_t nestingFatalCount = 0;
+
+        // The document type declaration and its internal subset as written.
+        bool doctypeOpen = false;
+        bool hadInternalSubset = false;
+        bool capturing = false;
+        std::size_t captureStart = 0;
+        std::size_t captureNext = 0;
+        // The document's bytes: in place for a memory source, or copied as
+        // they are read (teeing) until the document type has been read.
+        const unsigned char* rawBytes = nullptr;
+        std::size_t rawLength = 0;
+        bool teeing = false;
+        std::string tee;
+        std::string internalSubset;
+
+        // Literal system ids of declared external entities, by libxml2's URI.
+        std::unordered_map<std::string, std::string> literalSystemIds;
+        mutable std::unordered_map<std::string, std::u16string> systemIdCache;
+        // The sources and streams opened for the parse, and libxml2's
+        // reading hooks into them: libxml2 may read until it is freed.
+        std::vector<std::unique_ptr<InputSource>> adopted;
+        std::vector<std::unique_ptr<BinInputStream>> streams;
+        std::vector<std::unique_ptr<StreamReaderSlot>> readers;
+        std::string lastGenericMessage;
+    };
 
     ParseSink& m_sink;
     DriverSettings m_settings;
-    _xmlParserCtxt* m_context = nullptr;
-    _xmlParserCtxt* m_current = nullptr;
-    std::u16string m_documentSystemId;
-    std::u16string m_documentPublicId;
-    std::string m_documentSystemIdUtf8;
-    bool m_hasPublicId = false;
-
-    bool m_stopped = false;
-    bool m_started = false;
-    bool m_ended = false;
-    std::size_t m_fatalCount = 0;
-    std::size_t m_errorCount = 0;
-    std::exception_ptr m_failure;
-    std::unique_ptr<SAXParseException> m_firstFatal;
-
-    // Entity references being expanded, innermost last.
-    std::vector<EntityFrame> m_frames;
-    // The entity that m_pendingContext looked up last: the one whose content
-    // a new context is about to report.
-    _xmlParserCtxt* m_pendingContext = nullptr;
-    _xmlEntity* m_pendingEntity = nullptr;
-    std::size_t m_expanded = 0;
+    ParseState m_state;
 
     // Per open element: what its declaration allows in it. White space
     // directly in element content or EMPTY is ignorable.
     static constexpr unsigned char kElementContent = 1;
     static constexpr unsigned char kEmptyContent = 2;
-    std::vector<unsigned char> m_elementContent;
-    // When validating, the qualified name of the open element at each depth
-    // (index m_elementContent.size() - 1), for messages; kept for reuse.
-    std::vector<std::string> m_openNames;
-    const std::string& openName() const { return m_openNames[m_elementContent.size() - 1]; }
-    // When validating: per attribute declaration ("element\x01attribute" as
-    // written), where it stands: in the document entity, in an external
-    // parameter entity, or in the external subset. The first declaration
-    // counts.
+    const std::string& openName() const {
+        return m_state.openNames[m_state.elementContent.size() - 1];
+    }
+    // Where an attribute declaration stands: in the document entity, in an
+    // external parameter entity, or in the external subset.
     static constexpr unsigned char kInDocumentEntity = 0;
     static constexpr unsigned char kInParameterEntity = 1;
     static constexpr unsigned char kInExternalSubset = 2;
-    std::unordered_map<std::string, unsigned char> m_attributeDeclaredOutside;
-    // A parameter entity nesting error that libxml2 takes for fatal: its
-    // context and what to give back to it at the next callback.
-    _xmlParserCtxt* m_nestingContext = nullptr;
-    int m_nestingRecovery = 0;
-    int m_nestingWellFormed = 1;
-    std::size_t m_nestingFatalCount = 0;
-    // Per open element: the line its start tag ended on.
-    std::vector<long> m_startLines;
-    bool m_hasElementDecls = false;
-    bool m_hasAttributeDecls = false;
-    std::size_t m_depth = 0;
 
-    // Scratch space reused across events.
+    // Scratch space reused across events and parses.
     std::vector<AttributeEvent> m_attributes;
     std::string m_names;
     std::vector<std::string> m_values;
     std::vector<std::string> m_defaultNames;
     std::vector<std::string> m_defaultValues;
-
-    // The document type declaration and its internal subset as written.
-    bool m_doctypeOpen = false;
-    bool m_hadInternalSubset = false;
-    bool m_capturing = false;
-    std::size_t m_captureStart = 0;
-    std::size_t m_captureNext = 0;
-    // The document's bytes: in place for a memory source, or copied as they
-    // are read until the document type has been read.
-    const unsigned char* m_rawBytes = nullptr;
-    std::size_t m_rawLength = 0;
-    bool m_teeing = false;
-    std::string m_tee;
-    std::string m_internalSubset;
-
-    // Literal system ids of declared external entities, by libxml2's URI.
-    std::unordered_map<std::string, std::string> m_literalSystemIds;
-    mutable std::unordered_map<std::string, std::u16string> m_systemIdCache;
-    std::vector<std::unique_ptr<InputSource>> m_adopted;
-    std::vector<std::unique_ptr<BinInputStream>> m_streams;
-    std::vector<std::unique_ptr<StreamReaderSlot>> m_readers;
     std::unique_ptr<RefusedEntity> m_refused;
-    std::string m_lastGenericMessage;
 };
 
 }  // namespace brenic_internal

@@ -24,7 +24,7 @@
 
 class DocumentImpl;
 
-class BRENIC_EXPORT NodeImpl {
+class NodeImpl {
 public:
     enum Flag : std::uint8_t {
         READ_ONLY = 1,  // part of an entity, entity reference or document type

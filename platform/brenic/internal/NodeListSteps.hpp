@@ -15,7 +15,7 @@
 
 #include "platform/brenic/BrenicDefs.hpp"
 
-class BRENIC_EXPORT NodeListSteps {
+class NodeListSteps {
 public:
     static std::size_t onThisThread() noexcept;
     // One add to a thread-local word, in the initial-exec model so that it

@@ -6,7 +6,7 @@
 #include "platform/brenic/internal/NodeImpl.hpp"
 #include "platform/brenic/internal/StrRef.hpp"
 
-class BRENIC_EXPORT NotationImpl : public NodeImpl {
+class NotationImpl : public NodeImpl {
 public:
     StrRef m_publicId;
     StrRef m_systemId;

@@ -6,7 +6,7 @@
 
 #include "platform/brenic/internal/NodeImpl.hpp"
 
-class BRENIC_EXPORT ParentNodeImpl : public NodeImpl {
+class ParentNodeImpl : public NodeImpl {
 public:
     NodeImpl* m_firstChild;
 

@@ -73,6 +73,11 @@ struct EntityDeclEvent {
     Utf8 value;
 };
 
+// What a node counts against the entity expansion limit besides its text
+// (ParseSink::endEntityReference), and what a reference counts besides its
+// replacement text.
+constexpr std::size_t kNodeExpansionCost = 16;
+
 // Thrown by a sink for content it cannot hold (a text node past its length
 // limit, say). The driver reports it as a fatal error at the current place,
 // with what() as the message, and ends the parse; it is not passed on as an
@@ -97,9 +102,10 @@ public:
     virtual void processingInstruction(Utf8 target, Utf8 data) = 0;
     // The replacement content of a general entity reference in content comes
     // between these two calls; they nest. endEntityReference returns the
-    // size (in the units of the expansion limit: bytes of text plus 16 per
-    // node) of any content the sink added by itself, such as a copy of the
-    // entity's content; the driver counts it against the limit.
+    // size (in the units of the expansion limit: bytes of text plus
+    // kNodeExpansionCost per node) of any content the sink added by itself,
+    // such as a copy of the entity's content; the driver counts it against
+    // the limit.
     virtual void startEntityReference(Utf8 name) = 0;
     virtual std::size_t endEntityReference(Utf8 name) = 0;
     // The document type declaration: its name and external ids at its start,

@@ -7,7 +7,7 @@
 #include "platform/brenic/internal/StrRef.hpp"
 #include "platform/brenic/internal/StringBuffer.hpp"
 
-class BRENIC_EXPORT ProcessingInstructionImpl : public NodeImpl {
+class ProcessingInstructionImpl : public NodeImpl {
 public:
     StrRef m_data;
     StringBuffer* m_buffer;

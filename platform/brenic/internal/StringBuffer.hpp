@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-class BRENIC_EXPORT StringBuffer final : public SharedHolder {
+class StringBuffer final : public SharedHolder {
 public:
     // A buffer for `capacity` units holding `length` units copied from
     // `units` (which may be null when length is 0). Reference count 0.

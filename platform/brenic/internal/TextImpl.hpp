@@ -5,4 +5,4 @@
 
 #include "platform/brenic/internal/CharacterDataImpl.hpp"
 
-class BRENIC_EXPORT TextImpl : public CharacterDataImpl {};
+class TextImpl : public CharacterDataImpl {};

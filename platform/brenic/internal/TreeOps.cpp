@@ -1,6 +1,7 @@
 #include "platform/brenic/internal/TreeOps.hpp"
 
 #include "platform/brenic/DOM_DOMException.hpp"
+#include "platform/brenic/DOM_Node.hpp"
 #include "platform/brenic/internal/DOMStringAccess.hpp"
 #include "platform/brenic/internal/NameRules.hpp"
 
@@ -16,15 +17,21 @@ namespace {
 // Whether a node of kind `child` may be a child of a node of kind `parent`.
 bool allowedChild(short parent, short child) noexcept {
     switch (parent) {
-        case 9:
-            return child == 1 || child == 7 || child == 8 || child == 10;
-        case 1:
-        case 5:
-        case 6:
-        case 11:
-            return child == 1 || child == 3 || child == 4 || child == 5 || child == 7 || child == 8;
-        case 2:
-            return child == 3 || child == 5;
+        case DOM_Node::DOCUMENT_NODE:
+            return child == DOM_Node::ELEMENT_NODE ||
+                   child == DOM_Node::PROCESSING_INSTRUCTION_NODE ||
+                   child == DOM_Node::COMMENT_NODE || child == DOM_Node::DOCUMENT_TYPE_NODE;
+        case DOM_Node::ELEMENT_NODE:
+        case DOM_Node::ENTITY_REFERENCE_NODE:
+        case DOM_Node::ENTITY_NODE:
+        case DOM_Node::DOCUMENT_FRAGMENT_NODE:
+            return child == DOM_Node::ELEMENT_NODE || child == DOM_Node::TEXT_NODE ||
+                   child == DOM_Node::CDATA_SECTION_NODE ||
+                   child == DOM_Node::ENTITY_REFERENCE_NODE ||
+                   child == DOM_Node::PROCESSING_INSTRUCTION_NODE ||
+                   child == DOM_Node::COMMENT_NODE;
+        case DOM_Node::ATTRIBUTE_NODE:
+            return child == DOM_Node::TEXT_NODE || child == DOM_Node::ENTITY_REFERENCE_NODE;
         default:
             return false;
     }
@@ -69,10 +76,10 @@ void checkInsertion(NodeImpl* parent, NodeImpl* newChild, NodeImpl* replaced) {
         if (!allowedChild(parent->m_type, c->m_type)) {
             fail(DOM_DOMException::HIERARCHY_REQUEST_ERR);
         }
-        elements += c->m_type == 1;
-        doctypes += c->m_type == 10;
+        elements += c->m_type == DOM_Node::ELEMENT_NODE;
+        doctypes += c->m_type == DOM_Node::DOCUMENT_TYPE_NODE;
     };
-    if (newChild->m_type == 11) {
+    if (newChild->m_type == DOM_Node::DOCUMENT_FRAGMENT_NODE) {
         if (newChild->readOnly()) {
             fail(DOM_DOMException::NO_MODIFICATION_ALLOWED_ERR);
         }
@@ -82,13 +89,13 @@ void checkInsertion(NodeImpl* parent, NodeImpl* newChild, NodeImpl* replaced) {
     } else {
         check(newChild);
     }
-    if (parent->m_type == 9 && (elements || doctypes)) {
+    if (parent->m_type == DOM_Node::DOCUMENT_NODE && (elements || doctypes)) {
         for (NodeImpl* c = TreeOps::firstChild(parent); c; c = c->m_next) {
             if (c == replaced || c == newChild) {
                 continue;
             }
-            elements += c->m_type == 1;
-            doctypes += c->m_type == 10;
+            elements += c->m_type == DOM_Node::ELEMENT_NODE;
+            doctypes += c->m_type == DOM_Node::DOCUMENT_TYPE_NODE;
         }
         if (elements > 1 || doctypes > 1) {
             fail(DOM_DOMException::HIERARCHY_REQUEST_ERR);
@@ -130,7 +137,7 @@ NodeImpl* TreeOps::nextInTree(const NodeImpl* n, const NodeImpl* root) noexcept 
 }
 
 void TreeOps::link(NodeImpl*& head, NodeImpl* parent, NodeImpl* child, NodeImpl* ref) noexcept {
-    if (child->m_type == 2) {
+    if (child->m_type == DOM_Node::ATTRIBUTE_NODE) {
         static_cast<ElementImpl*>(parent)->countAttribute(+1);
     }
     child->m_parent = parent;
@@ -159,7 +166,7 @@ void TreeOps::link(NodeImpl*& head, NodeImpl* parent, NodeImpl* child, NodeImpl*
 }
 
 void TreeOps::unlink(NodeImpl*& head, NodeImpl* child) noexcept {
-    if (child->m_type == 2) {
+    if (child->m_type == DOM_Node::ATTRIBUTE_NODE) {
         static_cast<ElementImpl*>(child->m_parent)->countAttribute(-1);
     }
     if (child == head) {
@@ -182,7 +189,7 @@ void TreeOps::unlink(NodeImpl*& head, NodeImpl* child) noexcept {
 
 void TreeOps::appendText(const NodeImpl* root, std::u16string& out) {
     for (const NodeImpl* n = firstChild(root); n; n = nextInTree(n, root)) {
-        if (n->m_type == 3 || n->m_type == 4) {
+        if (n->m_type == DOM_Node::TEXT_NODE || n->m_type == DOM_Node::CDATA_SECTION_NODE) {
             StrRef d = static_cast<const CharacterDataImpl*>(n)->data();
             out.append(d.units, d.length);
         }
@@ -210,7 +217,7 @@ NodeImpl* TreeOps::insertBefore(NodeImpl* parent, NodeImpl* newChild, NodeImpl* 
         return newChild;
     }
     auto* p = static_cast<ParentNodeImpl*>(parent);
-    if (newChild->m_type == 11) {
+    if (newChild->m_type == DOM_Node::DOCUMENT_FRAGMENT_NODE) {
         auto* fragment = static_cast<ParentNodeImpl*>(newChild);
         while (NodeImpl* c = fragment->m_firstChild) {
             unlink(fragment->m_firstChild, c);
@@ -238,7 +245,7 @@ NodeImpl* TreeOps::replaceChild(NodeImpl* parent, NodeImpl* newChild, NodeImpl* 
         ref = newChild->m_next;
     }
     unlink(p->m_firstChild, oldChild);
-    if (newChild->m_type == 11) {
+    if (newChild->m_type == DOM_Node::DOCUMENT_FRAGMENT_NODE) {
         auto* fragment = static_cast<ParentNodeImpl*>(newChild);
         while (NodeImpl* c = fragment->m_firstChild) {
             unlink(fragment->m_firstChild, c);
@@ -276,9 +283,9 @@ void TreeOps::setAttrValue(AttrImpl* attr, std::u16string_view value) {
         unlink(attr->m_firstChild, c);
     }
     if (!value.empty()) {
-        CharacterDataImpl* text =
-            doc->newCharacterData(3, reinterpret_cast<const DOMChar*>(value.data()),
-                                  static_cast<std::uint32_t>(value.size()));
+        CharacterDataImpl* text = doc->newCharacterData(
+            DOM_Node::TEXT_NODE, reinterpret_cast<const DOMChar*>(value.data()),
+            static_cast<std::uint32_t>(value.size()));
         appendRaw(attr, text);
     }
     attr->set(NodeImpl::SPECIFIED, true);
@@ -287,13 +294,13 @@ void TreeOps::setAttrValue(AttrImpl* attr, std::u16string_view value) {
 
 void TreeOps::setNodeValue(NodeImpl* n, const DOMString& value) {
     switch (n->m_type) {
-        case 2:
+        case DOM_Node::ATTRIBUTE_NODE:
             setAttrValue(static_cast<AttrImpl*>(n), viewOf(value));
             break;
-        case 3:
-        case 4:
-        case 7:
-        case 8:
+        case DOM_Node::TEXT_NODE:
+        case DOM_Node::CDATA_SECTION_NODE:
+        case DOM_Node::PROCESSING_INSTRUCTION_NODE:
+        case DOM_Node::COMMENT_NODE:
             setCharacterData(n, viewOf(value));
             break;
         default:
@@ -305,7 +312,7 @@ void TreeOps::setNodeValue(NodeImpl* n, const DOMString& value) {
 
 void TreeOps::setPrefix(NodeImpl* n, const DOMString& prefix) {
     checkWritable(n);
-    if (n->m_type != 1 && n->m_type != 2) {
+    if (n->m_type != DOM_Node::ELEMENT_NODE && n->m_type != DOM_Node::ATTRIBUTE_NODE) {
         return;
     }
     DocumentImpl* doc = storageOf(n);
@@ -328,8 +335,9 @@ void TreeOps::setPrefix(NodeImpl* n, const DOMString& prefix) {
         }
         if (!NameRules::isNCName(p) || ns.empty() ||
             (p == u"xml" && ns != NameRules::kXmlNamespace) ||
-            (n->m_type == 2 && p == u"xmlns" && ns != NameRules::kXmlnsNamespace) ||
-            (n->m_type == 2 && name.qname.view() == u"xmlns")) {
+            (n->m_type == DOM_Node::ATTRIBUTE_NODE && p == u"xmlns" &&
+             ns != NameRules::kXmlnsNamespace) ||
+            (n->m_type == DOM_Node::ATTRIBUTE_NODE && name.qname.view() == u"xmlns")) {
             fail(DOM_DOMException::NAMESPACE_ERR);
         }
         qname.assign(p);
@@ -349,16 +357,16 @@ void TreeOps::normalize(NodeImpl* root) {
         }
         NodeImpl* c = p->m_firstChild;
         while (c) {
-            if (c->m_type != 3) {
+            if (c->m_type != DOM_Node::TEXT_NODE) {
                 c = c->m_next;
                 continue;
             }
             NodeImpl* next = c->m_next;
-            if (next && next->m_type == 3) {
+            if (next && next->m_type == DOM_Node::TEXT_NODE) {
                 std::u16string merged;
                 StrRef d = static_cast<CharacterDataImpl*>(c)->data();
                 merged.append(d.units, d.length);
-                while (next && next->m_type == 3) {
+                while (next && next->m_type == DOM_Node::TEXT_NODE) {
                     StrRef nd = static_cast<CharacterDataImpl*>(next)->data();
                     merged.append(nd.units, nd.length);
                     NodeImpl* after = next->m_next;
@@ -376,7 +384,7 @@ void TreeOps::normalize(NodeImpl* root) {
         }
     };
     for (NodeImpl* n = root; n; n = nextInTree(n, root)) {
-        if (n->m_type == 1) {
+        if (n->m_type == DOM_Node::ELEMENT_NODE) {
             for (NodeImpl* a = static_cast<ElementImpl*>(n)->m_firstAttr; a; a = a->m_next) {
                 normalizeChildren(static_cast<ParentNodeImpl*>(a));
             }
@@ -535,7 +543,7 @@ struct Copier {
     NodeImpl* one(const NodeImpl* s, bool readOnly) const {
         NodeImpl* c = nullptr;
         switch (s->m_type) {
-            case 1: {
+            case DOM_Node::ELEMENT_NODE: {
                 ElementImpl* e = to->newElement(name(s->m_word));
                 for (NodeImpl* a = static_cast<const ElementImpl*>(s)->m_firstAttr; a;
                      a = a->m_next) {
@@ -552,20 +560,20 @@ struct Copier {
                 c = e;
                 break;
             }
-            case 2:
+            case DOM_Node::ATTRIBUTE_NODE:
                 c = to->newAttr(name(s->m_word), true);
                 c->set(NodeImpl::IS_ID, s->has(NodeImpl::IS_ID));
                 break;
-            case 3:
-            case 4:
-            case 8:
+            case DOM_Node::TEXT_NODE:
+            case DOM_Node::CDATA_SECTION_NODE:
+            case DOM_Node::COMMENT_NODE:
                 c = characterData(static_cast<const CharacterDataImpl*>(s));
                 break;
-            case 5:
-            case 11:
+            case DOM_Node::ENTITY_REFERENCE_NODE:
+            case DOM_Node::DOCUMENT_FRAGMENT_NODE:
                 c = to->newParent(s->m_type, name(s->m_word));
                 break;
-            case 6: {
+            case DOM_Node::ENTITY_NODE: {
                 auto* se = static_cast<const EntityImpl*>(s);
                 EntityImpl* e = to->newEntity(name(s->m_word));
                 e->m_publicId = str(se->m_publicId);
@@ -574,7 +582,7 @@ struct Copier {
                 c = e;
                 break;
             }
-            case 7: {
+            case DOM_Node::PROCESSING_INSTRUCTION_NODE: {
                 auto* sp = static_cast<const ProcessingInstructionImpl*>(s);
                 ProcessingInstructionImpl* p =
                     to->newProcessingInstruction(name(s->m_word), str(sp->m_data));
@@ -584,7 +592,7 @@ struct Copier {
                 c = p;
                 break;
             }
-            case 10: {
+            case DOM_Node::DOCUMENT_TYPE_NODE: {
                 auto* sd = static_cast<const DocumentTypeImpl*>(s);
                 DocumentTypeImpl* d = to->newDocumentType(name(s->m_word));
                 d->m_publicId = str(sd->m_publicId);
@@ -600,7 +608,7 @@ struct Copier {
                 readOnly = true;
                 break;
             }
-            case 12: {
+            case DOM_Node::NOTATION_NODE: {
                 auto* sn = static_cast<const NotationImpl*>(s);
                 NotationImpl* n = to->newNotation(name(s->m_word));
                 n->m_publicId = str(sn->m_publicId);
@@ -611,20 +619,23 @@ struct Copier {
             default:
                 fail(DOM_DOMException::NOT_SUPPORTED_ERR);
         }
-        c->set(NodeImpl::READ_ONLY,
-               readOnly || s->m_type == 5 || s->m_type == 6 || s->m_type == 10 || s->m_type == 12);
+        c->set(NodeImpl::READ_ONLY, readOnly || s->m_type == DOM_Node::ENTITY_REFERENCE_NODE ||
+                                        s->m_type == DOM_Node::ENTITY_NODE ||
+                                        s->m_type == DOM_Node::DOCUMENT_TYPE_NODE ||
+                                        s->m_type == DOM_Node::NOTATION_NODE);
         return c;
     }
 
     // A copy of `src` and (when deep) its subtree, walked without recursion.
     NodeImpl* tree(const NodeImpl* src, bool deep, bool readOnly) const {
         NodeImpl* root = one(src, readOnly);
-        bool importRef = mode == TreeOps::CopyMode::Import && src->m_type == 5;
+        bool importRef =
+            mode == TreeOps::CopyMode::Import && src->m_type == DOM_Node::ENTITY_REFERENCE_NODE;
         if (importRef) {
             TreeOps::fillEntityReference(static_cast<ParentNodeImpl*>(root));
             return root;
         }
-        if (!deep && src->m_type != 2) {
+        if (!deep && src->m_type != DOM_Node::ATTRIBUTE_NODE) {
             return root;
         }
         const NodeImpl* s = TreeOps::firstChild(src);
@@ -632,7 +643,7 @@ struct Copier {
         while (s) {
             NodeImpl* c = one(s, d->readOnly());
             TreeOps::appendRaw(static_cast<ParentNodeImpl*>(d), c);
-            if (mode == TreeOps::CopyMode::Import && s->m_type == 5) {
+            if (mode == TreeOps::CopyMode::Import && s->m_type == DOM_Node::ENTITY_REFERENCE_NODE) {
                 TreeOps::fillEntityReference(static_cast<ParentNodeImpl*>(c));
             } else if (const NodeImpl* fc = TreeOps::firstChild(s)) {
                 d = c;
@@ -655,7 +666,8 @@ struct Copier {
 }  // namespace
 
 NodeImpl* TreeOps::copy(const NodeImpl* src, DocumentImpl* target, bool deep, CopyMode mode) {
-    if (mode == CopyMode::Import && (src->m_type == 9 || src->m_type == 10)) {
+    if (mode == CopyMode::Import &&
+        (src->m_type == DOM_Node::DOCUMENT_NODE || src->m_type == DOM_Node::DOCUMENT_TYPE_NODE)) {
         fail(DOM_DOMException::NOT_SUPPORTED_ERR);
     }
     Copier copier{storageOf(src), target, mode};

@@ -20,5 +20,8 @@ std::size_t utf16Length(const unsigned char* bytes, std::size_t count) noexcept;
 // reserve that and give back what is left over.
 std::size_t toUtf16(const unsigned char* bytes, std::size_t count, DOMChar* out) noexcept;
 void appendUtf8(const DOMChar* units, std::size_t count, std::string& out);
+// Appends the UTF-8 form of one code point (at most U+10FFFF; the caller
+// has replaced surrogates).
+void appendCodePoint(char32_t codePoint, std::string& out);
 
 }  // namespace brenicutf

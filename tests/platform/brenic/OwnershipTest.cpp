@@ -5,6 +5,7 @@
 
 #include "platform/brenic/DOM_DOMImplementation.hpp"
 #include "platform/brenic/DOM_Document.hpp"
+#include "platform/brenic/DocumentMemoryReserve.hpp"
 #include "platform/brenic/internal/DocumentBuilder.hpp"
 #include "platform/brenic/internal/HandleAccess.hpp"
 
@@ -174,7 +175,7 @@ bool filledWith(const DOM_Document& doc, char16_t fill) {
 // made from fresh memory, and gives them back when it dies.
 TEST(Ownership, BlocksOfDeadDocumentsServeTheNextOnes) {
     const std::size_t chunk = DocumentImpl::kFullChunkBytes;
-    const std::size_t bound = 64u * 1024u * 1024u;
+    const std::size_t bound = DocumentMemoryReserve::kDefaultLimitBytes;
     const std::size_t start = DocumentBuilder::reservedBytes();
     {
         DOM_Document small = bigDocument(16 * 1024, 'a');
@@ -203,6 +204,33 @@ TEST(Ownership, BlocksOfDeadDocumentsServeTheNextOnes) {
         EXPECT_TRUE(filledWith(alive[2], u'r'));
     }
     EXPECT_EQ(DocumentBuilder::reservedBytes(), bound);
+}
+
+// The application bounds the reserve: lowering the limit frees what lies
+// above it at once, a dead document fills it up to the limit only, and 0
+// keeps nothing.
+TEST(Ownership, ReserveLimitIsTheApplications) {
+    struct RestoreDefault {
+        ~RestoreDefault() {
+            DocumentMemoryReserve::setLimit(DocumentMemoryReserve::kDefaultLimitBytes);
+        }
+    } restore;
+    const std::size_t chunk = DocumentImpl::kFullChunkBytes;
+    ASSERT_EQ(DocumentMemoryReserve::limit(), DocumentMemoryReserve::kDefaultLimitBytes);
+    { ASSERT_TRUE(filledWith(bigDocument(8 * chunk, 'x'), u'x')); }
+    ASSERT_GE(DocumentMemoryReserve::bytesHeld(), 4 * chunk);
+
+    DocumentMemoryReserve::setLimit(2 * chunk);
+    EXPECT_EQ(DocumentMemoryReserve::limit(), 2 * chunk);
+    EXPECT_EQ(DocumentMemoryReserve::bytesHeld(), 2 * chunk) << "the chunks above go at once";
+    { ASSERT_TRUE(filledWith(bigDocument(8 * chunk, 'y'), u'y')); }
+    EXPECT_EQ(DocumentMemoryReserve::bytesHeld(), 2 * chunk)
+        << "a dead document fills it to the limit";
+
+    DocumentMemoryReserve::setLimit(0);
+    EXPECT_EQ(DocumentMemoryReserve::bytesHeld(), 0u);
+    { ASSERT_TRUE(filledWith(bigDocument(4 * chunk, 'z'), u'z')); }
+    EXPECT_EQ(DocumentMemoryReserve::bytesHeld(), 0u) << "switched off, it keeps nothing";
 }
 
 TEST(Ownership, DocumentTypeWithoutDocumentAndItsAdoption) {

@@ -1,0 +1,490 @@
+// LibxmlDriver, content events: start and end tags with their attributes,
+// text, and the validity checks on content that libxml2 leaves out.
+
+#include "platform/brenic/internal/LibxmlDriver.hpp"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <libxml/xmlerror.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/brenic/internal/LibxmlSupport.hpp"
+
+namespace brenic_internal {
+
+using namespace driver_support;
+
+namespace {
+
+// The attribute values of the start tag that ends just before `end`, as
+// written (quotes off), by qualified name. A start tag holds no '<' but
+// its first.
+void rawAttributes(const xmlChar* begin, const xmlChar* end,
+                   std::vector<std::pair<std::string, std::string>>& out) {
+    out.clear();
+    const xmlChar* p = end;
+    while (p > begin && *(p - 1) != '<') {
+        --p;
+    }
+    if (p == begin) {
+        return;
+    }
+    auto space = [](xmlChar c) { return isXmlSpace(static_cast<char>(c)); };
+    while (p < end && !space(*p) && *p != '>' && *p != '/') {
+        ++p;  // the element's name
+    }
+    while (p < end) {
+        while (p < end && space(*p)) {
+            ++p;
+        }
+        const xmlChar* name = p;
+        while (p < end && !space(*p) && *p != '=' && *p != '>' && *p != '/') {
+            ++p;
+        }
+        const xmlChar* nameEnd = p;
+        while (p < end && space(*p)) {
+            ++p;
+        }
+        if (p >= end || *p != '=' || nameEnd == name) {
+            return;
+        }
+        ++p;
+        while (p < end && space(*p)) {
+            ++p;
+        }
+        if (p >= end || (*p != '"' && *p != '\'')) {
+            return;
+        }
+        const xmlChar quote = *p++;
+        const xmlChar* value = p;
+        while (p < end && *p != quote) {
+            ++p;
+        }
+        if (p >= end) {
+            return;
+        }
+        out.emplace_back(std::string(chars(name), static_cast<std::size_t>(nameEnd - name)),
+                         std::string(chars(value), static_cast<std::size_t>(p - value)));
+        ++p;
+    }
+}
+
+}  // namespace
+
+bool LibxmlDriver::openStartTag(_xmlParserCtxt* c) {
+    enter(c);
+    if (m_state.doctypeOpen) {
+        closeDoctype();
+    }
+    if (m_state.depth >= kMaxElementDepth) {
+        reportFatal("Excessive depth in document: elements nested deeper than " +
+                    std::to_string(kMaxElementDepth));
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void LibxmlDriver::reserveNames(std::size_t localLength, const unsigned char* prefix,
+                                int namespaceCount, const unsigned char** namespaces,
+                                int attributeCount, const unsigned char** attributes) {
+    std::size_t scratch = 0;
+    if (prefix != nullptr) {
+        scratch += std::strlen(chars(prefix)) + 1 + localLength + 1;
+    }
+    for (int i = 0; i < namespaceCount; ++i) {
+        if (namespaces[2 * i] != nullptr) {
+            scratch += 6 + std::strlen(chars(namespaces[2 * i])) + 1;
+        }
+    }
+    for (int i = 0; i < attributeCount; ++i) {
+        if (attributes[5 * i + 1] != nullptr) {
+            scratch += std::strlen(chars(attributes[5 * i + 1])) + 1 +
+                       std::strlen(chars(attributes[5 * i])) + 1;
+        }
+    }
+    m_names.clear();
+    m_names.reserve(scratch);
+}
+
+Utf8 LibxmlDriver::joinName(const char* first, std::size_t firstLength, const char* second,
+                            std::size_t secondLength) {
+    const std::size_t start = m_names.size();
+    m_names.append(first, firstLength);
+    m_names.push_back(':');
+    m_names.append(second, secondLength);
+    m_names.push_back('\0');
+    return Utf8(m_names.data() + start, firstLength + 1 + secondLength);
+}
+
+void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localname,
+                                  const unsigned char* prefix, const unsigned char* uri,
+                                  int namespaceCount, const unsigned char** namespaces,
+                                  int attributeCount, int defaultedCount,
+                                  const unsigned char** attributes) {
+    if (!openStartTag(c)) {
+        return;
+    }
+    // The qualified names that need building go into one scratch string,
+    // sized first so that the ranges into it stay valid.
+    const std::size_t localLength = std::strlen(chars(localname));
+    reserveNames(localLength, prefix, namespaceCount, namespaces, attributeCount, attributes);
+
+    ElementEvent event;
+    event.localName = Utf8(chars(localname), localLength);
+    event.prefix = range(prefix);
+    event.uri = range(uri);
+    event.qname = prefix != nullptr ? joinName(chars(prefix), std::strlen(chars(prefix)),
+                                               chars(localname), localLength)
+                                    : event.localName;
+
+    const std::size_t total = static_cast<std::size_t>(namespaceCount + attributeCount);
+    m_attributes.resize(total);
+    if (m_values.size() < static_cast<std::size_t>(attributeCount)) {
+        m_values.resize(static_cast<std::size_t>(attributeCount));
+    }
+    for (int i = 0; i < namespaceCount; ++i) {
+        const xmlChar* nsPrefix = namespaces[2 * i];
+        const Utf8 qname = nsPrefix != nullptr
+                               ? joinName("xmlns", 5, chars(nsPrefix), std::strlen(chars(nsPrefix)))
+                               : Utf8("xmlns", 5);
+        const Utf8 value =
+            namespaces[2 * i + 1] != nullptr ? range(namespaces[2 * i + 1]) : Utf8("", 0);
+        m_attributes[static_cast<std::size_t>(i)] =
+            namespaceDeclaration(qname, nsPrefix, value, true);
+    }
+    const xmlChar* elementQName = prefix != nullptr ? xml(event.qname.data) : localname;
+    for (int i = 0; i < attributeCount; ++i) {
+        m_attributes[static_cast<std::size_t>(namespaceCount + i)] =
+            attributeNs(elementQName, attributes + 5 * i, i < attributeCount - defaultedCount,
+                        m_values[static_cast<std::size_t>(i)]);
+    }
+    event.attributes = m_attributes.data();
+    event.attributeCount = total;
+    checkStandaloneValues(c, event);
+    chargeEntityContent(localLength + kNodeExpansionCost);
+    pushElement(localname, prefix);
+    m_sink.startElement(event);
+}
+
+AttributeEvent LibxmlDriver::attributeNs(const unsigned char* elementQName,
+                                         const unsigned char* const* at, bool specified,
+                                         std::string& decoded) {
+    AttributeEvent a;
+    const std::size_t length = std::strlen(chars(at[0]));
+    a.localName = Utf8(chars(at[0]), length);
+    a.prefix = range(at[1]);
+    a.uri = range(at[2]);
+    a.qname = at[1] != nullptr ? joinName(chars(at[1]), a.prefix.size, chars(at[0]), length)
+                               : a.localName;
+    a.specified = specified;
+    if (m_state.hasAttributeDecls) {
+        a.type = attributeType(elementQName, at[0], at[1]);
+    }
+    const char* value = chars(at[3]);
+    const std::size_t valueLength = static_cast<std::size_t>(at[4] - at[3]);
+    if (std::memchr(value, '&', valueLength) != nullptr) {
+        decodeAttribute(value, valueLength, a.type, decoded);
+        a.value = Utf8(decoded.data(), decoded.size());
+    } else {
+        a.value = Utf8(value, valueLength);
+    }
+    return a;
+}
+
+void LibxmlDriver::endElementNs(_xmlParserCtxt* c, const unsigned char* localname,
+                                const unsigned char* prefix, const unsigned char* uri) {
+    enter(c);
+    ElementEvent event;
+    event.localName = range(localname);
+    event.prefix = range(prefix);
+    event.uri = range(uri);
+    if (prefix != nullptr) {
+        m_names.clear();
+        m_names.append(chars(prefix)).append(":").append(chars(localname));
+        event.qname = Utf8(m_names.data(), m_names.size());
+    } else {
+        event.qname = event.localName;
+    }
+    popElement();
+    m_sink.endElement(event);
+}
+
+void LibxmlDriver::startElementPlain(_xmlParserCtxt* c, const unsigned char* name,
+                                     const unsigned char** attributes) {
+    if (!openStartTag(c)) {
+        return;
+    }
+    ElementEvent event;
+    event.qname = range(name);
+    event.localName = event.qname;
+    std::size_t count = 0;
+    while (attributes != nullptr && attributes[2 * count] != nullptr) {
+        ++count;
+    }
+    m_attributes.resize(count);
+    if (m_values.size() < count) {
+        m_values.resize(count);
+    }
+    const bool typed = m_state.hasAttributeDecls;
+    for (std::size_t i = 0; i < count; ++i) {
+        AttributeEvent& a = m_attributes[i];
+        a = AttributeEvent();
+        a.qname = range(attributes[2 * i]);
+        a.localName = a.qname;
+        if (typed) {
+            a.type = plainAttributeType(name, attributes[2 * i]);
+        }
+        const Utf8 raw =
+            attributes[2 * i + 1] != nullptr ? range(attributes[2 * i + 1]) : Utf8("", 0);
+        if (std::memchr(raw.data, '&', raw.size) != nullptr || needsCollapse(a.type)) {
+            decodeAttribute(raw.data, raw.size, a.type, m_values[i]);
+            a.value = Utf8(m_values[i].data(), m_values[i].size());
+        } else {
+            a.value = raw;
+        }
+    }
+    // Without namespace processing libxml2 leaves DTD defaults to the
+    // application: add those that the tag does not give.
+    if (typed && c->myDoc != nullptr) {
+        addDefaults(c, name);
+    }
+    event.attributes = m_attributes.data();
+    event.attributeCount = m_attributes.size();
+    checkStandaloneValues(c, event);
+    chargeEntityContent(event.qname.size + kNodeExpansionCost);
+    pushElement(name, nullptr);
+    m_sink.startElement(event);
+}
+
+void LibxmlDriver::addDefaults(_xmlParserCtxt* c, const unsigned char* name) {
+    m_defaultNames.clear();
+    m_defaultValues.clear();
+    const std::size_t given = m_attributes.size();
+    xmlDtdPtr subsets[2] = {c->myDoc->intSubset, c->myDoc->extSubset};
+    for (xmlDtdPtr dtd : subsets) {
+        if (dtd == nullptr) {
+            continue;
+        }
+        xmlElementPtr element = xmlGetDtdElementDesc(dtd, name);
+        if (element == nullptr) {
+            continue;
+        }
+        for (xmlAttributePtr decl = element->attributes; decl != nullptr; decl = decl->nexth) {
+            if (decl->defaultValue == nullptr || decl->def == XML_ATTRIBUTE_IMPLIED ||
+                decl->def == XML_ATTRIBUTE_REQUIRED) {
+                continue;
+            }
+            std::string full = decl->prefix != nullptr
+                                   ? std::string(chars(decl->prefix)) + ":" + chars(decl->name)
+                                   : std::string(chars(decl->name));
+            bool present = false;
+            for (std::size_t i = 0; i < given && !present; ++i) {
+                const Utf8& name = m_attributes[i].qname;
+                present = name.size == full.size() &&
+                          std::memcmp(name.data, full.data(), full.size()) == 0;
+            }
+            for (std::size_t i = 0; i < m_defaultNames.size() && !present; ++i) {
+                present = m_defaultNames[i] == full;
+            }
+            if (present) {
+                continue;
+            }
+            m_defaultNames.push_back(std::move(full));
+            m_defaultValues.emplace_back();
+            const Utf8 raw = range(decl->defaultValue);
+            decodeAttribute(raw.data, raw.size, typeOf(decl->atype), m_defaultValues.back());
+            AttributeEvent a;
+            a.type = typeOf(decl->atype);
+            a.specified = false;
+            m_attributes.push_back(a);
+        }
+    }
+    // The ranges are set last: the strings may have moved while the vectors
+    // grew.
+    for (std::size_t i = given, next = 0; i < m_attributes.size(); ++i, ++next) {
+        m_attributes[i].qname = Utf8(m_defaultNames[next].data(), m_defaultNames[next].size());
+        m_attributes[i].localName = m_attributes[i].qname;
+        m_attributes[i].value = Utf8(m_defaultValues[next].data(), m_defaultValues[next].size());
+    }
+}
+
+void LibxmlDriver::pushElement(const unsigned char* localname, const unsigned char* prefix) {
+    ++m_state.depth;
+    m_state.teeing = false;  // no document type after the first element
+    unsigned char elementContent = 0;
+    if (m_state.hasElementDecls && m_state.context != nullptr &&
+        m_state.context->myDoc != nullptr) {
+        xmlDtdPtr subsets[2] = {m_state.context->myDoc->intSubset,
+                                m_state.context->myDoc->extSubset};
+        for (xmlDtdPtr dtd : subsets) {
+            if (dtd == nullptr) {
+                continue;
+            }
+            xmlElementPtr element = m_settings.namespaces
+                                        ? xmlGetDtdQElementDesc(dtd, localname, prefix)
+                                        : xmlGetDtdElementDesc(dtd, localname);
+            if (element != nullptr && element->etype != XML_ELEMENT_TYPE_UNDEFINED) {
+                elementContent = element->etype == XML_ELEMENT_TYPE_ELEMENT ? kElementContent
+                                 : element->etype == XML_ELEMENT_TYPE_EMPTY ? kEmptyContent
+                                                                            : 0;
+                break;
+            }
+        }
+    }
+    m_state.elementContent.push_back(elementContent);
+    if (m_settings.validate) {
+        // One string per depth, reused from element to element.
+        if (m_state.openNames.size() < m_state.elementContent.size()) {
+            m_state.openNames.emplace_back();
+        }
+        std::string& name = m_state.openNames[m_state.elementContent.size() - 1];
+        name.clear();
+        if (prefix != nullptr) {
+            name.append(chars(prefix)).push_back(':');
+        }
+        name.append(chars(localname));
+    }
+    m_state.startLines.push_back(m_state.current != nullptr && m_state.current->input != nullptr
+                                     ? m_state.current->input->line
+                                     : 0);
+}
+
+void LibxmlDriver::popElement() {
+    if (m_state.depth > 0) {
+        --m_state.depth;
+    }
+    if (!m_state.elementContent.empty()) {
+        m_state.elementContent.pop_back();
+        m_state.startLines.pop_back();
+    }
+}
+
+// A standalone document must not need its external declarations to read
+// its attribute values: a value that the type declared outside the
+// document entity would normalise is a validity error. libxml2 normalises
+// such values before its own check sees them, so the check is made here,
+// on the value as the start tag writes it.
+void LibxmlDriver::checkStandaloneValues(_xmlParserCtxt* c, const ElementEvent& element) {
+    // The declaration as read: libxml2's validation of an ENTITY value
+    // clears the document's own flag to look the entity up.
+    if (!m_settings.validate || m_state.attributeDeclaredOutside.empty() ||
+        m_state.context == nullptr || m_state.context->standalone != 1 || c->input == nullptr ||
+        c->input->base == nullptr) {
+        return;
+    }
+    bool pending = false;
+    for (std::size_t i = 0; i < element.attributeCount && !pending; ++i) {
+        pending = element.attributes[i].specified && needsCollapse(element.attributes[i].type);
+    }
+    if (!pending) {
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> raw;
+    rawAttributes(c->input->base, c->input->cur, raw);
+    const std::string elementName(element.qname.data, element.qname.size);
+    for (std::size_t i = 0; i < element.attributeCount; ++i) {
+        const AttributeEvent& a = element.attributes[i];
+        if (!a.specified || !needsCollapse(a.type)) {
+            continue;
+        }
+        const std::string name(a.qname.data, a.qname.size);
+        const auto declared = m_state.attributeDeclaredOutside.find(elementName + '\x01' + name);
+        // Without namespace processing libxml2 hands its validation the
+        // value as written, and checks declarations of the external subset
+        // itself.
+        if (declared == m_state.attributeDeclaredOutside.end() ||
+            declared->second == kInDocumentEntity ||
+            (!m_settings.namespaces && declared->second == kInExternalSubset)) {
+            continue;
+        }
+        for (const auto& written : raw) {
+            if (written.first != name) {
+                continue;
+            }
+            std::string value = written.second;
+            for (char& ch : value) {
+                if (isXmlSpace(ch)) {
+                    ch = ' ';
+                }
+            }
+            std::string expanded;
+            expandText(value.data(), value.size(), expanded, 0, false);
+            std::string normalised = expanded;
+            collapseSpaces(normalised);
+            if (normalised != expanded) {
+                raiseHere(XML_ERR_ERROR, "standalone: " + name + " on " + elementName +
+                                             " value had to be normalized based on an "
+                                             "external declaration");
+            }
+            break;
+        }
+    }
+}
+
+void LibxmlDriver::checkNotInEmpty(const char* what) {
+    if (m_settings.validate && !m_state.elementContent.empty() &&
+        m_state.elementContent.back() == kEmptyContent) {
+        raiseHere(XML_ERR_ERROR, "Element " + openName() + " was declared EMPTY but holds " + what);
+    }
+}
+
+// Whether the text libxml2 just reported came from a character reference:
+// the input then stands right after one ("&#32;", "&#x20;"), where after
+// literal text it stands after that text.
+bool LibxmlDriver::followsCharacterReference(_xmlParserCtxt* c) {
+    const xmlParserInputPtr in = c->input;
+    if (in == nullptr || in->cur == nullptr || in->base == nullptr || in->cur - in->base < 4 ||
+        in->cur[-1] != ';') {
+        return false;
+    }
+    const xmlChar* p = in->cur - 2;
+    while (p > in->base && std::isxdigit(*p)) {
+        --p;
+    }
+    if (*p == 'x' && p > in->base) {
+        --p;
+    }
+    return p > in->base && p[0] == '#' && p[-1] == '&';
+}
+
+void LibxmlDriver::text(_xmlParserCtxt* c, const unsigned char* value, int length, bool cdata) {
+    enter(c);
+    const Utf8 range(chars(value), static_cast<std::size_t>(length));
+    chargeEntityContent(range.size);
+    if (cdata) {
+        m_sink.cdata(range);
+        return;
+    }
+    if (!m_state.elementContent.empty() && m_state.elementContent.back() == kElementContent &&
+        allSpace(value, length) && followsCharacterReference(c)) {
+        // White space written as a character reference is character data,
+        // which element content does not allow: not ignorable.
+        if (m_settings.validate) {
+            raiseHere(XML_ERR_ERROR, "Element " + openName() +
+                                         " has element content but holds a character "
+                                         "reference to white space");
+        }
+        m_sink.characters(range);
+        return;
+    }
+    emitText(range, false);
+}
+
+void LibxmlDriver::emitText(Utf8 value, bool) {
+    if (!m_state.elementContent.empty() && m_state.elementContent.back() != 0 &&
+        allSpace(reinterpret_cast<const xmlChar*>(value.data), static_cast<int>(value.size))) {
+        m_sink.ignorableWhitespace(value);
+    } else {
+        m_sink.characters(value);
+    }
+}
+
+}  // namespace brenic_internal

@@ -1,0 +1,149 @@
+// LibxmlDriver, entity expansion: the stack of entity references being
+// expanded, the references themselves, and the expansion budget.
+
+#include "platform/brenic/internal/LibxmlDriver.hpp"
+
+#include <libxml/entities.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/brenic/internal/LibxmlCallbacks.hpp"
+#include "platform/brenic/internal/LibxmlCompat.hpp"
+#include "platform/brenic/internal/LibxmlSupport.hpp"
+
+namespace brenic_internal {
+
+using namespace driver_support;
+
+// An empty, already checked entity with content of its own, handed to
+// libxml2 in place of any entity once the parse has been stopped. Refusing
+// with null would not do: libxml2 then looks the entity up by itself in some
+// places and goes on expanding; the stand-in expands to nothing at once.
+_xmlEntity* LibxmlDriver::refused(const unsigned char* name, int type) {
+    if (!m_refused) {
+        m_refused = std::make_unique<RefusedEntity>();
+    }
+    RefusedEntity& r = *m_refused;
+    libxml_compat::makeEmptyEntity(r.entity, r.text, r.empty, name, type);
+    return &r.entity;
+}
+
+void LibxmlDriver::enter(_xmlParserCtxt* context) {
+    m_state.current = context;
+    if (context == m_state.context && m_state.frames.empty()) {
+        return;
+    }
+    if (!m_state.frames.empty() && m_state.frames.back().context == context) {
+        return;
+    }
+    // An event from a context below the top closes the entities above it.
+    for (std::size_t i = m_state.frames.size(); i-- > 0;) {
+        if (m_state.frames[i].context == context) {
+            while (m_state.frames.size() > i + 1) {
+                popFrame();
+            }
+            return;
+        }
+    }
+    if (context == m_state.context) {
+        while (!m_state.frames.empty()) {
+            popFrame();
+        }
+        return;
+    }
+    // A new context: libxml2 is reading the replacement content of the
+    // entity that the context on top looked up last.
+    _xmlParserCtxt* parent =
+        m_state.frames.empty() ? m_state.context : m_state.frames.back().context;
+    EntityFrame frame{context, nullptr, false};
+    if (m_state.pendingContext == parent && m_state.pendingEntity != nullptr) {
+        frame.entity = m_state.pendingEntity;
+        frame.external = m_state.pendingEntity->etype == XML_EXTERNAL_GENERAL_PARSED_ENTITY;
+    }
+    m_state.pendingContext = nullptr;
+    m_state.pendingEntity = nullptr;
+    m_state.frames.push_back(frame);
+    if (frame.entity != nullptr) {
+        m_sink.startEntityReference(range(frame.entity->name));
+    }
+}
+
+void LibxmlDriver::popFrame() {
+    const EntityFrame frame = m_state.frames.back();
+    m_state.frames.pop_back();
+    if (frame.entity != nullptr) {
+        chargeExpansion(m_sink.endEntityReference(range(frame.entity->name)));
+    }
+}
+
+void LibxmlDriver::reference(_xmlParserCtxt* context, const unsigned char* name) {
+    // The content of this reference came first, from a context of its own:
+    // that context is now on top, just above this one.
+    if (!m_state.frames.empty() && m_state.frames.back().context != context) {
+        const _xmlParserCtxt* parent = m_state.frames.size() == 1
+                                           ? m_state.context
+                                           : m_state.frames[m_state.frames.size() - 2].context;
+        if (parent == context && m_state.frames.back().entity != nullptr &&
+            xmlStrEqual(m_state.frames.back().entity->name, name)) {
+            xmlEntityPtr entity = m_state.frames.back().entity;
+            popFrame();
+            m_state.current = context;
+            if (!m_settings.repeatEntityContent && !m_settings.validate &&
+                entity->children == nullptr && context->myDoc != nullptr) {
+                // libxml2 parses an entity's content again at each reference
+                // for as long as the entity has no children of its own; one
+                // empty text node (freed with the entity) stops that.
+                xmlNodePtr marker = xmlNewDocText(context->myDoc, xml(""));
+                if (marker != nullptr) {
+                    libxml_compat::setEntityChild(entity, marker);
+                }
+            }
+            return;
+        }
+    }
+    enter(context);
+    m_state.pendingContext = nullptr;
+    m_state.pendingEntity = nullptr;
+    m_sink.startEntityReference(range(name));
+    xmlEntityPtr entity = m_settings.validate && context->myDoc != nullptr
+                              ? xmlGetDocEntity(context->myDoc, name)
+                              : nullptr;
+    if (entity != nullptr && entity->children != nullptr) {
+        // libxml2 keeps the content it built when validating and does not
+        // report it again; play it back from there.
+        replayContent(entity->children);
+    }
+    chargeExpansion(m_sink.endEntityReference(range(name)));
+}
+
+void LibxmlDriver::chargeEntityContent(std::size_t bytes) {
+    if (!m_state.frames.empty() && m_state.frames.back().external) {
+        chargeExpansion(bytes);
+    }
+}
+
+bool LibxmlDriver::chargeExpansion(std::size_t bytes) {
+    m_state.expanded += bytes;
+    const std::size_t limit = kExpansionBaseBytes + kExpansionFactor * documentBytesRead();
+    if (m_state.expanded <= limit) {
+        return true;
+    }
+    if (active()) {
+        reportFatal("Entity expansion exceeds the limit of " + std::to_string(limit) +
+                    " bytes (an entity expansion attack?)");
+        stop();
+    }
+    return false;
+}
+
+std::size_t LibxmlDriver::documentBytesRead() const {
+    if (m_state.context == nullptr || m_state.context->inputNr == 0) {
+        return 0;
+    }
+    return libxml_compat::firstInputPosition(*m_state.context).offset;
+}
+
+}  // namespace brenic_internal

@@ -1,0 +1,208 @@
+// LibxmlDriver, errors: libxml2's reports translated into SAXParseExceptions
+// at the right place, with the right level, sent to the error handler.
+
+#include "platform/brenic/internal/LibxmlDriver.hpp"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+
+#include <string>
+
+#include "platform/brenic/SAXParseException.hpp"
+#include "platform/brenic/internal/LibxmlCompat.hpp"
+#include "platform/brenic/internal/LibxmlSupport.hpp"
+#include "platform/brenic/internal/TextCodec.hpp"
+
+namespace brenic_internal {
+
+using namespace driver_support;
+
+namespace {
+
+// The namespace problems that make a document not namespace-well-formed:
+// a reserved prefix or namespace name misused, an unbound prefix, a
+// malformed qualified name, an attribute repeated under one expanded name,
+// an undeclared prefix (xmlns:p=""), a colon in a name that must have none.
+// A namespace name that is not a URI reference stays an error.
+bool breaksNamespaceRules(int code) {
+    switch (code) {
+        case XML_NS_ERR_XML_NAMESPACE:
+        case XML_NS_ERR_UNDEFINED_NAMESPACE:
+        case XML_NS_ERR_QNAME:
+        case XML_NS_ERR_ATTRIBUTE_REDEFINED:
+        case XML_NS_ERR_EMPTY:
+        case XML_NS_ERR_COLON:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void LibxmlDriver::report(const _xmlError& error) {
+    if (m_state.stopped) {
+        return;
+    }
+    std::string message = error.message != nullptr ? error.message : "";
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
+        message.pop_back();
+    }
+    if (error.code == XML_ERR_TAG_NAME_MISMATCH && error.int1 == 0 && !m_state.startLines.empty()) {
+        // Without a tree libxml2 does not know the line of the open tag;
+        // the driver does.
+        const std::string unknown = " line 0 and ";
+        const std::size_t at = message.find(unknown);
+        if (at != std::string::npos) {
+            message.replace(at, unknown.size(),
+                            " line " + std::to_string(m_state.startLines.back()) + " and ");
+        }
+    }
+    const char* file = error.file;
+    long line = error.line;
+    long column = error.int2;
+    if (file == nullptr || line == 0) {
+        // Errors in the text of an internal entity, and validity errors,
+        // come without a place of their own: use where the parse is.
+        xmlParserCtxtPtr c = m_state.context;
+        if (c != nullptr && c->input != nullptr) {
+            xmlParserInputPtr in = c->input;
+            if (in->filename == nullptr && c->inputNr > 1) {
+                in = libxml_compat::inputAt(*c, c->inputNr - 2);
+            }
+            file = in->filename;
+            line = in->line;
+            column = in->col;
+        }
+    }
+    const DOMChar* systemId = file != nullptr ? cachedSystemId(file) : nullptr;
+    int level = error.level;
+    if (error.domain == XML_FROM_PARSER && error.code == XML_ERR_ENTITY_BOUNDARY &&
+        error.ctxt != nullptr &&
+        breaksOnlyNesting(*static_cast<xmlParserCtxtPtr>(error.ctxt), message)) {
+        // libxml2 makes a breach of proper parameter entity nesting, a
+        // validity constraint, fatal. It becomes a validity error, or
+        // nothing without validation, and the parse goes on as if libxml2
+        // had never taken it for fatal.
+        auto* c = static_cast<xmlParserCtxtPtr>(error.ctxt);
+        if (m_state.nestingContext == nullptr) {
+            m_state.nestingContext = c;
+            const libxml_compat::RecoveryFlags flags = libxml_compat::holdRecovery(c);
+            m_state.nestingRecovery = flags.recovery;
+            m_state.nestingWellFormed = flags.wellFormed;
+            m_state.nestingFatalCount = m_state.fatalCount;
+        }
+        if (!m_settings.validate) {
+            return;
+        }
+        level = XML_ERR_ERROR;
+    }
+    if (error.domain == XML_FROM_NAMESPACE && breaksNamespaceRules(error.code)) {
+        // libxml2 lets a document that breaks the namespace rules through
+        // with an error. Under those rules it is not well-formed; without
+        // them (a colon in a PI target, say) it is no problem at all.
+        if (!m_settings.namespaces) {
+            return;
+        }
+        level = XML_ERR_FATAL;
+    }
+    raise(level, toUtf16(message.data(), message.size()), systemId, line, column);
+}
+
+// Whether an "entity boundary" error of libxml2 is about the nesting of
+// parameter entities inside markup (a validity constraint) rather than a
+// parameter entity between declarations that holds only part of one (which
+// is not well-formed). Inside a declaration a content model group is always
+// so; a declaration or conditional section is when it ends in a parameter
+// entity's text, entered after it began. libxml2 tells the group case
+// apart only by its message.
+bool LibxmlDriver::breaksOnlyNesting(const _xmlParserCtxt& c, const std::string& message) {
+    return message.compare(0, 28, "Element content declaration ") == 0 || c.inputNr >= 2;
+}
+
+// Called from the first libxml2 callback after a nesting error: libxml2
+// has marked the document not well-formed by then; unless a fatal error of
+// its own came since, that is taken back.
+void LibxmlDriver::settleNestingError() {
+    xmlParserCtxtPtr c = m_state.nestingContext;
+    m_state.nestingContext = nullptr;
+    libxml_compat::giveBackRecovery(
+        c, libxml_compat::RecoveryFlags{m_state.nestingRecovery, m_state.nestingWellFormed},
+        !m_state.stopped && m_state.fatalCount == m_state.nestingFatalCount);
+}
+
+void LibxmlDriver::raiseHere(int level, const std::string& message) {
+    long line = 0;
+    long column = 0;
+    const DOMChar* systemId = m_state.documentSystemId.c_str();
+    xmlParserCtxtPtr c = m_state.current != nullptr ? m_state.current : m_state.context;
+    if (c != nullptr && c->input != nullptr && c->input->filename == nullptr &&
+        c != m_state.context) {
+        // The text of an internal entity has no place of its own: say where
+        // the reference to it stands, in the innermost entity that has one.
+        c = m_state.context;
+        for (std::size_t i = m_state.frames.size(); i-- > 0;) {
+            xmlParserCtxtPtr outer = m_state.frames[i].context;
+            if (outer != nullptr && outer->input != nullptr && outer->input->filename != nullptr) {
+                c = outer;
+                break;
+            }
+        }
+    }
+    if (c != nullptr && c->input != nullptr) {
+        line = c->input->line;
+        column = c->input->col;
+        if (c->input->filename != nullptr) {
+            systemId = cachedSystemId(c->input->filename);
+        }
+    }
+    raise(level, toUtf16(message.data(), message.size()), systemId, line, column);
+}
+
+void LibxmlDriver::reportFatal(const std::string& message) {
+    raiseHere(XML_ERR_FATAL, message);
+}
+
+void LibxmlDriver::raise(int level, const std::u16string& message, const DOMChar* systemId,
+                         long line, long column) {
+    if (m_state.stopped) {
+        return;
+    }
+    const bool mainEntity =
+        systemId != nullptr && m_state.documentSystemId == std::u16string(systemId);
+    const DOMChar* publicId =
+        mainEntity && m_state.hasPublicId ? m_state.documentPublicId.c_str() : nullptr;
+    const SAXParseException exception(message.c_str(), publicId, systemId, line, column);
+    ErrorHandler* handler = m_settings.errorHandler;
+    if (level >= XML_ERR_FATAL) {
+        ++m_state.fatalCount;
+        if (handler == nullptr) {
+            m_state.firstFatal = std::make_unique<SAXParseException>(exception);
+            stop();
+            return;
+        }
+    } else if (level == XML_ERR_ERROR) {
+        ++m_state.errorCount;
+    }
+    if (handler == nullptr) {
+        return;
+    }
+    try {
+        if (level >= XML_ERR_FATAL) {
+            handler->fatalError(exception);
+        } else if (level == XML_ERR_ERROR) {
+            handler->error(exception);
+        } else {
+            handler->warning(exception);
+        }
+    } catch (...) {
+        fail(std::current_exception());
+        return;
+    }
+    if (level >= XML_ERR_FATAL && m_settings.exitOnFirstFatalError) {
+        stop();
+    }
+}
+
+}  // namespace brenic_internal

@@ -1,0 +1,236 @@
+// LibxmlDriver, input: the document's and external entities' bytes handed
+// to libxml2, external ids resolved to local files, byte order marks checked.
+
+#include "platform/brenic/internal/LibxmlDriver.hpp"
+
+#include <libxml/parserInternals.h>
+#include <libxml/uri.h>
+#include <libxml/xmlIO.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "platform/brenic/LocalFileInputSource.hpp"
+#include "platform/brenic/internal/LibxmlCallbacks.hpp"
+#include "platform/brenic/internal/LibxmlSupport.hpp"
+#include "platform/brenic/internal/TextCodec.hpp"
+
+namespace brenic_internal {
+
+using namespace driver_support;
+
+namespace {
+
+// The encoding that the XML or text declaration of an entity names when the
+// entity starts with a UTF-8 byte order mark (empty when it does not start
+// so, or names none), with the line and column where the name starts.
+std::string encodingAfterByteOrderMark(const unsigned char* bytes, std::size_t length, long& line,
+                                       long& column) {
+    static const char kStart[] = "\xEF\xBB\xBF<?xml";
+    const std::size_t startLength = sizeof kStart - 1;
+    if (length < startLength || std::memcmp(bytes, kStart, startLength) != 0 ||
+        (length > startLength && !isXmlSpace(static_cast<char>(bytes[startLength])))) {
+        return std::string();
+    }
+    const char* text = reinterpret_cast<const char*>(bytes) + 3;
+    const std::size_t size = length - 3;
+    const std::size_t end = std::string(text, size).find("?>");
+    const std::string declaration(text, end == std::string::npos ? size : end);
+    std::size_t at = declaration.find("encoding");
+    while (at != std::string::npos && at > 0 && !isXmlSpace(declaration[at - 1])) {
+        at = declaration.find("encoding", at + 1);
+    }
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    std::size_t i = at + 8;
+    while (i < declaration.size() && isXmlSpace(declaration[i])) {
+        ++i;
+    }
+    if (i >= declaration.size() || declaration[i] != '=') {
+        return std::string();
+    }
+    ++i;
+    while (i < declaration.size() && isXmlSpace(declaration[i])) {
+        ++i;
+    }
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) {
+        return std::string();
+    }
+    const std::size_t close = declaration.find(declaration[i], i + 1);
+    if (close == std::string::npos) {
+        return std::string();
+    }
+    line = 1;
+    column = 1;
+    for (std::size_t k = 0; k <= i; ++k) {
+        if (declaration[k] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return declaration.substr(i + 1, close - i - 1);
+}
+
+// The local path that an entity's URL names: the URL itself when it is a
+// plain path, the unescaped path of a file: URL (with or without an
+// authority). False, with `path` set to the URL, for any other scheme: only
+// file: is read, the network never. A scheme of two or more letters before
+// ':' names a URL.
+bool localPathOf(const std::string& url, std::string& path) {
+    path = url;
+    const std::size_t colon = path.find(':');
+    bool hasScheme = colon != std::string::npos && colon >= 2;
+    for (std::size_t i = 0; hasScheme && i < colon; ++i) {
+        const char c = path[i];
+        hasScheme = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                    (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+    }
+    if (!hasScheme) {
+        return true;
+    }
+    if (path.compare(0, colon, "file") != 0) {
+        return false;
+    }
+    std::size_t start = colon + 1;
+    if (path.compare(start, 2, "//") == 0) {
+        start = path.find('/', start + 2);
+        if (start == std::string::npos) {
+            start = path.size();
+        }
+    }
+    char* unescaped = xmlURIUnescapeString(path.c_str() + start, 0, nullptr);
+    path = unescaped != nullptr ? unescaped : path.substr(start);
+    xmlFree(unescaped);
+    return true;
+}
+
+}  // namespace
+
+_xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt* ctxt,
+                                         const DOMChar* systemId) {
+    const unsigned char* bytes = nullptr;
+    std::size_t length = 0;
+    xmlParserInputBufferPtr buffer = nullptr;
+    if (stream.contiguous(bytes, length) && length > 0 &&
+        length < static_cast<std::size_t>(INT_MAX)) {
+        checkByteOrderMark(bytes, length, systemId);
+        // A copy, as libxml2's own memory parse makes: its in-place
+        // ("static") buffers re-read text once the parser shrinks them.
+        buffer = xmlParserInputBufferCreateMem(reinterpret_cast<const char*>(bytes),
+                                               static_cast<int>(length), XML_CHAR_ENCODING_NONE);
+    } else {
+        m_state.readers.push_back(std::make_unique<StreamReaderSlot>());
+        m_state.readers.back()->stream = &stream;
+        m_state.readers.back()->driver = this;
+        m_state.readers.back()->main = false;
+        m_state.readers.back()->started = false;
+        m_state.readers.back()->systemId = systemId;
+        buffer = xmlParserInputBufferCreateIO(&Callbacks::read, &Callbacks::close,
+                                              m_state.readers.back().get(), XML_CHAR_ENCODING_NONE);
+    }
+    if (buffer == nullptr) {
+        return nullptr;
+    }
+    xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
+    if (input == nullptr) {
+        xmlFreeParserInputBuffer(buffer);
+    }
+    return input;
+}
+
+_xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicId,
+                                            const char* literal, _xmlParserCtxt* ctxt) {
+    // A general entity's own context has no input yet: problems are reported
+    // at the reference, in the context that looked the entity up.
+    const auto atReference = [&] {
+        if (ctxt != nullptr && ctxt->input == nullptr && m_state.pendingContext != nullptr) {
+            m_state.current = m_state.pendingContext;
+        }
+    };
+    InputSource* source = nullptr;
+    if (m_settings.entityResolver != nullptr) {
+        const std::u16string publicId16 = toUtf16(publicId);
+        const std::u16string literal16 = toUtf16(literal);
+        source = m_settings.entityResolver->resolveEntity(
+            publicId == nullptr ? nullptr : publicId16.c_str(), literal16.c_str());
+        if (source != nullptr) {
+            m_state.adopted.emplace_back(source);
+        }
+    }
+    const int level = m_settings.validate ? XML_ERR_ERROR : XML_ERR_WARNING;
+    if (source == nullptr) {
+        std::string path;
+        if (!localPathOf(url, path)) {
+            raiseHere(level, "Network access refused for external entity \"" + path + "\"");
+            return nullptr;
+        }
+        // The external DTD subset and parameter entities are read in the
+        // document's own context; a general entity's content gets a context
+        // of its own.
+        const bool dtd = ctxt != nullptr && ctxt == m_state.context;
+        const ExternalLoading allowed = m_settings.externalLoading;
+        if (allowed == ExternalLoading::None ||
+            (allowed == ExternalLoading::DtdAndParameterEntities && !dtd)) {
+            atReference();
+            raiseHere(level, std::string(dtd ? "External DTD subset or parameter entity \""
+                                             : "External general entity \"") +
+                                 literal +
+                                 "\" not read: the parser's external loading setting refuses it");
+            return nullptr;
+        }
+        const std::u16string path16 = toUtf16(path.data(), path.size());
+        source = new LocalFileInputSource(path16.c_str());
+        m_state.adopted.emplace_back(source);
+    }
+    std::unique_ptr<BinInputStream> stream;
+    try {
+        stream = source->makeStream();
+    } catch (const std::exception& e) {
+        atReference();
+        reportFatal(e.what());
+        return nullptr;
+    }
+    const std::string systemId = toUtf8(source->getSystemId());
+    if (!stream) {
+        raiseHere(level, "failed to load external entity \"" + systemId + "\"");
+        return nullptr;
+    }
+    xmlParserInputPtr input = makeInput(*stream, ctxt, cachedSystemId(systemId.c_str()));
+    m_state.streams.push_back(std::move(stream));
+    if (input == nullptr) {
+        return nullptr;
+    }
+    input->filename = chars(xmlStrdup(xml(systemId.c_str())));
+    if (source->getEncoding() != nullptr) {
+        const std::string name = toUtf8(source->getEncoding());
+        xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(name.c_str());
+        if (handler == nullptr) {
+            raiseHere(XML_ERR_FATAL, "Unsupported encoding " + name);
+        } else {
+            xmlSwitchInputEncoding(ctxt, input, handler);
+        }
+    }
+    return input;
+}
+
+// libxml2 takes a UTF-8 byte order mark as a hint only, and decodes the
+// entity as its declaration says; an entity cannot be in two encodings.
+void LibxmlDriver::checkByteOrderMark(const unsigned char* bytes, std::size_t length,
+                                      const DOMChar* systemId) {
+    long line = 0;
+    long column = 0;
+    const std::string declared = encodingAfterByteOrderMark(bytes, length, line, column);
+    if (declared.empty() || xmlStrcasecmp(xml(declared.c_str()), xml("UTF-8")) == 0 ||
+        xmlStrcasecmp(xml(declared.c_str()), xml("UTF8")) == 0) {
+        return;
+    }
+    const std::string message =
+        "Encoding declaration '" + declared + "' contradicts the UTF-8 byte order mark";
+    raise(XML_ERR_FATAL, toUtf16(message.data(), message.size()), systemId, line, column);
+}
+
+}  // namespace brenic_internal
