@@ -780,6 +780,31 @@ void BrenicDocumentBridge::noteAttributesChanged(const DOM_Element& element) con
 
 void BrenicDocumentBridge::noteSubtreeChanged(const DOM_Node& node) const {
     if (!m_mappingMode && !node.isNull()) {
+        // The nodes of the subtree as the links still have them: a node that
+        // the change took out is relinked at the end, also when it lay below
+        // a node whose own links were brought in line before its children's.
+        std::vector<OvrinNode*> former;
+        std::vector<OvrinNode*> pending;
+        if (OvrinNode* const root = m_nodeMap.getNode(node)) {
+            pending.push_back(root);
+        }
+        while (!pending.empty()) {
+            OvrinNode* const bridge = pending.back();
+            pending.pop_back();
+            former.push_back(bridge);
+            for (OvrinNode* child = navigatorOf(bridge)->m_firstChild; child != nullptr;
+                 child = navigatorOf(child)->m_nextSibling) {
+                pending.push_back(child);
+            }
+            if (bridge->getNodeType() == OvrinNode::ELEMENT_NODE) {
+                const DOM_NamedNodeMap attributes = mapNode(bridge).getAttributes();
+                for (unsigned int index = 0; index < attributes.getLength(); ++index) {
+                    if (OvrinNode* const attribute = m_nodeMap.getNode(attributes.item(index))) {
+                        pending.push_back(attribute);
+                    }
+                }
+            }
+        }
         // Every node of the subtree, and every attribute in it, may have lost
         // or merged children: each gets its children brought in line, in
         // document order, without recursion.
@@ -804,6 +829,9 @@ void BrenicDocumentBridge::noteSubtreeChanged(const DOM_Node& node) const {
                 break;
             }
             current = next;
+        }
+        for (OvrinNode* bridge : former) {
+            relinkFromBrenic(mapNode(bridge));
         }
     }
     structureChanged();

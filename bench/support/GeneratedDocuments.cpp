@@ -1,0 +1,123 @@
+#include "GeneratedDocuments.hpp"
+
+#include <cstdint>
+
+namespace bench_support {
+
+namespace {
+
+constexpr std::size_t kTargetBytes = 20u * 1024u * 1024u;
+
+// A small deterministic generator, so every run parses the same bytes.
+class Random {
+public:
+    std::uint32_t next() {
+        m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::uint32_t>(m_state >> 33);
+    }
+    std::uint32_t below(std::uint32_t n) { return next() % n; }
+
+private:
+    std::uint64_t m_state = 0x2545F4914F6CDD1Dull;
+};
+
+const char* const kWords[] = {
+    "the",      "quick",   "brown",     "fox",    "jumps",   "over",     "lazy",  "dog",
+    "parser",   "element", "attribute", "value",  "tree",    "walk",     "river", "stone",
+    "morning",  "letter",  "harbour",   "window", "garden",  "silence",  "lamp",  "road",
+    "question", "answer",  "between",   "under",  "because", "although", "early", "late"};
+constexpr std::uint32_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
+
+void appendWords(std::string& out, Random& random, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            out += ' ';
+        }
+        out += kWords[random.below(kWordCount)];
+    }
+}
+
+}  // namespace
+
+std::string makeRecordDocument() {
+    Random random;
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE catalog [\n"
+        "<!ENTITY supplier \"Northwind Wholesale Supply Cooperative\">\n"
+        "]>\n"
+        "<catalog>\n";
+    const char* const statuses[] = {"open", "shipped", "closed", "held"};
+    for (unsigned int n = 1; out.size() < kTargetBytes; ++n) {
+        const std::string id = std::to_string(n);
+        out += "<!-- record " + id + " -->\n";
+        out += "<record id=\"r" + id + "\" kind=\"order\" status=\"" + statuses[random.below(4)] +
+               "\" priority=\"" + std::to_string(random.below(5)) + "\">\n";
+        out += " <customer ref=\"c" + std::to_string(random.below(100000)) + "\">";
+        appendWords(out, random, 2);
+        out += "</customer>\n";
+        out += " <item sku=\"A-" + std::to_string(random.below(10000)) + "\" qty=\"" +
+               std::to_string(1 + random.below(9)) + "\">";
+        appendWords(out, random, 3);
+        out += "</item>\n";
+        out += " <price currency=\"EUR\">" + std::to_string(random.below(100000) / 100.0) +
+               "</price>\n";
+        out += " <supplier>&supplier;</supplier>\n";
+        out += " <note>";
+        appendWords(out, random, 4);
+        out += "</note>\n";
+        out += "</record>\n";
+    }
+    out += "</catalog>\n";
+    return out;
+}
+
+std::string makeProseDocument() {
+    Random random;
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<book lang=\"en\">\n";
+    const char* const references[] = {"&#233;", "&#x2014;", "&#169;", "&#x3B1;", "&amp;", "&lt;"};
+    for (unsigned int chapter = 1; out.size() < kTargetBytes; ++chapter) {
+        out += "<chapter n=\"" + std::to_string(chapter) + "\">\n<title>";
+        appendWords(out, random, 4);
+        out += "</title>\n";
+        for (int para = 0; para < 8; ++para) {
+            out += "<para>";
+            for (int sentence = 0; sentence < 10; ++sentence) {
+                appendWords(out, random, 6 + static_cast<int>(random.below(8)));
+                switch (random.below(5)) {
+                    case 0:
+                        out += " <em>";
+                        appendWords(out, random, 2);
+                        out += "</em> ";
+                        break;
+                    case 1:
+                        out += " <code>x";
+                        out += std::to_string(random.below(100));
+                        out += "</code> ";
+                        break;
+                    case 2:
+                        out += ' ';
+                        out += references[random.below(6)];
+                        out += ' ';
+                        break;
+                    default:
+                        out += ". ";
+                        break;
+                }
+            }
+            out += "</para>\n";
+            if (para % 4 == 3) {
+                out += "<![CDATA[if (a < b && c > d) { return \"";
+                appendWords(out, random, 5);
+                out += "\"; }]]>\n";
+            }
+        }
+        out += "</chapter>\n";
+    }
+    out += "</book>\n";
+    return out;
+}
+
+}  // namespace bench_support
