@@ -2,6 +2,7 @@
 
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicDOMException.hpp"
+#include "document/BrenicDocumentBridge.hpp"
 #include "platform/brenic/DOM_DOMException.hpp"
 #include "platform/brenic/DOM_Element.hpp"
 
@@ -45,6 +46,15 @@ OvrinNode* BrenicNamedNodeMapBridge::setNamedItem(OvrinNode* node) {
 }
 
 OvrinNode* BrenicNamedNodeMapBridge::item(unsigned int index) const {
+    // A Brenic map handle remembers the item it gave last, so one handle
+    // object serves one thread at a time. In a document shared between
+    // threads (the one with a collection lock) each call reads through a
+    // copy of its own instead: the maps are short, and no lock is taken.
+    const BrenicDocumentBridge* const document = m_navigator.getOwnerDocument();
+    if (document != nullptr && document->getCollectionMutex() != nullptr) {
+        const DOM_NamedNodeMap map(m_brenicNamedNodeMap);
+        return m_navigator.mapNode(map.item(index));
+    }
     return m_navigator.mapNode(m_brenicNamedNodeMap.item(index));
 }
 

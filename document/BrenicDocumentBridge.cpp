@@ -630,42 +630,53 @@ void BrenicDocumentBridge::relinkChildren(const DOM_Node& node) const {
     relinkFromBrenic(node);
 }
 
+std::vector<OvrinNode*> BrenicDocumentBridge::bridgesMovedBy(const DOM_Node& newNode,
+                                                             OvrinNode* newChild) const {
+    std::vector<OvrinNode*> moving;
+    if (m_mappingMode || newChild == nullptr) {
+        return moving;
+    }
+    if (newNode.getNodeType() == DOM_Node::DOCUMENT_FRAGMENT_NODE) {
+        for (OvrinNode* child = navigatorOf(newChild)->m_firstChild; child != nullptr;
+             child = navigatorOf(child)->m_nextSibling) {
+            moving.push_back(child);
+        }
+    } else {
+        moving.push_back(newChild);
+    }
+    return moving;
+}
+
+bool BrenicDocumentBridge::moveBridges(const std::vector<OvrinNode*>& moving,
+                                       const DOM_Node& parent,
+                                       const BrenicBridgeNavigator& parentNavigator,
+                                       OvrinNode* next) const {
+    OvrinNode* const parentBridge = mapNode(parent);
+    BrenicBridgeNavigator& parentLinks = const_cast<BrenicBridgeNavigator&>(parentNavigator);
+    bool documentChanged = parentBridge == this;
+    for (OvrinNode* child : moving) {
+        BrenicBridgeNavigator& links = *navigatorOf(child);
+        documentChanged = documentChanged || links.m_parentNode == this;
+        unlinkBridge(child, links);
+        linkBridge(child, links, parentBridge, parentLinks, next);
+    }
+    return documentChanged;
+}
+
 OvrinNode* BrenicDocumentBridge::insertChild(DOM_Node& parent,
                                              const BrenicBridgeNavigator& parentNavigator,
                                              OvrinNode* newChild, OvrinNode* refChild) const {
     const DOM_Node newNode = mapNode(newChild);
     const DOM_Node refNode = mapNode(refChild);
-    // What moves, from the links as they are (build mode): the new child, or
-    // the children of a fragment.
-    std::vector<OvrinNode*> moving;
-    if (!m_mappingMode && newChild != nullptr) {
-        if (newNode.getNodeType() == DOM_Node::DOCUMENT_FRAGMENT_NODE) {
-            for (OvrinNode* child = navigatorOf(newChild)->m_firstChild; child != nullptr;
-                 child = navigatorOf(child)->m_nextSibling) {
-                moving.push_back(child);
-            }
-        } else {
-            moving.push_back(newChild);
-        }
-    }
+    const std::vector<OvrinNode*> moving = bridgesMovedBy(newNode, newChild);
     try {
         parent.insertBefore(newNode, refNode);
     } catch (const DOM_DOMException& exception) {
         throw BrenicDOMException(exception);
     }
-    if (!m_mappingMode && newChild != refChild) {
-        OvrinNode* const parentBridge = mapNode(parent);
-        BrenicBridgeNavigator& parentLinks = const_cast<BrenicBridgeNavigator&>(parentNavigator);
-        bool documentChanged = parentBridge == this;
-        for (OvrinNode* child : moving) {
-            BrenicBridgeNavigator& links = *navigatorOf(child);
-            documentChanged = documentChanged || links.m_parentNode == this;
-            unlinkBridge(child, links);
-            linkBridge(child, links, parentBridge, parentLinks, refChild);
-        }
-        if (documentChanged) {
-            documentChildrenChanged();
-        }
+    if (!m_mappingMode && newChild != refChild &&
+        moveBridges(moving, parent, parentNavigator, refChild)) {
+        documentChildrenChanged();
     }
     structureChanged();
     return newChild;
@@ -676,17 +687,7 @@ OvrinNode* BrenicDocumentBridge::replaceChildOf(DOM_Node& parent,
                                                 OvrinNode* newChild, OvrinNode* oldChild) const {
     const DOM_Node newNode = mapNode(newChild);
     const DOM_Node oldNode = mapNode(oldChild);
-    std::vector<OvrinNode*> moving;
-    if (!m_mappingMode && newChild != nullptr) {
-        if (newNode.getNodeType() == DOM_Node::DOCUMENT_FRAGMENT_NODE) {
-            for (OvrinNode* child = navigatorOf(newChild)->m_firstChild; child != nullptr;
-                 child = navigatorOf(child)->m_nextSibling) {
-                moving.push_back(child);
-            }
-        } else {
-            moving.push_back(newChild);
-        }
-    }
+    const std::vector<OvrinNode*> moving = bridgesMovedBy(newNode, newChild);
     try {
         parent.replaceChild(newNode, oldNode);
     } catch (const DOM_DOMException& exception) {
@@ -695,15 +696,7 @@ OvrinNode* BrenicDocumentBridge::replaceChildOf(DOM_Node& parent,
     if (!m_mappingMode && newChild != oldChild) {
         // As the DOM defines it: the new nodes go in before the old child,
         // which then leaves.
-        OvrinNode* const parentBridge = mapNode(parent);
-        BrenicBridgeNavigator& parentLinks = const_cast<BrenicBridgeNavigator&>(parentNavigator);
-        bool documentChanged = parentBridge == this;
-        for (OvrinNode* child : moving) {
-            BrenicBridgeNavigator& links = *navigatorOf(child);
-            documentChanged = documentChanged || links.m_parentNode == this;
-            unlinkBridge(child, links);
-            linkBridge(child, links, parentBridge, parentLinks, oldChild);
-        }
+        const bool documentChanged = moveBridges(moving, parent, parentNavigator, oldChild);
         unlinkBridge(oldChild, *navigatorOf(oldChild));
         if (documentChanged) {
             documentChildrenChanged();

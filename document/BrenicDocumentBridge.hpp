@@ -306,6 +306,15 @@ private:
                              OvrinNode* oldChild) const;
     OvrinText* splitTextOf(DOM_Text& text, unsigned int offset) const;
 
+    // Build mode: the bridges that inserting `newChild` moves, collected
+    // from the links before the Brenic tree changes: the new child itself,
+    // or the children of a fragment. Empty in mapping mode.
+    std::vector<OvrinNode*> bridgesMovedBy(const DOM_Node& newNode, OvrinNode* newChild) const;
+    // Build mode: links each of `moving` under `parent` before `next` (null:
+    // last), out of wherever it stood; true when the document's own children
+    // changed.
+    bool moveBridges(const std::vector<OvrinNode*>& moving, const DOM_Node& parent,
+                     const BrenicBridgeNavigator& parentNavigator, OvrinNode* next) const;
     // Build mode: takes `node` out of its sibling chain, mending its old
     // neighbours and parent, and leaves its own links null.
     void unlinkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator) const;

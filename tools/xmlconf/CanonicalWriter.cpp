@@ -76,26 +76,6 @@ std::string utf8(const DOMString& units) {
     return out;
 }
 
-// A public id as it is matched: each run of white space one space, none at
-// either end. (A literal may span lines; what identifies it is this form.)
-std::string normalizedPublicId(const DOMString& publicId) {
-    std::string raw = utf8(publicId);
-    std::string out;
-    bool pendingSpace = false;
-    for (char c : raw) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            pendingSpace = !out.empty();
-            continue;
-        }
-        if (pendingSpace) {
-            out += ' ';
-            pendingSpace = false;
-        }
-        out += c;
-    }
-    return out;
-}
-
 // The notation block that the second canonical form puts first.
 void writeNotations(std::string& out, const DOM_DocumentType& doctype) {
     DOM_NamedNodeMap notations = doctype.getNotations();
@@ -120,7 +100,7 @@ void writeNotations(std::string& out, const DOM_DocumentType& doctype) {
         const DOMString systemId = entry.second.getSystemId();
         if (!publicId.isNull()) {
             out += " PUBLIC '";
-            out += normalizedPublicId(publicId);
+            out += CanonicalWriter::normalizedPublicId(utf8(publicId));
             out += '\'';
             if (!systemId.isNull()) {
                 out += " '";
@@ -232,6 +212,23 @@ std::string CanonicalWriter::write(const DOM_Document& document) {
             next = node.getNextSibling();
         }
         node = next;
+    }
+    return out;
+}
+
+std::string CanonicalWriter::normalizedPublicId(const std::string& publicId) {
+    std::string out;
+    bool pendingSpace = false;
+    for (char c : publicId) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            pendingSpace = !out.empty();
+            continue;
+        }
+        if (pendingSpace) {
+            out += ' ';
+            pendingSpace = false;
+        }
+        out += c;
     }
     return out;
 }

@@ -39,4 +39,9 @@ public:
     // `units` (UTF-16) appended to `out` as UTF-8 with the canonical
     // escapes; an unpaired surrogate becomes U+FFFD.
     static void appendEscaped(std::string& out, const DOMString& units);
+
+    // A public id (UTF-8) as it is matched: each run of white space one
+    // space, none at either end. (A literal may span lines; what identifies
+    // it is this form.)
+    static std::string normalizedPublicId(const std::string& publicId);
 };

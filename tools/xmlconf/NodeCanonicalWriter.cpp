@@ -21,26 +21,6 @@ void appendEscaped(std::string& out, const OvrinDOMString& units) {
     CanonicalWriter::appendEscaped(out, DOMString(units.c_str(), units.length()));
 }
 
-// A public id as it is matched: each run of white space one space, none at
-// either end.
-std::string normalizedPublicId(const OvrinDOMString& publicId) {
-    const std::string raw = publicId.toUTF8();
-    std::string out;
-    bool pendingSpace = false;
-    for (char c : raw) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            pendingSpace = !out.empty();
-            continue;
-        }
-        if (pendingSpace) {
-            out += ' ';
-            pendingSpace = false;
-        }
-        out += c;
-    }
-    return out;
-}
-
 void writeNotations(std::string& out, const OvrinDocumentType& doctype) {
     const OvrinNamedNodeMap* notations = doctype.getNotations();
     if (notations == nullptr || notations->getLength() == 0) {
@@ -67,7 +47,7 @@ void writeNotations(std::string& out, const OvrinDocumentType& doctype) {
         const OvrinDOMString& systemId = entry.second->getSystemId();
         if (!publicId.empty()) {
             out += " PUBLIC '";
-            out += normalizedPublicId(publicId);
+            out += CanonicalWriter::normalizedPublicId(publicId.toUTF8());
             out += '\'';
             if (!systemId.empty()) {
                 out += " '";
