@@ -153,6 +153,10 @@ const OvrinDOMString& BrenicBridgeNavigator::getPooledString(const DOMString& st
     return m_ownerDocument->getPooledString(string.rawBuffer(), string.length());
 }
 
+const OvrinDOMString& BrenicBridgeNavigator::getPooledString(DOMStringView string) const {
+    return m_ownerDocument->getPooledString(string.rawBuffer(), string.length());
+}
+
 OvrinNodeList* BrenicBridgeNavigator::getElementsByTagName(const DOM_Element& element,
                                                            const OvrinDOMString& name) const {
     return m_ownerDocument->getElementsByTagName(element, name);

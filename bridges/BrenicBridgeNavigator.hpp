@@ -135,6 +135,10 @@ public:
     // The owner document's pooled string with the code units of `string`;
     // valid until the document clears its pool or is destroyed.
     const OvrinDOMString& getPooledString(const DOMString& string) const;
+    // The same for units borrowed from the Brenic document (a view of a
+    // node's name, value or data): they are pooled at once, so the getters
+    // that use this take no reference on the Brenic document.
+    const OvrinDOMString& getPooledString(DOMStringView string) const;
 
     // The live list of the elements below `element` with the tag name, or
     // with the namespace URI and local name; the same list for the same

@@ -2,8 +2,9 @@
 
 // BrenicDOM_ElementHack: a DOM_Element handle that makes public its
 // implementation pointer and its constructor from one, and fetches the
-// element's names and values as DOMString values (the element bridge hands
-// these to its document's string pool). It adds no data and no virtual
+// element's names and values as owning DOMString values (the element bridge
+// pools the borrowed views of DOM_Node instead, which take no reference). It
+// adds no data and no virtual
 // operations: it has exactly the layout of DOM_Element.
 //
 // Ownership: as for any handle, the object holds one reference on the node's

@@ -881,11 +881,11 @@ void BrenicDocumentBridge::destroyCaches() {
 // The document as a node
 
 const OvrinDOMString& BrenicDocumentBridge::getNodeName() const {
-    return m_navigator->getPooledString(m_brenicDocument.getNodeName());
+    return m_navigator->getPooledString(m_brenicDocument.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicDocumentBridge::getNodeValue() const {
-    return m_navigator->getPooledString(m_brenicDocument.getNodeValue());
+    return m_navigator->getPooledString(m_brenicDocument.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicDocumentBridge::getNodeType() const {
@@ -968,15 +968,15 @@ bool BrenicDocumentBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicDocumentBridge::getNamespaceURI() const {
-    return m_navigator->getPooledString(m_brenicDocument.getNamespaceURI());
+    return m_navigator->getPooledString(m_brenicDocument.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicDocumentBridge::getPrefix() const {
-    return m_navigator->getPooledString(m_brenicDocument.getPrefix());
+    return m_navigator->getPooledString(m_brenicDocument.getPrefixView());
 }
 
 const OvrinDOMString& BrenicDocumentBridge::getLocalName() const {
-    return m_navigator->getPooledString(m_brenicDocument.getLocalName());
+    return m_navigator->getPooledString(m_brenicDocument.getLocalNameView());
 }
 
 void BrenicDocumentBridge::setPrefix(const OvrinDOMString& prefix) {
