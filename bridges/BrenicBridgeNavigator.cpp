@@ -110,6 +110,10 @@ OvrinNode* BrenicBridgeNavigator::mapNode(const DOM_Node& node) const {
     return m_ownerDocument->mapNode(node);
 }
 
+OvrinNode* BrenicBridgeNavigator::mapNodeImpl(NodeImpl* node) const {
+    return m_ownerDocument->mapNode(node);
+}
+
 OvrinAttr* BrenicBridgeNavigator::mapNode(const DOM_Attr& attr) const {
     return m_ownerDocument->mapNode(attr);
 }

@@ -36,6 +36,7 @@
 #include "platform/brenic/DOM_Text.hpp"
 
 class BrenicDocumentBridge;
+class NodeImpl;
 class OvrinAttr;
 class OvrinDOMString;
 class OvrinElement;
@@ -110,6 +111,9 @@ public:
 
     // Mapping through the owner document (see BrenicDocumentBridge).
     OvrinNode* mapNode(const DOM_Node& node) const;
+    // The same for the Brenic node of implementation pointer `node` (null
+    // for null), for callers that hold no handle.
+    OvrinNode* mapNodeImpl(NodeImpl* node) const;
     OvrinAttr* mapNode(const DOM_Attr& attr) const;
     DOM_Node mapNode(const OvrinNode* node) const;
     DOM_Attr mapNode(const OvrinAttr* attr) const;
