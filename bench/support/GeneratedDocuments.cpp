@@ -37,6 +37,22 @@ void appendWords(std::string& out, Random& random, int count) {
     }
 }
 
+const char* const kForeignWords[] = {
+    "καλημέρα", "θάλασσα",  "φως",    "λόγος", "ποταμός", "πέτρα",  "δρόμος", "ήλιος",
+    "утро",     "письмо",   "гавань", "окно",  "сад",     "тишина", "лампа",  "дорога",
+    "café",     "élève",    "Straße", "señor", "façade",  "über",   "naïve",  "garçon",
+    "東京",     "川の流れ", "石",     "朝",    "手紙",    "港",     "窓",     "庭"};
+constexpr std::uint32_t kForeignWordCount = sizeof(kForeignWords) / sizeof(kForeignWords[0]);
+
+void appendForeignWords(std::string& out, Random& random, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            out += ' ';
+        }
+        out += kForeignWords[random.below(kForeignWordCount)];
+    }
+}
+
 }  // namespace
 
 std::string makeRecordDocument() {
@@ -117,6 +133,74 @@ std::string makeProseDocument() {
         out += "</chapter>\n";
     }
     out += "</book>\n";
+    return out;
+}
+
+std::string makeNonAsciiDocument() {
+    Random random;
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<library>\n";
+    for (unsigned int n = 1; out.size() < kTargetBytes; ++n) {
+        out += "<volume n=\"" + std::to_string(n) + "\" title=\"";
+        appendForeignWords(out, random, 3);
+        out += "\">\n<heading>";
+        appendForeignWords(out, random, 4);
+        out += "</heading>\n";
+        for (int para = 0; para < 6; ++para) {
+            out += "<para>";
+            appendForeignWords(out, random, 30 + static_cast<int>(random.below(40)));
+            if (random.below(4) == 0) {
+                out += " <em>";
+                appendForeignWords(out, random, 2);
+                out += "</em> \xF0\x9F\x8C\x8A ";  // U+1F30A, four bytes
+            }
+            out += "</para>\n";
+        }
+        out += "</volume>\n";
+    }
+    out += "</library>\n";
+    return out;
+}
+
+std::string makeDeepDocument() {
+    constexpr int kDepth = 200;
+    Random random;
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<tree>\n";
+    while (out.size() < kTargetBytes) {
+        for (int level = 0; level < kDepth; ++level) {
+            out += "<node level=\"" + std::to_string(level) + "\">";
+            out += kWords[random.below(kWordCount)];
+        }
+        for (int level = 0; level < kDepth; ++level) {
+            out += "</node>";
+        }
+        out += '\n';
+    }
+    out += "</tree>\n";
+    return out;
+}
+
+// About 2 KB: a short message with a header, a few items and a note.
+std::string makeSmallDocument() {
+    Random random;
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<message id=\"m1\" version=\"2\">\n"
+        " <header><from>orders@example.org</from><to>shipping@example.org</to>"
+        "<date>2026-12-24</date></header>\n";
+    for (int n = 1; out.size() < 1900; ++n) {
+        out += " <line n=\"" + std::to_string(n) + "\" sku=\"A-" +
+               std::to_string(random.below(10000)) + "\" qty=\"" +
+               std::to_string(1 + random.below(9)) + "\">";
+        appendWords(out, random, 4);
+        out += "</line>\n";
+    }
+    out += " <note>";
+    appendWords(out, random, 8);
+    out += "</note>\n</message>\n";
     return out;
 }
 
