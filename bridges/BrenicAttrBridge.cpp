@@ -27,7 +27,7 @@ BrenicAttrBridge::~BrenicAttrBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicAttrBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameView());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicAttrBridge::getNodeValue() const {
@@ -108,15 +108,15 @@ bool BrenicAttrBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicAttrBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURIView());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicAttrBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefixView());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicAttrBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalNameView());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicAttrBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -134,7 +134,7 @@ unsigned long BrenicAttrBridge::getIndex() const {
 // OvrinAttr
 
 const OvrinDOMString& BrenicAttrBridge::getName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameView());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 bool BrenicAttrBridge::getSpecified() const {

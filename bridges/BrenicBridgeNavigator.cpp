@@ -161,6 +161,10 @@ const OvrinDOMString& BrenicBridgeNavigator::getPooledString(DOMStringView strin
     return m_ownerDocument->getPooledString(string.rawBuffer(), string.length());
 }
 
+const OvrinDOMString& BrenicBridgeNavigator::getPooledName(DOMStringView name) const {
+    return m_ownerDocument->getPooledName(name.rawBuffer(), name.length());
+}
+
 OvrinNodeList* BrenicBridgeNavigator::getElementsByTagName(const DOM_Element& element,
                                                            const OvrinDOMString& name) const {
     return m_ownerDocument->getElementsByTagName(element, name);

@@ -143,6 +143,10 @@ public:
     // node's name, value or data): they are pooled at once, so the getters
     // that use this take no reference on the Brenic document.
     const OvrinDOMString& getPooledString(DOMStringView string) const;
+    // The same for a name view of DOM_Node (node name, namespace URI,
+    // prefix, local name), whose units stay put while the document lives:
+    // the owner document may find it by address.
+    const OvrinDOMString& getPooledName(DOMStringView name) const;
 
     // The live list of the elements below `element` with the tag name, or
     // with the namespace URI and local name; the same list for the same

@@ -14,7 +14,7 @@ BrenicCDATASectionBridge::~BrenicCDATASectionBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicCDATASectionBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameView());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicCDATASectionBridge::getNodeValue() const {
@@ -95,15 +95,15 @@ bool BrenicCDATASectionBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicCDATASectionBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURIView());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicCDATASectionBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefixView());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicCDATASectionBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalNameView());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicCDATASectionBridge::setPrefix(const OvrinDOMString& prefix) {

@@ -13,7 +13,7 @@ BrenicCommentBridge::~BrenicCommentBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicCommentBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameView());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicCommentBridge::getNodeValue() const {
@@ -94,15 +94,15 @@ bool BrenicCommentBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicCommentBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURIView());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicCommentBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefixView());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicCommentBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalNameView());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicCommentBridge::setPrefix(const OvrinDOMString& prefix) {

@@ -15,7 +15,7 @@ BrenicDocumentFragmentBridge::~BrenicDocumentFragmentBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameView());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getNodeValue() const {
@@ -96,15 +96,15 @@ bool BrenicDocumentFragmentBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURIView());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefixView());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalNameView());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicDocumentFragmentBridge::setPrefix(const OvrinDOMString& prefix) {

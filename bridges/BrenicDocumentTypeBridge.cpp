@@ -16,7 +16,7 @@ BrenicDocumentTypeBridge::~BrenicDocumentTypeBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameView());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getNodeValue() const {
@@ -97,15 +97,15 @@ bool BrenicDocumentTypeBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURIView());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefixView());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalNameView());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicDocumentTypeBridge::setPrefix(const OvrinDOMString& prefix) {

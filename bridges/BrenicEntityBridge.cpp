@@ -15,7 +15,7 @@ BrenicEntityBridge::~BrenicEntityBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicEntityBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameView());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicEntityBridge::getNodeValue() const {
@@ -96,15 +96,15 @@ bool BrenicEntityBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicEntityBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURIView());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicEntityBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefixView());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicEntityBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalNameView());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicEntityBridge::setPrefix(const OvrinDOMString& prefix) {

@@ -15,7 +15,7 @@ BrenicEntityReferenceBridge::~BrenicEntityReferenceBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameView());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getNodeValue() const {
@@ -96,15 +96,15 @@ bool BrenicEntityReferenceBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURIView());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefixView());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalNameView());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicEntityReferenceBridge::setPrefix(const OvrinDOMString& prefix) {

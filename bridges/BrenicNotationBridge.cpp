@@ -13,7 +13,7 @@ BrenicNotationBridge::~BrenicNotationBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicNotationBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameView());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicNotationBridge::getNodeValue() const {
@@ -94,15 +94,15 @@ bool BrenicNotationBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicNotationBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURIView());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicNotationBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefixView());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicNotationBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalNameView());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicNotationBridge::setPrefix(const OvrinDOMString& prefix) {

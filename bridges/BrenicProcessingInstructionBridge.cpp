@@ -13,7 +13,7 @@ BrenicProcessingInstructionBridge::~BrenicProcessingInstructionBridge() = defaul
 // OvrinNode
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameView());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getNodeValue() const {
@@ -94,15 +94,15 @@ bool BrenicProcessingInstructionBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURIView());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefixView());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalNameView());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicProcessingInstructionBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -120,7 +120,7 @@ unsigned long BrenicProcessingInstructionBridge::getIndex() const {
 // OvrinProcessingInstruction
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getTarget() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameView());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getData() const {

@@ -14,7 +14,7 @@ BrenicTextBridge::~BrenicTextBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicTextBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameView());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicTextBridge::getNodeValue() const {
@@ -95,15 +95,15 @@ bool BrenicTextBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicTextBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURIView());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicTextBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefixView());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicTextBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalNameView());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicTextBridge::setPrefix(const OvrinDOMString& prefix) {

@@ -162,7 +162,11 @@ public:
     // several children (entity references) has no units to lend, since
     // getNodeValue flattens them into a new string: its getNodeValueView is
     // null (the value of an attribute is otherwise never null), and the
-    // caller asks getNodeValue instead.
+    // caller asks getNodeValue instead. The units of the four name views
+    // (node name, namespace URI, prefix, local name) are more durable: they
+    // are the document's interned names or static text, which stay put and
+    // unchanged for as long as the document lives, whatever happens to the
+    // node.
     DOMStringView getNodeNameView() const noexcept;
     DOMStringView getNodeValueView() const noexcept;
     DOMStringView getNamespaceURIView() const noexcept;

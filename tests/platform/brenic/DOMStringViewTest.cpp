@@ -155,6 +155,42 @@ TEST(DOMStringViewTest, ViewsFollowEditsOfTheData) {
     EXPECT_EQ(describe(made.getNodeValueView()), "4:made");
 }
 
+// The units of the name views are the document's own interned names: they
+// keep their content after the node is renamed, edited or removed, and a
+// node whose name did not change lends the same units again.
+TEST(DOMStringViewTest, NameViewsStayPutWhileTheDocumentLives) {
+    DOM_Document doc = parsed();
+    ASSERT_FALSE(doc.isNull());
+    struct Lent {
+        DOM_Node node;
+        DOMStringView view;
+        std::string content;
+    };
+    std::vector<Lent> lent;
+    for (const DOM_Node& node : everyNode(doc)) {
+        for (const DOMStringView& view : {node.getNodeNameView(), node.getNamespaceURIView(),
+                                          node.getPrefixView(), node.getLocalNameView()}) {
+            lent.push_back({node, view, describe(view)});
+        }
+    }
+    DOM_Element root = doc.getDocumentElement();
+    const DOM_Attr id = root.getAttributeNodeNS(u"urn:p", u"id");
+    ASSERT_FALSE(id.isNull());
+    const DOMStringView idName = id.getNodeNameView();
+    root.setPrefix(u"other");
+    DOM_CharacterData(root.getFirstChild()).appendData(u" and more");
+    while (!root.getFirstChild().isNull()) {
+        root.removeChild(root.getFirstChild());
+    }
+    doc.normalize();
+    for (const Lent& l : lent) {
+        EXPECT_EQ(describe(l.view), l.content) << l.node.getNodeName().toUTF8();
+    }
+    // The renamed element lends new units; a node left alone the same ones.
+    EXPECT_EQ(describe(root.getNodeNameView()), "9:other:doc");
+    EXPECT_EQ(id.getNodeNameView().rawBuffer(), idName.rawBuffer());
+}
+
 TEST(DOMStringViewTest, ANullHandleGivesNullViews) {
     const DOM_Node none;
     for (const DOMStringView& view :
