@@ -4,6 +4,18 @@
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicNodeBridgeSupport.hpp"
 
+namespace {
+
+// The value borrowed when it is one text child's data; a value made of
+// several children exists only as the flattened string getValue makes.
+const OvrinDOMString& pooledValue(const BrenicBridgeNavigator& navigator, const DOM_Attr& node) {
+    const DOMStringView value = node.getNodeValueView();
+    return value.isNull() ? navigator.getPooledString(node.getValue())
+                          : navigator.getPooledString(value);
+}
+
+}  // namespace
+
 BrenicAttrBridge::BrenicAttrBridge(const DOM_Attr& theNode,
                                    const BrenicBridgeNavigator& theNavigator)
     : m_brenicNode(theNode),
@@ -15,11 +27,11 @@ BrenicAttrBridge::~BrenicAttrBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicAttrBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeName());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicAttrBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValue());
+    return pooledValue(m_navigator, m_brenicNode);
 }
 
 OvrinNode::NodeType BrenicAttrBridge::getNodeType() const {
@@ -96,15 +108,15 @@ bool BrenicAttrBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicAttrBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURI());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicAttrBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefix());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicAttrBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalName());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicAttrBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -122,7 +134,7 @@ unsigned long BrenicAttrBridge::getIndex() const {
 // OvrinAttr
 
 const OvrinDOMString& BrenicAttrBridge::getName() const {
-    return m_navigator.getPooledString(m_brenicNode.getName());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 bool BrenicAttrBridge::getSpecified() const {
@@ -130,7 +142,7 @@ bool BrenicAttrBridge::getSpecified() const {
 }
 
 const OvrinDOMString& BrenicAttrBridge::getValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getValue());
+    return pooledValue(m_navigator, m_brenicNode);
 }
 
 void BrenicAttrBridge::setValue(const OvrinDOMString& value) {

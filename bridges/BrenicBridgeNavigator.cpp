@@ -110,6 +110,10 @@ OvrinNode* BrenicBridgeNavigator::mapNode(const DOM_Node& node) const {
     return m_ownerDocument->mapNode(node);
 }
 
+OvrinNode* BrenicBridgeNavigator::mapNodeImpl(NodeImpl* node) const {
+    return m_ownerDocument->mapNode(node);
+}
+
 OvrinAttr* BrenicBridgeNavigator::mapNode(const DOM_Attr& attr) const {
     return m_ownerDocument->mapNode(attr);
 }
@@ -151,6 +155,14 @@ OvrinText* BrenicBridgeNavigator::splitText(DOM_Text& text, unsigned int offset)
 
 const OvrinDOMString& BrenicBridgeNavigator::getPooledString(const DOMString& string) const {
     return m_ownerDocument->getPooledString(string.rawBuffer(), string.length());
+}
+
+const OvrinDOMString& BrenicBridgeNavigator::getPooledString(DOMStringView string) const {
+    return m_ownerDocument->getPooledString(string.rawBuffer(), string.length());
+}
+
+const OvrinDOMString& BrenicBridgeNavigator::getPooledName(DOMStringView name) const {
+    return m_ownerDocument->getPooledName(name.rawBuffer(), name.length());
 }
 
 OvrinNodeList* BrenicBridgeNavigator::getElementsByTagName(const DOM_Element& element,

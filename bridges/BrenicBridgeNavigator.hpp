@@ -36,6 +36,7 @@
 #include "platform/brenic/DOM_Text.hpp"
 
 class BrenicDocumentBridge;
+class NodeImpl;
 class OvrinAttr;
 class OvrinDOMString;
 class OvrinElement;
@@ -110,6 +111,9 @@ public:
 
     // Mapping through the owner document (see BrenicDocumentBridge).
     OvrinNode* mapNode(const DOM_Node& node) const;
+    // The same for the Brenic node of implementation pointer `node` (null
+    // for null), for callers that hold no handle.
+    OvrinNode* mapNodeImpl(NodeImpl* node) const;
     OvrinAttr* mapNode(const DOM_Attr& attr) const;
     DOM_Node mapNode(const OvrinNode* node) const;
     DOM_Attr mapNode(const OvrinAttr* attr) const;
@@ -135,6 +139,14 @@ public:
     // The owner document's pooled string with the code units of `string`;
     // valid until the document clears its pool or is destroyed.
     const OvrinDOMString& getPooledString(const DOMString& string) const;
+    // The same for units borrowed from the Brenic document (a view of a
+    // node's name, value or data): they are pooled at once, so the getters
+    // that use this take no reference on the Brenic document.
+    const OvrinDOMString& getPooledString(DOMStringView string) const;
+    // The same for a name view of DOM_Node (node name, namespace URI,
+    // prefix, local name), whose units stay put while the document lives:
+    // the owner document may find it by address.
+    const OvrinDOMString& getPooledName(DOMStringView name) const;
 
     // The live list of the elements below `element` with the tag name, or
     // with the namespace URI and local name; the same list for the same

@@ -14,11 +14,11 @@ BrenicCDATASectionBridge::~BrenicCDATASectionBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicCDATASectionBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeName());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicCDATASectionBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValue());
+    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicCDATASectionBridge::getNodeType() const {
@@ -95,15 +95,15 @@ bool BrenicCDATASectionBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicCDATASectionBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURI());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicCDATASectionBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefix());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicCDATASectionBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalName());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicCDATASectionBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -122,7 +122,7 @@ unsigned long BrenicCDATASectionBridge::getIndex() const {
 // needs no word of them.
 
 const OvrinDOMString& BrenicCDATASectionBridge::getData() const {
-    return m_navigator.getPooledString(m_brenicNode.getData());
+    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
 }
 
 unsigned int BrenicCDATASectionBridge::getLength() const {

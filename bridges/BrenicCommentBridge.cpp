@@ -13,11 +13,11 @@ BrenicCommentBridge::~BrenicCommentBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicCommentBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeName());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicCommentBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValue());
+    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicCommentBridge::getNodeType() const {
@@ -94,15 +94,15 @@ bool BrenicCommentBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicCommentBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURI());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicCommentBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefix());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicCommentBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalName());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicCommentBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -121,7 +121,7 @@ unsigned long BrenicCommentBridge::getIndex() const {
 // needs no word of them.
 
 const OvrinDOMString& BrenicCommentBridge::getData() const {
-    return m_navigator.getPooledString(m_brenicNode.getData());
+    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
 }
 
 unsigned int BrenicCommentBridge::getLength() const {

@@ -1,5 +1,6 @@
 #include "bridges/BrenicDOM_ElementHack.hpp"
 
+#include "bridges/BrenicDOM_NodeHack.hpp"
 #include "platform/brenic/internal/ElementImpl.hpp"
 
 BrenicDOM_ElementHack::BrenicDOM_ElementHack(ElementImpl* impl) : DOM_Element(impl) {}
@@ -20,6 +21,18 @@ ElementImpl* BrenicDOM_ElementHack::getImpl() const {
 
 ElementImpl* BrenicDOM_ElementHack::getImpl(const DOM_Element& element) {
     return static_cast<ElementImpl*>(element.*(&BrenicDOM_ElementHack::m_impl));
+}
+
+NodeImpl* BrenicDOM_ElementHack::getAttributeImpl(const DOM_Node& element, unsigned int index) {
+    const NodeImpl* const impl = BrenicDOM_NodeHack::getImpl(element);
+    if (impl == nullptr || impl->m_type != DOM_Node::ELEMENT_NODE) {
+        return nullptr;
+    }
+    NodeImpl* attribute = static_cast<const ElementImpl*>(impl)->m_firstAttr;
+    for (; attribute != nullptr && index > 0; --index) {
+        attribute = attribute->m_next;
+    }
+    return attribute;
 }
 
 DOMString BrenicDOM_ElementHack::getNodeNameImpl() const {

@@ -2,9 +2,10 @@
 
 // BrenicDOM_ElementHack: a DOM_Element handle that makes public its
 // implementation pointer and its constructor from one, and fetches the
-// element's names and values as DOMString values (the element bridge hands
-// these to its document's string pool). It adds no data and no virtual
-// operations: it has exactly the layout of DOM_Element.
+// element's names and values as owning DOMString values (the element bridge
+// pools the borrowed views of DOM_Node instead, which take no reference). It
+// adds no data and no virtual operations: it has exactly the layout of
+// DOM_Element.
 //
 // Ownership: as for any handle, the object holds one reference on the node's
 // document; getImpl() reads the pointer and takes no reference.
@@ -15,6 +16,7 @@
 #include "platform/brenic/DOM_Element.hpp"
 
 class ElementImpl;
+class NodeImpl;
 
 class BRENICLIAISON_EXPORT BrenicDOM_ElementHack : public DOM_Element {
 public:
@@ -32,6 +34,13 @@ public:
     // The implementation pointer of any DOM_Element handle, without a check
     // and without taking a reference.
     static ElementImpl* getImpl(const DOM_Element& element);
+
+    // The implementation pointer of the element's attribute at `index`, in
+    // the order of its attribute map; null past the end, and for a handle
+    // that holds no element. Unlike DOM_NamedNodeMap::item it makes no
+    // handle (no reference is taken) and moves no cursor, so several threads
+    // may ask about one element at once; it walks from the first attribute.
+    static NodeImpl* getAttributeImpl(const DOM_Node& element, unsigned int index);
 
     DOMString getNodeNameImpl() const;
     DOMString getNodeValueImpl() const;

@@ -2,9 +2,9 @@
 
 // BrenicDOM_TextHack: a DOM_Text handle that makes public its implementation
 // pointer and its constructor from one, and fetches the node's names, value
-// and data as DOMString values (the text bridge hands these to its
-// document's string pool). It adds no data and no virtual operations: it has
-// exactly the layout of DOM_Text.
+// and data as owning DOMString values (the text bridge pools the borrowed
+// views of DOM_Node instead, which take no reference). It adds no data and no virtual operations:
+// it has exactly the layout of DOM_Text.
 //
 // Ownership: as for any handle, the object holds one reference on the node's
 // document; getImpl() reads the pointer and takes no reference.

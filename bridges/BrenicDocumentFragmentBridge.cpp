@@ -15,11 +15,11 @@ BrenicDocumentFragmentBridge::~BrenicDocumentFragmentBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeName());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValue());
+    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicDocumentFragmentBridge::getNodeType() const {
@@ -96,15 +96,15 @@ bool BrenicDocumentFragmentBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURI());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefix());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalName());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicDocumentFragmentBridge::setPrefix(const OvrinDOMString& prefix) {

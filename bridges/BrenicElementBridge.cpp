@@ -19,11 +19,11 @@ BrenicElementBridge::~BrenicElementBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicElementBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameImpl());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicElementBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValueImpl());
+    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicElementBridge::getNodeType() const {
@@ -100,15 +100,15 @@ bool BrenicElementBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicElementBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURIImpl());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicElementBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefixImpl());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicElementBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalNameImpl());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicElementBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -144,7 +144,7 @@ OvrinAttr* changeAttributeNode(DOM_Element& element, const BrenicBridgeNavigator
 }  // namespace
 
 const OvrinDOMString& BrenicElementBridge::getTagName() const {
-    return m_navigator.getPooledString(m_brenicNode.getTagNameImpl());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicElementBridge::getAttribute(const OvrinDOMString& name) const {

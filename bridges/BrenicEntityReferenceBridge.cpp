@@ -15,11 +15,11 @@ BrenicEntityReferenceBridge::~BrenicEntityReferenceBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeName());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValue());
+    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicEntityReferenceBridge::getNodeType() const {
@@ -96,15 +96,15 @@ bool BrenicEntityReferenceBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURI());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefix());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalName());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicEntityReferenceBridge::setPrefix(const OvrinDOMString& prefix) {

@@ -2,6 +2,7 @@
 
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicDOMException.hpp"
+#include "bridges/BrenicDOM_ElementHack.hpp"
 #include "document/BrenicDocumentBridge.hpp"
 #include "platform/brenic/DOM_DOMException.hpp"
 #include "platform/brenic/DOM_Element.hpp"
@@ -48,10 +49,17 @@ OvrinNode* BrenicNamedNodeMapBridge::setNamedItem(OvrinNode* node) {
 OvrinNode* BrenicNamedNodeMapBridge::item(unsigned int index) const {
     // A Brenic map handle remembers the item it gave last, so one handle
     // object serves one thread at a time. In a document shared between
-    // threads (the one with a collection lock) each call reads through a
-    // copy of its own instead: the maps are short, and no lock is taken.
+    // threads (the one with a collection lock) an element's attribute is
+    // read straight from the element instead, with no handle made: a handle
+    // is an atomic add and subtract on the document's reference count, one
+    // cache line for every reader. The other maps read through a copy of
+    // their own. The maps are short, and no lock is taken.
     const BrenicDocumentBridge* const document = m_navigator.getOwnerDocument();
     if (document != nullptr && document->getCollectionMutex() != nullptr) {
+        if (!m_ownerElement.isNull()) {
+            return m_navigator.mapNodeImpl(
+                BrenicDOM_ElementHack::getAttributeImpl(m_ownerElement, index));
+        }
         const DOM_NamedNodeMap map(m_brenicNamedNodeMap);
         return m_navigator.mapNode(map.item(index));
     }

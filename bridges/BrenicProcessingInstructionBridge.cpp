@@ -13,11 +13,11 @@ BrenicProcessingInstructionBridge::~BrenicProcessingInstructionBridge() = defaul
 // OvrinNode
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeName());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValue());
+    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicProcessingInstructionBridge::getNodeType() const {
@@ -94,15 +94,15 @@ bool BrenicProcessingInstructionBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURI());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefix());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalName());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicProcessingInstructionBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -120,11 +120,11 @@ unsigned long BrenicProcessingInstructionBridge::getIndex() const {
 // OvrinProcessingInstruction
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getTarget() const {
-    return m_navigator.getPooledString(m_brenicNode.getTarget());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getData() const {
-    return m_navigator.getPooledString(m_brenicNode.getData());
+    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
 }
 
 void BrenicProcessingInstructionBridge::setData(const OvrinDOMString& data) {

@@ -14,11 +14,11 @@ BrenicTextBridge::~BrenicTextBridge() = default;
 // OvrinNode
 
 const OvrinDOMString& BrenicTextBridge::getNodeName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeNameImpl());
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicTextBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValueImpl());
+    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicTextBridge::getNodeType() const {
@@ -95,15 +95,15 @@ bool BrenicTextBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicTextBridge::getNamespaceURI() const {
-    return m_navigator.getPooledString(m_brenicNode.getNamespaceURIImpl());
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicTextBridge::getPrefix() const {
-    return m_navigator.getPooledString(m_brenicNode.getPrefixImpl());
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicTextBridge::getLocalName() const {
-    return m_navigator.getPooledString(m_brenicNode.getLocalNameImpl());
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicTextBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -122,7 +122,7 @@ unsigned long BrenicTextBridge::getIndex() const {
 // needs no word of them.
 
 const OvrinDOMString& BrenicTextBridge::getData() const {
-    return m_navigator.getPooledString(m_brenicNode.getDataImpl());
+    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
 }
 
 unsigned int BrenicTextBridge::getLength() const {

@@ -157,6 +157,7 @@ void BrenicDocumentBridge::destroyBridge() {
     if (m_stringPool != nullptr) {
         m_stringPool->clear();
     }
+    m_pooledNames.reset();
     // The document's own navigator forgets the links of the discarded tree
     // and works them out again on demand; the document stays mapped.
     m_navigator->setLinksOnDemand(true);
@@ -530,6 +531,26 @@ const OvrinDOMString& BrenicDocumentBridge::getPooledString(const OvrinDOMChar* 
     return m_stringPool->get(units, count);
 }
 
+const OvrinDOMString& BrenicDocumentBridge::getPooledName(const OvrinDOMChar* units,
+                                                          unsigned int count) const {
+    // Readers of a shared document would all write the table: they go to
+    // the pool, whose lookups take no lock.
+    if (m_threadSafe || units == nullptr) {
+        return m_stringPool->get(units, count);
+    }
+    if (!m_pooledNames) {
+        m_pooledNames.reset(new PooledName[kPooledNameSlots]());
+    }
+    // Fibonacci hashing of the address; the top bits pick the slot.
+    const std::uint64_t address = reinterpret_cast<std::uintptr_t>(units);
+    PooledName& slot = m_pooledNames[(address * 0x9E3779B97F4A7C15ULL) >> (64 - 9)];
+    static_assert(kPooledNameSlots == 512, "the shift above takes 9 bits");
+    if (slot.units != units || slot.count != count) {
+        slot = PooledName{units, count, &m_stringPool->get(units, count)};
+    }
+    return *slot.pooled;
+}
+
 // ---------------------------------------------------------------------------
 // Keeping the bridge true after modifications
 
@@ -881,11 +902,11 @@ void BrenicDocumentBridge::destroyCaches() {
 // The document as a node
 
 const OvrinDOMString& BrenicDocumentBridge::getNodeName() const {
-    return m_navigator->getPooledString(m_brenicDocument.getNodeName());
+    return m_navigator->getPooledName(m_brenicDocument.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicDocumentBridge::getNodeValue() const {
-    return m_navigator->getPooledString(m_brenicDocument.getNodeValue());
+    return m_navigator->getPooledString(m_brenicDocument.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicDocumentBridge::getNodeType() const {
@@ -968,15 +989,15 @@ bool BrenicDocumentBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicDocumentBridge::getNamespaceURI() const {
-    return m_navigator->getPooledString(m_brenicDocument.getNamespaceURI());
+    return m_navigator->getPooledName(m_brenicDocument.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicDocumentBridge::getPrefix() const {
-    return m_navigator->getPooledString(m_brenicDocument.getPrefix());
+    return m_navigator->getPooledName(m_brenicDocument.getPrefixView());
 }
 
 const OvrinDOMString& BrenicDocumentBridge::getLocalName() const {
-    return m_navigator->getPooledString(m_brenicDocument.getLocalName());
+    return m_navigator->getPooledName(m_brenicDocument.getLocalNameView());
 }
 
 void BrenicDocumentBridge::setPrefix(const OvrinDOMString& prefix) {

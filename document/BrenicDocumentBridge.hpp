@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "allocation/BrenicAttributeBridgeAllocator.hpp"
@@ -191,6 +192,12 @@ public:
     // The pooled string with the given content.
     const OvrinDOMString& getPooledString(const OvrinDOMString& string) const;
     const OvrinDOMString& getPooledString(const OvrinDOMChar* units, unsigned int count) const;
+    // The same for units that stay put and unchanged while the Brenic
+    // document lives (its interned names, or static text): a document that
+    // is not shared between threads remembers the pooled string of recent
+    // ones by address, in a small table, so a name asked for again skips the
+    // pool's hashing and comparison.
+    const OvrinDOMString& getPooledName(const OvrinDOMChar* units, unsigned int count) const;
 
     // The lock under which the Brenic lists of a thread-safe document are
     // used; null in a document that is not thread-safe.
@@ -384,4 +391,15 @@ private:
     mutable XMLMutex m_collectionMutex;
     BrenicDocumentNamedNodeListCache* m_documentCache;
     mutable std::map<NodeImpl*, BrenicElementNamedNodeListCache*> m_elementCaches;
+
+    // One remembered name: its units' address and length, and its pooled
+    // string (units null: an empty entry).
+    struct PooledName {
+        const OvrinDOMChar* units;
+        unsigned int count;
+        const OvrinDOMString* pooled;
+    };
+    static constexpr std::size_t kPooledNameSlots = 512;
+    // Direct-mapped by address; made on first use, emptied with the pool.
+    mutable std::unique_ptr<PooledName[]> m_pooledNames;
 };

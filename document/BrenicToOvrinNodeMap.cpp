@@ -1,5 +1,7 @@
 #include "document/BrenicToOvrinNodeMap.hpp"
 
+#include <iterator>
+
 #include "bridges/BrenicDOM_NodeHack.hpp"
 
 BrenicToOvrinNodeMap::NodePool::~NodePool() {
@@ -44,9 +46,22 @@ void BrenicToOvrinNodeMap::NodePool::deallocate(void* node, std::size_t size) {
 
 BrenicToOvrinNodeMap::BrenicToOvrinNodeMap() = default;
 
-BrenicToOvrinNodeMap::BrenicToOvrinNodeMap(const BrenicToOvrinNodeMap& other) = default;
+// The copy's place of the last insert would point into the other map.
+BrenicToOvrinNodeMap::BrenicToOvrinNodeMap(const BrenicToOvrinNodeMap& other)
+    : m_nodeImplMap(other.m_nodeImplMap),
+      m_lastInserted(m_nodeImplMap.end()),
+      m_reverseSlots(other.m_reverseSlots),
+      m_reverseCount(other.m_reverseCount) {}
 
-BrenicToOvrinNodeMap& BrenicToOvrinNodeMap::operator=(const BrenicToOvrinNodeMap& other) = default;
+BrenicToOvrinNodeMap& BrenicToOvrinNodeMap::operator=(const BrenicToOvrinNodeMap& other) {
+    if (this != &other) {
+        m_nodeImplMap = other.m_nodeImplMap;
+        m_lastInserted = m_nodeImplMap.end();
+        m_reverseSlots = other.m_reverseSlots;
+        m_reverseCount = other.m_reverseCount;
+    }
+    return *this;
+}
 
 BrenicToOvrinNodeMap::~BrenicToOvrinNodeMap() = default;
 
@@ -97,13 +112,18 @@ void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode*
         return;
     }
     // An insert with unique keys: an existing association is left as it is.
-    // Nodes are mostly bridged in the order of their addresses, so the end
-    // is tried first as the place of the new key.
-    if (m_nodeImplMap.empty() || m_nodeImplMap.key_comp()(m_nodeImplMap.rbegin()->first, key)) {
-        m_nodeImplMap.emplace_hint(m_nodeImplMap.end(), key, ovrinNode);
-    } else if (!m_nodeImplMap.insert(NodeImplMap::value_type(key, ovrinNode)).second) {
+    // Nodes are mostly bridged in the order of their addresses within each
+    // chunk of the Brenic document, and the chunks need not follow each
+    // other in memory; so the place right after the last insert, rather
+    // than the end, is tried first. A wrong hint costs a plain insert.
+    const std::size_t before = m_nodeImplMap.size();
+    const NodeImplMap::iterator hint =
+        m_lastInserted == m_nodeImplMap.end() ? m_lastInserted : std::next(m_lastInserted);
+    const NodeImplMap::iterator inserted = m_nodeImplMap.emplace_hint(hint, key, ovrinNode);
+    if (m_nodeImplMap.size() == before) {
         return;
     }
+    m_lastInserted = inserted;
     if ((m_reverseCount + 1) * 4 > m_reverseSlots.size() * 3) {
         growReverse();
     }
@@ -125,7 +145,13 @@ void BrenicToOvrinNodeMap::removeAssociation(const OvrinNode* ovrinNode) {
     if (m_reverseSlots[slot].ovrinNode == nullptr) {
         return;
     }
-    m_nodeImplMap.erase(m_reverseSlots[slot].nodeImpl);
+    const NodeImplMap::iterator removed = m_nodeImplMap.find(m_reverseSlots[slot].nodeImpl);
+    if (removed == m_lastInserted) {
+        m_lastInserted = m_nodeImplMap.end();
+    }
+    if (removed != m_nodeImplMap.end()) {
+        m_nodeImplMap.erase(removed);
+    }
     // Backward-shift deletion: later entries of the probe run move up, so
     // that no lookup stops early at the freed slot.
     const std::size_t mask = m_reverseSlots.size() - 1;
@@ -144,6 +170,7 @@ void BrenicToOvrinNodeMap::removeAssociation(const OvrinNode* ovrinNode) {
 
 void BrenicToOvrinNodeMap::clear() {
     m_nodeImplMap.clear();
+    m_lastInserted = m_nodeImplMap.end();
     m_reverseSlots.clear();
     m_reverseSlots.shrink_to_fit();
     m_reverseCount = 0;

@@ -155,6 +155,10 @@ private:
     void growReverse();
 
     NodeImplMap m_nodeImplMap;
+    // The association made last (end() when there is none, or it was removed):
+    // the key of the next one mostly follows it, so the next insert is tried
+    // right after it, in constant time.
+    NodeImplMap::iterator m_lastInserted = m_nodeImplMap.end();
     // From each bridge node of m_nodeImplMap back to its key: open addressing
     // with linear probing, a power-of-two number of slots at most 3/4 full,
     // so that an association costs no allocation of its own.

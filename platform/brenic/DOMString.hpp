@@ -108,5 +108,31 @@ private:
     SharedHolder* m_holder;
 };
 
+// DOMStringView: code units borrowed from a document, without a reference.
+//
+// The borrowed getters of DOM_Node (getNodeNameView, ...) give the units and
+// length of a name, value or data as a view: making and dropping one touches
+// no reference count, so readers on many threads do not share a cache line
+// through it. The view does not keep anything alive: it stays valid while
+// the node's document lives and the node is unchanged, so a caller copies
+// the units at once (into a string pool, say). A default view is null, like
+// the null DOMString; an empty one has length 0 and units that are not null.
+class BRENIC_EXPORT DOMStringView {
+public:
+    // The null view.
+    constexpr DOMStringView() noexcept : m_units(nullptr), m_length(0) {}
+    constexpr DOMStringView(const DOMChar* units, unsigned int length) noexcept
+        : m_units(units), m_length(length) {}
+
+    // The code units, not terminated; null for the null view.
+    constexpr const DOMChar* rawBuffer() const noexcept { return m_units; }
+    constexpr unsigned int length() const noexcept { return m_length; }
+    constexpr bool isNull() const noexcept { return m_units == nullptr; }
+
+private:
+    const DOMChar* m_units;
+    unsigned int m_length;
+};
+
 // Writes the string as UTF-8.
 BRENIC_EXPORT std::ostream& operator<<(std::ostream& stream, const DOMString& string);

@@ -4,6 +4,31 @@
 #include "platform/brenic/internal/HandleAccess.hpp"
 #include "platform/brenic/internal/TreeOps.hpp"
 
+namespace {
+
+DOMStringView viewOf(StrRef ref) noexcept {
+    return DOMStringView(ref.units, ref.length);
+}
+
+// What TreeOps::characterData shares, borrowed.
+DOMStringView characterDataView(const NodeImpl* n) noexcept {
+    if (n->m_type == DOM_Node::PROCESSING_INSTRUCTION_NODE) {
+        return viewOf(static_cast<const ProcessingInstructionImpl*>(n)->data());
+    }
+    auto* cd = static_cast<const CharacterDataImpl*>(n);
+    if (cd->has(NodeImpl::OWN_BUFFER)) {
+        const StringBuffer* b = cd->buffer();
+        return DOMStringView(b->units(), b->length());
+    }
+    return DOMStringView(cd->inlineUnits(), cd->m_word);
+}
+
+bool hasNamespaceParts(const NodeImpl* n) noexcept {
+    return n->m_type == DOM_Node::ELEMENT_NODE || n->m_type == DOM_Node::ATTRIBUTE_NODE;
+}
+
+}  // namespace
+
 DOMString DOM_Node::getNodeName() const {
     return m_impl ? TreeOps::nodeName(m_impl) : DOMString();
 }
@@ -139,6 +164,70 @@ DOMString DOM_Node::getLocalName() const {
         return DOMString();
     }
     return TreeOps::share(storageOf(m_impl)->name(m_impl->m_word).localName(), m_impl);
+}
+
+DOMStringView DOM_Node::getNodeNameView() const noexcept {
+    if (!m_impl) {
+        return DOMStringView();
+    }
+    switch (m_impl->m_type) {
+        case TEXT_NODE:
+            return DOMStringView(u"#text", 5);
+        case CDATA_SECTION_NODE:
+            return DOMStringView(u"#cdata-section", 14);
+        case COMMENT_NODE:
+            return DOMStringView(u"#comment", 8);
+        case DOCUMENT_NODE:
+            return DOMStringView(u"#document", 9);
+        case DOCUMENT_FRAGMENT_NODE:
+            return DOMStringView(u"#document-fragment", 18);
+        default:
+            return viewOf(storageOf(m_impl)->name(m_impl->m_word).qname);
+    }
+}
+
+DOMStringView DOM_Node::getNodeValueView() const noexcept {
+    if (!m_impl) {
+        return DOMStringView();
+    }
+    switch (m_impl->m_type) {
+        case ATTRIBUTE_NODE: {
+            const NodeImpl* first = TreeOps::firstChild(m_impl);
+            if (first == nullptr) {
+                return DOMStringView(u"", 0);
+            }
+            if (first->m_next == nullptr && first->m_type == TEXT_NODE) {
+                return characterDataView(first);
+            }
+            // Several children: only a flattened copy holds the value.
+            return DOMStringView();
+        }
+        case TEXT_NODE:
+        case CDATA_SECTION_NODE:
+        case PROCESSING_INSTRUCTION_NODE:
+        case COMMENT_NODE:
+            return characterDataView(m_impl);
+        default:
+            return DOMStringView();
+    }
+}
+
+DOMStringView DOM_Node::getNamespaceURIView() const noexcept {
+    return m_impl && hasNamespaceParts(m_impl)
+               ? viewOf(storageOf(m_impl)->name(m_impl->m_word).namespaceURI)
+               : DOMStringView();
+}
+
+DOMStringView DOM_Node::getPrefixView() const noexcept {
+    return m_impl && hasNamespaceParts(m_impl)
+               ? viewOf(storageOf(m_impl)->name(m_impl->m_word).prefix())
+               : DOMStringView();
+}
+
+DOMStringView DOM_Node::getLocalNameView() const noexcept {
+    return m_impl && hasNamespaceParts(m_impl)
+               ? viewOf(storageOf(m_impl)->name(m_impl->m_word).localName())
+               : DOMStringView();
 }
 
 void DOM_Node::setPrefix(const DOMString& prefix) {

@@ -153,6 +153,26 @@ public:
     DOMString getNamespaceURI() const;
     DOMString getPrefix() const;
     DOMString getLocalName() const;
+    // The getters above, borrowed (see DOMStringView): the same units and
+    // length, with no reference taken and nothing made, valid while the
+    // document lives and the node is unchanged. The data of character data
+    // and processing instructions is their node value, and the tag name of
+    // an element, the name of an attribute and the target of a processing
+    // instruction their node name. An attribute whose value is made of
+    // several children (entity references) has no units to lend, since
+    // getNodeValue flattens them into a new string: its getNodeValueView is
+    // null (the value of an attribute is otherwise never null), and the
+    // caller asks getNodeValue instead. The units of the four name views
+    // (node name, namespace URI, prefix, local name) are more durable: they
+    // are the document's interned names or static text, which stay put and
+    // unchanged for as long as the document lives, whatever happens to the
+    // node.
+    DOMStringView getNodeNameView() const noexcept;
+    DOMStringView getNodeValueView() const noexcept;
+    DOMStringView getNamespaceURIView() const noexcept;
+    DOMStringView getPrefixView() const noexcept;
+    DOMStringView getLocalNameView() const noexcept;
+
     // Gives an element or attribute a new prefix (null or empty: none).
     // NAMESPACE_ERR for a malformed or reserved prefix, and for a node
     // without namespace URI, a Level 1 node included; other kinds ignore it.

@@ -78,6 +78,38 @@ TEST(BrenicLiaisonOvrinDOMStringPoolTest, BehavesAsAPlainPoolOfTheSameSizing) {
     EXPECT_EQ(locking.size(), 2u);
 }
 
+// "s" and the decimal digits of n.
+std::u16string numbered(int n) {
+    std::u16string text = u"s";
+    for (const char digit : std::to_string(n)) {
+        text += char16_t(digit);
+    }
+    return text;
+}
+
+// Through many growths of the index the locking pool still answers as a
+// plain pool does: each string pooled once, at an address that never moves,
+// with the same count of strings at every point.
+TEST(BrenicLiaisonOvrinDOMStringPoolTest, KeepsEveryStringThroughTheGrowthOfItsIndex) {
+    constexpr int kWords = 5000;
+    BrenicLiaisonOvrinDOMStringPool locking;
+    OvrinDOMStringPool plain(1024, 101, 15);
+    std::vector<const OvrinDOMString*> first(kWords, nullptr);
+    for (int w = 0; w < kWords; ++w) {
+        const std::u16string text = numbered(w * 7919 % 100003);
+        const auto count = static_cast<OvrinDOMString::size_type>(text.size());
+        first[w] = &locking.get(text.data(), count);
+        plain.get(text.data(), count);
+        // An earlier string, asked for again after the inserts since.
+        const int back = w / 2;
+        ASSERT_EQ(&locking.get(*first[back]), first[back]) << "word " << back << " at " << w;
+        ASSERT_EQ(locking.size(), plain.size()) << "after word " << w;
+    }
+    for (int w = 0; w < kWords; ++w) {
+        EXPECT_EQ(&locking.get(OvrinDOMString(*first[w])), first[w]);
+    }
+}
+
 TEST(BrenicLiaisonOvrinDOMStringPoolTest, ExceptionFromTheBaseLeavesTheMutexFree) {
     BrenicLiaisonOvrinDOMStringPool pool;
     const OvrinDOMString first("first");

@@ -85,43 +85,109 @@ TEST(BrenicLiaisonOvrinDOMStringPoolThreadedTest, ThreadsGettingOverlappingStrin
     }
 }
 
-TEST(BrenicLiaisonOvrinDOMStringPoolThreadedTest, ClearRacingWithGetsLeavesAConsistentPool) {
-    constexpr int kGetters = 4;
-    constexpr int kWords = 50;
+// Distinct strings enough to make the index grow many times over while the
+// threads read it: "n" and the number in base 64, one unit per digit.
+std::u16string manyWord(int n) {
+    std::u16string text = u"n";
+    do {
+        text += char16_t(u'0' + n % 64);
+        n /= 64;
+    } while (n > 0);
+    return text;
+}
+
+// Eight threads ask for the same strings at once, each in an order of its
+// own, so that lookups of strings already pooled (which take no lock) meet
+// inserts and every growth of the index. Half the strings are pooled before
+// the threads start. Every thread must get the one pooled copy of each.
+TEST(BrenicLiaisonOvrinDOMStringPoolThreadedTest, LookupsWithoutTheLockMeetInsertsAndGrowth) {
+    constexpr int kThreads = 8;
+    constexpr int kWords = 20000;
     BrenicLiaisonOvrinDOMStringPool pool;
-    std::atomic<bool> stop{false};
+    std::vector<const OvrinDOMString*> before(kWords, nullptr);
+    for (int w = 0; w < kWords; w += 2) {
+        before[w] = &pool.get(OvrinDOMString(manyWord(w).c_str()));
+    }
+    std::vector<std::vector<const OvrinDOMString*>> seen(
+        kThreads, std::vector<const OvrinDOMString*>(kWords, nullptr));
+    std::atomic<int> wrongContent{0};
+
     runOrReportDeadlock("the locking pool", [&] {
-        std::vector<std::thread> getters;
-        for (int t = 0; t < kGetters; ++t) {
-            getters.emplace_back([&, t] {
-                for (int i = 0; !stop.load(); ++i) {
-                    const std::u16string text = word((i + t) % kWords);
-                    // The reference may go with the next clear() of another
-                    // thread, so it is not read here.
-                    pool.get(text.data(), static_cast<OvrinDOMString::size_type>(text.size()));
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                ++ready;
+                while (ready.load() < kThreads) {
+                    std::this_thread::yield();
+                }
+                // Odd threads walk the strings backwards; each starts apart.
+                for (int i = 0; i < kWords; ++i) {
+                    const int step = (i + t * (kWords / kThreads)) % kWords;
+                    const int w = (t % 2 == 0) ? step : kWords - 1 - step;
+                    const std::u16string text = manyWord(w);
+                    const OvrinDOMString& got =
+                        pool.get(text.data(), static_cast<OvrinDOMString::size_type>(text.size()));
+                    if (std::u16string(got.c_str(), got.length()) != text) {
+                        ++wrongContent;
+                    }
+                    seen[t][w] = &got;
                 }
             });
         }
-        for (int i = 0; i < 200; ++i) {
-            pool.clear();
-            std::this_thread::yield();
-        }
-        stop = true;
-        for (std::thread& getter : getters) {
-            getter.join();
+        for (std::thread& thread : threads) {
+            thread.join();
         }
     });
-    // The pool came out of the race whole: it holds at most the words asked
-    // for, finds each again by content, and pools nothing twice.
-    EXPECT_LE(pool.size(), static_cast<unsigned int>(kWords));
-    for (int w = 0; w < kWords; ++w) {
-        const std::u16string text = word(w);
-        const auto count = static_cast<OvrinDOMString::size_type>(text.size());
-        const OvrinDOMString& got = pool.get(text.data(), count);
-        EXPECT_EQ(std::u16string(got.c_str(), got.length()), text);
-        EXPECT_EQ(&pool.get(OvrinDOMString(text.data(), count)), &got);
-    }
+
+    EXPECT_EQ(wrongContent.load(), 0);
     EXPECT_EQ(pool.size(), static_cast<unsigned int>(kWords));
+    int strays = 0;
+    for (int w = 0; w < kWords; ++w) {
+        const OvrinDOMString* expected = before[w] != nullptr ? before[w] : seen[0][w];
+        for (int t = 0; t < kThreads; ++t) {
+            strays += seen[t][w] != expected ? 1 : 0;
+        }
+        // After the threads, a lookup finds the same copy again.
+        strays += &pool.get(OvrinDOMString(manyWord(w).c_str())) != expected ? 1 : 0;
+    }
+    EXPECT_EQ(strays, 0);
+}
+
+// clear() needs the pool to itself (readers probe the index without the
+// lock), so it runs between rounds of concurrent gets. Each round must then
+// start from an empty pool and pool each string once again.
+TEST(BrenicLiaisonOvrinDOMStringPoolThreadedTest, ClearBetweenRoundsOfGetsStartsAfresh) {
+    constexpr int kThreads = 4;
+    constexpr int kWords = 600;
+    BrenicLiaisonOvrinDOMStringPool pool;
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::vector<const OvrinDOMString*>> seen(
+            kThreads, std::vector<const OvrinDOMString*>(kWords, nullptr));
+        runOrReportDeadlock("the locking pool", [&] {
+            std::vector<std::thread> threads;
+            for (int t = 0; t < kThreads; ++t) {
+                threads.emplace_back([&, t] {
+                    for (int i = 0; i < kWords; ++i) {
+                        const int w = (i * 7 + t * 151 + round) % kWords;
+                        seen[t][w] = &pool.get(OvrinDOMString(manyWord(w).c_str()));
+                    }
+                });
+            }
+            for (std::thread& thread : threads) {
+                thread.join();
+            }
+        });
+        ASSERT_EQ(pool.size(), static_cast<unsigned int>(kWords)) << "round " << round;
+        for (int w = 0; w < kWords; ++w) {
+            for (int t = 1; t < kThreads; ++t) {
+                ASSERT_EQ(seen[t][w], seen[0][w]) << "round " << round << " word " << w;
+            }
+            ASSERT_EQ(*seen[0][w], OvrinDOMString(manyWord(w).c_str()));
+        }
+        pool.clear();
+        ASSERT_EQ(pool.size(), 0u);
+    }
 }
 
 }  // namespace

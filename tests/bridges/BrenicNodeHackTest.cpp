@@ -10,6 +10,7 @@
 #include "bridges/BrenicDOM_NodeHack.hpp"
 #include "bridges/BrenicDOM_TextHack.hpp"
 #include "platform/brenic/DOM_Document.hpp"
+#include "platform/brenic/DOM_NamedNodeMap.hpp"
 #include "platform/brenic/internal/AttrImpl.hpp"
 #include "platform/brenic/internal/ElementImpl.hpp"
 #include "platform/brenic/internal/TextImpl.hpp"
@@ -203,6 +204,45 @@ TEST(BrenicNodeHackTest, TextStringGettersGiveTheNodesStrings) {
         EXPECT_TRUE(c.hack.getLocalNameImpl().isNull());
         EXPECT_TRUE(c.hack.getPrefixImpl().isNull());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The attribute read straight from the element is the map's item at every
+// index, through sets and removals that reorder the list; past the end, and
+// for what is not an element, it is null.
+TEST(BrenicNodeHackTest, AttributeImplIsTheMapsItemAtEachIndex) {
+    DOM_Document doc = DOM_Document::createDocument();
+    DOM_Element element = doc.createElement(u"e");
+    doc.appendChild(element);
+    const DOM_Text text = doc.createTextNode(u"t");
+    element.appendChild(text);
+
+    auto expectItems = [&](unsigned int expectedLength) {
+        const DOM_NamedNodeMap attributes = element.getAttributes();
+        ASSERT_EQ(attributes.getLength(), expectedLength);
+        for (unsigned int i = 0; i <= expectedLength; ++i) {
+            EXPECT_EQ(BrenicDOM_ElementHack::getAttributeImpl(element, i),
+                      BrenicDOM_NodeHack::getImpl(attributes.item(i)))
+                << "index " << i << " of " << expectedLength;
+        }
+    };
+    expectItems(0);
+    element.setAttribute(u"a", u"1");
+    element.setAttribute(u"b", u"2");
+    element.setAttribute(u"c", u"3");
+    expectItems(3);
+    element.removeAttribute(u"a");
+    element.setAttribute(u"a", u"4");
+    expectItems(3);
+    element.removeAttribute(u"b");
+    expectItems(2);
+
+    EXPECT_EQ(BrenicDOM_ElementHack::getAttributeImpl(text, 0), nullptr);
+    EXPECT_EQ(BrenicDOM_ElementHack::getAttributeImpl(doc, 0), nullptr);
+    EXPECT_EQ(BrenicDOM_ElementHack::getAttributeImpl(DOM_Node(), 0), nullptr);
 }
 
 }  // namespace

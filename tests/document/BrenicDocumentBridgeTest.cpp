@@ -724,3 +724,63 @@ TEST(DocumentBridgeElementLists, AreCachedLiveAndKeptApartByName) {
         EXPECT_EQ(none->item(0), nullptr);
     }
 }
+
+namespace {
+
+// The names of a bridge come through a small table keyed by the address of
+// the Brenic units. Many distinct names evict each other from it, and a
+// prefix starts at the address of its qualified name: every name, prefix,
+// local name and namespace URI must still be the Brenic node's, in each
+// mode, asked in two orders, and again after the bridge is rebuilt (which
+// empties the pool the table points into).
+TEST(BrenicDocumentBridgeTest, NamesAreTheBrenicNamesThroughEvictionsAndRebuilds) {
+    constexpr int kNames = 1500;
+    std::string xml = "<p:root xmlns:p='urn:p' xmlns:q='urn:q'>";
+    for (int i = 0; i < kNames; ++i) {
+        const std::string name = (i % 2 == 0 ? "p:e" : "q:e") + std::to_string(i);
+        xml +=
+            "<" + name + " " + (i % 3 == 0 ? "p" : "q") + ":a" + std::to_string(i % 700) + "='v'/>";
+    }
+    xml += "</p:root>";
+    const DOM_Document brenic = parse(xml);
+    ASSERT_FALSE(brenic.isNull());
+
+    auto text = [](const DOMString& s) { return s.toU16String(); };
+    auto same = [&](const OvrinDOMString& got, const DOMString& expected) {
+        return std::u16string(got.c_str(), got.length()) == text(expected);
+    };
+    for (const bool build : {false, true}) {
+        BrenicDocumentBridge bridge(brenic, 1, false, build);
+        for (int round = 0; round < 3; ++round) {
+            int wrong = 0;
+            int checked = 0;
+            const OvrinNode* root = bridge.getFirstChild();
+            DOM_Node brenicChild = brenic.getDocumentElement().getFirstChild();
+            for (const OvrinNode* child = root->getFirstChild(); child != nullptr;
+                 child = child->getNextSibling(), brenicChild = brenicChild.getNextSibling()) {
+                const OvrinNode* attribute = child->getAttributes()->item(0);
+                const DOM_Node brenicAttribute = brenicChild.getAttributes().item(0);
+                // Round 1 asks the parts before the whole name.
+                for (const auto& pair : {std::make_pair(child, brenicChild),
+                                         std::make_pair(attribute, brenicAttribute)}) {
+                    if (round == 1) {
+                        wrong += !same(pair.first->getPrefix(), pair.second.getPrefix());
+                        wrong += !same(pair.first->getLocalName(), pair.second.getLocalName());
+                    }
+                    wrong += !same(pair.first->getNodeName(), pair.second.getNodeName());
+                    wrong += !same(pair.first->getPrefix(), pair.second.getPrefix());
+                    wrong += !same(pair.first->getLocalName(), pair.second.getLocalName());
+                    wrong += !same(pair.first->getNamespaceURI(), pair.second.getNamespaceURI());
+                    ++checked;
+                }
+            }
+            EXPECT_EQ(checked, 2 * kNames) << "build " << build << ", round " << round;
+            EXPECT_EQ(wrong, 0) << "build " << build << ", round " << round;
+            if (round == 1) {
+                bridge.rebuildBridge();
+            }
+        }
+    }
+}
+
+}  // namespace
