@@ -24,15 +24,7 @@ ElementImpl* BrenicDOM_ElementHack::getImpl(const DOM_Element& element) {
 }
 
 NodeImpl* BrenicDOM_ElementHack::getAttributeImpl(const DOM_Node& element, unsigned int index) {
-    const NodeImpl* const impl = BrenicDOM_NodeHack::getImpl(element);
-    if (impl == nullptr || impl->m_type != DOM_Node::ELEMENT_NODE) {
-        return nullptr;
-    }
-    NodeImpl* attribute = static_cast<const ElementImpl*>(impl)->m_firstAttr;
-    for (; attribute != nullptr && index > 0; --index) {
-        attribute = attribute->m_next;
-    }
-    return attribute;
+    return attributeAt(BrenicDOM_NodeHack::getImpl(element), index);
 }
 
 DOMString BrenicDOM_ElementHack::getNodeNameImpl() const {

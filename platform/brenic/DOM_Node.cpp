@@ -1,6 +1,7 @@
 #include "platform/brenic/DOM_Node.hpp"
 
 #include "platform/brenic/DOM_DOMException.hpp"
+#include "platform/brenic/internal/ElementImpl.hpp"
 #include "platform/brenic/internal/HandleAccess.hpp"
 #include "platform/brenic/internal/TreeOps.hpp"
 
@@ -234,4 +235,15 @@ void DOM_Node::setPrefix(const DOMString& prefix) {
     if (m_impl) {
         TreeOps::setPrefix(m_impl, prefix);
     }
+}
+
+NodeImpl* DOM_Node::attributeAt(const NodeImpl* element, unsigned int index) noexcept {
+    if (element == nullptr || element->m_type != ELEMENT_NODE) {
+        return nullptr;
+    }
+    NodeImpl* attribute = static_cast<const ElementImpl*>(element)->m_firstAttr;
+    for (; attribute != nullptr && index > 0; --index) {
+        attribute = attribute->m_next;
+    }
+    return attribute;
 }

@@ -183,6 +183,12 @@ protected:
     // document.
     explicit DOM_Node(NodeImpl* impl) noexcept : m_impl(impl) { retain(impl); }
 
+    // The attribute at `index` of the element `element` (null past the end,
+    // or when `element` is not an element), without making a handle: for
+    // subclasses that key on node identity and must not touch the
+    // document's reference count while other threads read it.
+    static NodeImpl* attributeAt(const NodeImpl* element, unsigned int index) noexcept;
+
     NodeImpl* m_impl;
 
 private:
