@@ -65,10 +65,10 @@
 //
 // Made without a validator: the parser brings its own (libxml2's).
 // Ownership: the parser holds a handle of the last document; the document
-// lives as long as any handle of it. The parser also keeps the names of
-// its earlier documents, to intern them faster in later ones. Not copyable. External
-// synchronization required: one thread at a time per parser; separate parsers may run on separate
-// threads at once.
+// lives as long as any handle of it. Not copyable. External synchronization
+// required: one thread at a time per parser; separate parsers may run on
+// separate threads at once. Each parser keeps its own cache of the names
+// of its earlier documents, to intern them faster in later ones.
 
 #include <cstddef>
 #include <memory>
