@@ -6,6 +6,7 @@
 
 #include "platform/brenic/internal/DocumentBuilder.hpp"
 #include "platform/brenic/internal/LibxmlDriver.hpp"
+#include "platform/brenic/internal/NameCache.hpp"
 
 namespace {
 
@@ -43,8 +44,9 @@ struct Text {
 // all) is built after the document element, from its text parsed apart.
 class DomSink final : public brenic_internal::ParseSink {
 public:
-    DomSink(bool namespaces, bool includeIgnorable, bool expandReferences)
-        : m_namespaces(namespaces),
+    DomSink(NameCache& names, bool namespaces, bool includeIgnorable, bool expandReferences)
+        : m_builder(names),
+          m_namespaces(namespaces),
           m_includeIgnorable(includeIgnorable),
           m_expandReferences(expandReferences) {}
 
@@ -317,7 +319,7 @@ private:
 
 }  // namespace
 
-DOMParser::DOMParser() = default;
+DOMParser::DOMParser() : m_names(std::make_unique<NameCache>()) {}
 DOMParser::~DOMParser() = default;
 
 void DOMParser::parse(const InputSource& source, bool) {
@@ -328,7 +330,8 @@ void DOMParser::parse(const InputSource& source, bool) {
     // its first reference. One that expands them has nothing to copy from:
     // each reference needs the whole content again, as a SAX handler does.
     settings.repeatEntityContent = m_expandEntityReferences;
-    DomSink sink(m_settings.namespaces, m_includeIgnorableWhitespace, m_expandEntityReferences);
+    DomSink sink(*m_names, m_settings.namespaces, m_includeIgnorableWhitespace,
+                 m_expandEntityReferences);
     brenic_internal::LibxmlDriver driver(sink, settings);
     if (m_settings.errorHandler != nullptr) {
         m_settings.errorHandler->resetErrors();

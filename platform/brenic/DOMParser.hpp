@@ -67,9 +67,11 @@
 // Ownership: the parser holds a handle of the last document; the document
 // lives as long as any handle of it. Not copyable. External synchronization
 // required: one thread at a time per parser; separate parsers may run on
-// separate threads at once.
+// separate threads at once. Each parser keeps its own cache of the names
+// of its earlier documents, to intern them faster in later ones.
 
 #include <cstddef>
+#include <memory>
 
 #include "platform/brenic/BrenicDefs.hpp"
 #include "platform/brenic/DOM_Document.hpp"
@@ -78,6 +80,8 @@
 #include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/InputSource.hpp"
 #include "platform/brenic/ParserSettings.hpp"
+
+class NameCache;
 
 class BRENIC_EXPORT DOMParser {
 public:
@@ -123,4 +127,6 @@ private:
     bool m_expandEntityReferences = false;
     DOM_Document m_document;
     std::size_t m_errorCount = 0;
+    // The names of earlier documents, kept for the next parse.
+    std::unique_ptr<NameCache> m_names;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/brenic/internal/DocumentImpl.hpp"
 #include "platform/brenic/internal/HandleAccess.hpp"
+#include "platform/brenic/internal/NameCache.hpp"
 #include "platform/brenic/internal/ParseSink.hpp"
 #include "platform/brenic/internal/TreeOps.hpp"
 #include "platform/brenic/internal/Utf.hpp"
@@ -37,9 +38,19 @@ StrRef store(DocumentImpl& document, DocumentBuilder::Utf8 s) {
 
 }  // namespace
 
-DocumentBuilder::DocumentBuilder() : m_document(DocumentImpl::create()), m_current(nullptr) {
+DocumentBuilder::DocumentBuilder()
+    : m_ownNames(std::make_unique<NameCache>()),
+      m_names(m_ownNames.get()),
+      m_document(DocumentImpl::create()),
+      m_current(m_document) {
     m_document->addRef();
-    m_current = m_document;
+    m_names->beginDocument();
+}
+
+DocumentBuilder::DocumentBuilder(NameCache& names)
+    : m_names(&names), m_document(DocumentImpl::create()), m_current(m_document) {
+    m_document->addRef();
+    m_names->beginDocument();
 }
 
 DocumentBuilder::~DocumentBuilder() {
@@ -55,71 +66,64 @@ std::u16string_view DocumentBuilder::toScratch(Utf8 bytes, std::size_t slot) {
     return s;
 }
 
-DocumentBuilder::CachedName& DocumentBuilder::cacheSlot(char mode, Utf8 a, Utf8 b, Utf8 c,
-                                                        bool& hit) {
-    // FNV-1a over the mode and the parts.
-    std::uint32_t h = 2166136261u ^ static_cast<unsigned char>(mode);
-    h *= 16777619u;
-    for (Utf8 part : {a, b, c}) {
-        for (std::size_t i = 0; i < part.size; ++i) {
-            h = (h ^ static_cast<unsigned char>(part.data[i])) * 16777619u;
-        }
-        h = (h ^ 0xFFu) * 16777619u;
-    }
-    if (m_nameCache.empty()) {
-        m_nameCache.resize(kNameCacheSize);
-    }
-    CachedName& slot = m_nameCache[h % kNameCacheSize];
-    const std::string& k = slot.key;
-    std::size_t total = 1 + a.size + 1 + b.size + 1 + c.size + 1;
-    hit = k.size() == total && k[0] == mode;
-    std::size_t at = 1;
-    for (Utf8 part : {a, b, c}) {
-        if (!hit) {
-            break;
-        }
-        hit = (part.size == 0 || std::memcmp(k.data() + at, part.data, part.size) == 0) &&
-              static_cast<unsigned char>(k[at + part.size]) == 0xFF;
-        at += part.size + 1;
-    }
-    if (!hit) {
-        std::string& key = slot.key;
-        key.assign(1, mode);
-        for (Utf8 part : {a, b, c}) {
-            key.append(part.data ? part.data : "", part.size);
-            key += '\xFF';
-        }
-    }
-    return slot;
+namespace {
+
+NameCache::Part part(DocumentBuilder::Utf8 s) {
+    return NameCache::Part{s.data, s.size};
 }
 
+// Appends the UTF-16 form of `s` to `out`.
+void appendUtf16(DocumentBuilder::Utf8 s, std::u16string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + s.size);
+    out.resize(start + convert(s, s.size != 0 ? &out[start] : nullptr));
+}
+
+}  // namespace
+
 std::uint32_t DocumentBuilder::plainName(Utf8 qualifiedName) {
-    bool hit;
-    CachedName& slot = cacheSlot('1', qualifiedName, Utf8(), Utf8(), hit);
-    if (!hit) {
-        slot.index = m_document->internName(toScratch(qualifiedName, 0), {}, false);
+    bool same;
+    NameCache::Entry& entry =
+        m_names->lookup(NameCache::Kind::Plain, part(qualifiedName), {}, {}, same);
+    if (same && entry.document == m_names->document()) {
+        return entry.index;
     }
-    return slot.index;
+    if (!same) {
+        NameCache::forget(entry);
+        entry.qualifiedName.clear();
+        appendUtf16(qualifiedName, entry.qualifiedName);
+        NameCache::claim(entry, NameCache::Kind::Plain, part(qualifiedName), {}, {});
+    }
+    entry.index = m_document->internName(entry.qualifiedName, {}, false);
+    entry.document = m_names->document();
+    return entry.index;
 }
 
 std::uint32_t DocumentBuilder::namespacedName(Utf8 namespaceURI, Utf8 prefix, Utf8 localName) {
-    bool hit;
-    CachedName& slot = cacheSlot('n', namespaceURI, prefix, localName, hit);
-    if (hit) {
-        return slot.index;
+    bool same;
+    NameCache::Entry& entry = m_names->lookup(NameCache::Kind::Namespaced, part(namespaceURI),
+                                              part(prefix), part(localName), same);
+    if (same && entry.document == m_names->document()) {
+        return entry.index;
     }
-    std::u16string& q = m_scratch[0];
-    q.clear();
-    if (prefix.size != 0) {
-        q.resize(prefix.size);
-        q.resize(convert(prefix, &q[0]));
-        q += u':';
+    if (!same) {
+        // The qualified name is built only here, once per name the cache
+        // has not met.
+        NameCache::forget(entry);
+        entry.qualifiedName.clear();
+        if (prefix.size != 0) {
+            appendUtf16(prefix, entry.qualifiedName);
+            entry.qualifiedName += u':';
+        }
+        appendUtf16(localName, entry.qualifiedName);
+        entry.namespaceURI.clear();
+        appendUtf16(namespaceURI, entry.namespaceURI);
+        NameCache::claim(entry, NameCache::Kind::Namespaced, part(namespaceURI), part(prefix),
+                         part(localName));
     }
-    std::size_t start = q.size();
-    q.resize(start + localName.size);
-    q.resize(start + convert(localName, localName.size ? &q[start] : nullptr));
-    slot.index = m_document->internName(q, toScratch(namespaceURI, 1), true);
-    return slot.index;
+    entry.index = m_document->internName(entry.qualifiedName, entry.namespaceURI, true);
+    entry.document = m_names->document();
+    return entry.index;
 }
 
 bool DocumentBuilder::inReadOnly() const {

@@ -46,7 +46,9 @@
 //
 // Ownership: the builder holds the document being built; finish() hands it
 // over as a DOM_Document. A builder destroyed before finish() frees what it
-// built. Thread-safety: one thread at a time.
+// built. A name cache lent to the builder stays the lender's.
+// Thread-safety: one thread at a time, and the lent cache is then used by
+// this builder only.
 
 #include "platform/brenic/BrenicDefs.hpp"
 #include "platform/brenic/DOM_Document.hpp"
@@ -54,6 +56,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,7 @@ class ParentNodeImpl;
 class ElementImpl;
 class AttrImpl;
 class CharacterDataImpl;
+class NameCache;
 
 class DocumentBuilder {
 public:
@@ -96,7 +100,11 @@ public:
     static bool grownCapacity(std::size_t length, std::size_t added,
                               std::uint32_t& capacity) noexcept;
 
+    // A builder with a name cache of its own.
     DocumentBuilder();
+    // A builder that uses (and fills) `names`, a parser's cache kept across
+    // its documents; `names` must outlive the builder.
+    explicit DocumentBuilder(NameCache& names);
     ~DocumentBuilder();
     DocumentBuilder(const DocumentBuilder&) = delete;
     DocumentBuilder& operator=(const DocumentBuilder&) = delete;
@@ -166,16 +174,7 @@ public:
     static std::size_t reservedBytes() noexcept;
 
 private:
-    // A recently seen name, by its UTF-8 parts: saves converting and hashing
-    // the UTF-16 form for every element and attribute of a document.
-    struct CachedName {
-        std::string key;  // mode, then the parts separated by 0xFF bytes
-        std::uint32_t index = 0;
-    };
-    static constexpr std::size_t kNameCacheSize = 512;
-
     std::u16string_view toScratch(Utf8 bytes, std::size_t slot);
-    CachedName& cacheSlot(char mode, Utf8 a, Utf8 b, Utf8 c, bool& hit);
     std::uint32_t plainName(Utf8 qualifiedName);
     std::uint32_t namespacedName(Utf8 namespaceURI, Utf8 prefix, Utf8 localName);
     void append(NodeImpl* child);
@@ -186,6 +185,8 @@ private:
     void close();
     bool inReadOnly() const;
 
+    std::unique_ptr<NameCache> m_ownNames;  // when no parser lent its cache
+    NameCache* m_names;
     DocumentImpl* m_document;
     ParentNodeImpl* m_current;
     CharacterDataImpl* m_pendingText = nullptr;
@@ -194,5 +195,4 @@ private:
     std::size_t m_skipDepth = 0;           // > 0 while dropping content of a refused beginEntity
     std::vector<ParentNodeImpl*> m_saved;  // where beginEntity came from
     std::u16string m_scratch[3];
-    std::vector<CachedName> m_nameCache;
 };
