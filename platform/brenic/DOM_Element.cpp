@@ -124,7 +124,7 @@ void DOM_Element::setAttributeNS(const DOMString& namespaceURI, const DOMString&
         a = doc->newAttr(name, true);
         TreeOps::link(e->m_firstAttr, e, a, nullptr);
     } else {
-        a->m_word = name;
+        a->setNameIndex(name);
     }
     TreeOps::setAttrValue(a, TreeOps::viewOf(value));
 }

@@ -27,7 +27,7 @@ NodeImpl* findByName(NodeImpl* first, std::u16string_view name) {
     }
     const DocumentImpl* doc = storageOf(first);
     for (NodeImpl* n = first; n; n = n->m_next) {
-        if (doc->name(n->m_word).qname.view() == name) {
+        if (doc->name(n->nameIndex()).qname.view() == name) {
             return n;
         }
     }
@@ -40,7 +40,7 @@ NodeImpl* findByNS(NodeImpl* first, std::u16string_view ns, std::u16string_view 
     }
     const DocumentImpl* doc = storageOf(first);
     for (NodeImpl* n = first; n; n = n->m_next) {
-        const DocumentImpl::Name& name = doc->name(n->m_word);
+        const DocumentImpl::Name& name = doc->name(n->nameIndex());
         if (name.namespaced && name.namespaceURI.view() == ns && name.localName().view() == local) {
             return n;
         }

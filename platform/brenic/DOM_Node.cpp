@@ -21,7 +21,7 @@ DOMStringView characterDataView(const NodeImpl* n) noexcept {
         const StringBuffer* b = cd->buffer();
         return DOMStringView(b->units(), b->length());
     }
-    return DOMStringView(cd->inlineUnits(), cd->m_word);
+    return DOMStringView(cd->inlineUnits(), cd->inlineLength());
 }
 
 bool hasNamespaceParts(const NodeImpl* n) noexcept {
@@ -150,21 +150,21 @@ DOMString DOM_Node::getNamespaceURI() const {
     if (!m_impl || (m_impl->m_type != ELEMENT_NODE && m_impl->m_type != ATTRIBUTE_NODE)) {
         return DOMString();
     }
-    return TreeOps::share(storageOf(m_impl)->name(m_impl->m_word).namespaceURI, m_impl);
+    return TreeOps::share(storageOf(m_impl)->name(m_impl->nameIndex()).namespaceURI, m_impl);
 }
 
 DOMString DOM_Node::getPrefix() const {
     if (!m_impl || (m_impl->m_type != ELEMENT_NODE && m_impl->m_type != ATTRIBUTE_NODE)) {
         return DOMString();
     }
-    return TreeOps::share(storageOf(m_impl)->name(m_impl->m_word).prefix(), m_impl);
+    return TreeOps::share(storageOf(m_impl)->name(m_impl->nameIndex()).prefix(), m_impl);
 }
 
 DOMString DOM_Node::getLocalName() const {
     if (!m_impl || (m_impl->m_type != ELEMENT_NODE && m_impl->m_type != ATTRIBUTE_NODE)) {
         return DOMString();
     }
-    return TreeOps::share(storageOf(m_impl)->name(m_impl->m_word).localName(), m_impl);
+    return TreeOps::share(storageOf(m_impl)->name(m_impl->nameIndex()).localName(), m_impl);
 }
 
 DOMStringView DOM_Node::getNodeNameView() const noexcept {
@@ -183,7 +183,7 @@ DOMStringView DOM_Node::getNodeNameView() const noexcept {
         case DOCUMENT_FRAGMENT_NODE:
             return DOMStringView(u"#document-fragment", 18);
         default:
-            return viewOf(storageOf(m_impl)->name(m_impl->m_word).qname);
+            return viewOf(storageOf(m_impl)->name(m_impl->nameIndex()).qname);
     }
 }
 
@@ -215,19 +215,19 @@ DOMStringView DOM_Node::getNodeValueView() const noexcept {
 
 DOMStringView DOM_Node::getNamespaceURIView() const noexcept {
     return m_impl && hasNamespaceParts(m_impl)
-               ? viewOf(storageOf(m_impl)->name(m_impl->m_word).namespaceURI)
+               ? viewOf(storageOf(m_impl)->name(m_impl->nameIndex()).namespaceURI)
                : DOMStringView();
 }
 
 DOMStringView DOM_Node::getPrefixView() const noexcept {
     return m_impl && hasNamespaceParts(m_impl)
-               ? viewOf(storageOf(m_impl)->name(m_impl->m_word).prefix())
+               ? viewOf(storageOf(m_impl)->name(m_impl->nameIndex()).prefix())
                : DOMStringView();
 }
 
 DOMStringView DOM_Node::getLocalNameView() const noexcept {
     return m_impl && hasNamespaceParts(m_impl)
-               ? viewOf(storageOf(m_impl)->name(m_impl->m_word).localName())
+               ? viewOf(storageOf(m_impl)->name(m_impl->nameIndex()).localName())
                : DOMStringView();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// AttrImpl: an attribute (40 bytes): name index in m_word, owner element in
+// AttrImpl: an attribute (40 bytes): nameIndex(), owner element in
 // m_parent, siblings in its element's attribute list, value as children.
 
 #include "platform/brenic/internal/ParentNodeImpl.hpp"

@@ -3,7 +3,7 @@
 #include "platform/brenic/internal/DocumentImpl.hpp"
 
 StringBuffer* CharacterDataImpl::buffer() const noexcept {
-    return storageOf(this)->textBuffer(m_word);
+    return storageOf(this)->textBuffer(bufferSlot());
 }
 
 StrRef CharacterDataImpl::data() const noexcept {
@@ -11,5 +11,5 @@ StrRef CharacterDataImpl::data() const noexcept {
         StringBuffer* b = buffer();
         return StrRef{b->units(), b->length()};
     }
-    return StrRef{inlineUnits(), m_word};
+    return StrRef{inlineUnits(), inlineLength()};
 }

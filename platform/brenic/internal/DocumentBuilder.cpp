@@ -188,7 +188,7 @@ void DocumentBuilder::entityDecl(Utf8 name, Utf8 publicId, Utf8 systemId, Utf8 n
     }
     std::uint32_t n = plainName(name);
     for (NodeImpl* e = dt->m_firstEntity; e; e = e->m_next) {
-        if (e->m_word == n) {
+        if (e->nameIndex() == n) {
             return;
         }
     }
@@ -206,7 +206,7 @@ void DocumentBuilder::notationDecl(Utf8 name, Utf8 publicId, Utf8 systemId) {
     }
     std::uint32_t n = plainName(name);
     for (NodeImpl* e = dt->m_firstNotation; e; e = e->m_next) {
-        if (e->m_word == n) {
+        if (e->nameIndex() == n) {
             return;
         }
     }
@@ -234,7 +234,7 @@ bool DocumentBuilder::beginEntity(Utf8 name) {
     if (dt && !m_skipDepth) {
         std::uint32_t n = plainName(name);
         for (NodeImpl* e = dt->m_firstEntity; e; e = e->m_next) {
-            if (e->m_word == n) {
+            if (e->nameIndex() == n) {
                 entity = static_cast<EntityImpl*>(e);
                 break;
             }
@@ -384,7 +384,7 @@ void DocumentBuilder::addCharacterData(short type, Utf8 data) {
         } else {
             m_document->extendLast(node, CharacterDataImpl::sizeFor(bound),
                                    CharacterDataImpl::sizeFor(units));
-            node->m_word = units;
+            node->setInlineLength(units);
         }
     }
     append(node);
@@ -424,7 +424,7 @@ void DocumentBuilder::text(Utf8 data) {
                 m_document->extendLast(node, newBytes, fitted);
                 newBytes = fitted;
             }
-            node->m_word = static_cast<std::uint32_t>(now);
+            node->setInlineLength(static_cast<std::uint32_t>(now));
             m_pendingBytes = newBytes;
             return;
         }

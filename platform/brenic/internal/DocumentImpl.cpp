@@ -310,13 +310,13 @@ std::uint32_t DocumentImpl::internName(std::u16string_view qname, std::u16string
 
 ElementImpl* DocumentImpl::newElement(std::uint32_t name) {
     auto* e = carve<ElementImpl>(*this, 1);
-    e->m_word = name;
+    e->setNameIndex(name);
     return e;
 }
 
 AttrImpl* DocumentImpl::newAttr(std::uint32_t name, bool specified) {
     auto* a = carve<AttrImpl>(*this, 2);
-    a->m_word = name;
+    a->setNameIndex(name);
     a->set(SPECIFIED, specified);
     return a;
 }
@@ -326,7 +326,7 @@ CharacterDataImpl* DocumentImpl::newCharacterData(short type, std::uint32_t coun
     std::size_t bytes = CharacterDataImpl::sizeFor(inlineData ? count : 0);
     auto* node = new (allocate(bytes)) CharacterDataImpl();
     node->m_type = static_cast<std::uint8_t>(type);
-    node->m_word = count;
+    node->setInlineLength(count);
     if (!inlineData) {
         StringBuffer* buffer = StringBuffer::create(nullptr, 0, count);
         buffer->setLength(count);
@@ -360,7 +360,7 @@ void DocumentImpl::setData(NodeImpl* node, StringBuffer* buffer) {
         }
         pi->m_buffer = buffer;
     } else if (node->has(OWN_BUFFER)) {
-        StringBuffer*& slot = m_textBuffers[node->m_word];
+        StringBuffer*& slot = m_textBuffers[static_cast<CharacterDataImpl*>(node)->bufferSlot()];
         buffer->addRef();
         m_bytesReserved -= bufferBytes(slot);
         slot->release();
@@ -370,7 +370,8 @@ void DocumentImpl::setData(NodeImpl* node, StringBuffer* buffer) {
         m_textBuffers.push_back(buffer);
         buffer->addRef();
         m_bytesReserved += bufferBytes(buffer) + sizeof(StringBuffer*);
-        node->m_word = static_cast<std::uint32_t>(m_textBuffers.size() - 1);
+        static_cast<CharacterDataImpl*>(node)->setBufferSlot(
+            static_cast<std::uint32_t>(m_textBuffers.size() - 1));
     }
     node->set(OWN_BUFFER, true);
 }
@@ -378,34 +379,36 @@ void DocumentImpl::setData(NodeImpl* node, StringBuffer* buffer) {
 ProcessingInstructionImpl* DocumentImpl::newProcessingInstruction(std::uint32_t target,
                                                                   StrRef data) {
     auto* pi = carve<ProcessingInstructionImpl>(*this, 7);
-    pi->m_word = target;
+    pi->setNameIndex(target);
     pi->m_data = data;
     return pi;
 }
 
 ParentNodeImpl* DocumentImpl::newParent(short type, std::uint32_t name) {
     auto* p = carve<ParentNodeImpl>(*this, type);
-    p->m_word = name;
+    if (p->named()) {
+        p->setNameIndex(name);  // an entity reference; a fragment has no name
+    }
     return p;
 }
 
 EntityImpl* DocumentImpl::newEntity(std::uint32_t name) {
     auto* e = carve<EntityImpl>(*this, 6);
-    e->m_word = name;
+    e->setNameIndex(name);
     e->set(READ_ONLY, true);
     return e;
 }
 
 NotationImpl* DocumentImpl::newNotation(std::uint32_t name) {
     auto* n = carve<NotationImpl>(*this, 12);
-    n->m_word = name;
+    n->setNameIndex(name);
     n->set(READ_ONLY, true);
     return n;
 }
 
 DocumentTypeImpl* DocumentImpl::newDocumentType(std::uint32_t name) {
     auto* d = carve<DocumentTypeImpl>(*this, 10);
-    d->m_word = name;
+    d->setNameIndex(name);
     d->set(READ_ONLY, true);
     return d;
 }

@@ -116,7 +116,7 @@ public:
     CharacterDataImpl* newCharacterData(short type, std::uint32_t count);
     CharacterDataImpl* newCharacterData(short type, const DOMChar* units, std::uint32_t count);
     ProcessingInstructionImpl* newProcessingInstruction(std::uint32_t target, StrRef data);
-    // A document fragment or an entity reference.
+    // A document fragment (`name` is ignored: it has none) or an entity reference.
     ParentNodeImpl* newParent(short type, std::uint32_t name);
     EntityImpl* newEntity(std::uint32_t name);
     NotationImpl* newNotation(std::uint32_t name);

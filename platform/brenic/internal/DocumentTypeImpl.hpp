@@ -1,6 +1,6 @@
 #pragma once
 
-// DocumentTypeImpl: name index in m_word, identifiers, internal subset and
+// DocumentTypeImpl: nameIndex(), identifiers, internal subset and
 // the heads of its entity and notation lists (linked like children).
 
 #include "platform/brenic/internal/EntityImpl.hpp"

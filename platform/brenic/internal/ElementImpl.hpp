@@ -1,6 +1,6 @@
 #pragma once
 
-// ElementImpl: an element (48 bytes): name index in m_word, children, the
+// ElementImpl: an element (48 bytes): nameIndex(), children, the
 // head of its attribute list (linked like children: the first attribute's
 // m_prev is the last attribute) and, in m_spare, the number of attributes,
 // so that an attribute map's length costs no walk of the list.

@@ -22,7 +22,7 @@ bool ElementListImpl::matches(const NodeImpl* node, const DocumentImpl* doc) con
     if (node->m_type != 1) {
         return false;
     }
-    const DocumentImpl::Name& name = doc->name(node->m_word);
+    const DocumentImpl::Name& name = doc->name(node->nameIndex());
     if (!m_namespaced) {
         return m_anyName || name.qname.view() == m_name;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-// EntityImpl: a declared entity (name index in m_word, its document type in
+// EntityImpl: a declared entity (nameIndex(), its document type in
 // m_parent, siblings in the entity list, replacement content as children).
 
 #include "platform/brenic/internal/ParentNodeImpl.hpp"

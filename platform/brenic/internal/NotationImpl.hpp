@@ -1,6 +1,6 @@
 #pragma once
 
-// NotationImpl: a declared notation (name index in m_word, its document
+// NotationImpl: a declared notation (nameIndex(), its document
 // type in m_parent, siblings in the notation list).
 
 #include "platform/brenic/internal/NodeImpl.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-// ProcessingInstructionImpl: target name index in m_word, data in document
+// ProcessingInstructionImpl: the target in nameIndex(), data in document
 // storage, or in a StringBuffer (OWN_BUFFER) after setData.
 
 #include "platform/brenic/internal/NodeImpl.hpp"

@@ -316,7 +316,7 @@ void TreeOps::setPrefix(NodeImpl* n, const DOMString& prefix) {
         return;
     }
     DocumentImpl* doc = storageOf(n);
-    const DocumentImpl::Name& name = doc->name(n->m_word);
+    const DocumentImpl::Name& name = doc->name(n->nameIndex());
     std::u16string_view p = viewOf(prefix);
     if (!name.namespaced) {
         // A Level 1 node has no namespace URI, so no prefix can be given.
@@ -344,7 +344,7 @@ void TreeOps::setPrefix(NodeImpl* n, const DOMString& prefix) {
         qname += u':';
     }
     qname.append(local);
-    n->m_word = doc->internName(qname, ns, true);
+    n->setNameIndex(doc->internName(qname, ns, true));
     doc->changed();
 }
 
@@ -401,7 +401,7 @@ void TreeOps::normalize(NodeImpl* root) {
 AttrImpl* TreeOps::findAttr(const ElementImpl* e, std::u16string_view name) noexcept {
     const DocumentImpl* doc = storageOf(e);
     for (NodeImpl* a = e->m_firstAttr; a; a = a->m_next) {
-        if (doc->name(a->m_word).qname.view() == name) {
+        if (doc->name(a->nameIndex()).qname.view() == name) {
             return static_cast<AttrImpl*>(a);
         }
     }
@@ -412,7 +412,7 @@ AttrImpl* TreeOps::findAttrNS(const ElementImpl* e, std::u16string_view ns,
                               std::u16string_view local) noexcept {
     const DocumentImpl* doc = storageOf(e);
     for (NodeImpl* a = e->m_firstAttr; a; a = a->m_next) {
-        const DocumentImpl::Name& name = doc->name(a->m_word);
+        const DocumentImpl::Name& name = doc->name(a->nameIndex());
         if (name.namespaced && name.namespaceURI.view() == ns && name.localName().view() == local) {
             return static_cast<AttrImpl*>(a);
         }
@@ -431,7 +431,7 @@ AttrImpl* TreeOps::setAttrNode(ElementImpl* e, AttrImpl* attr, bool byNS) {
     if (attr->m_parent == e) {
         return attr;
     }
-    const DocumentImpl::Name& name = storageOf(e)->name(attr->m_word);
+    const DocumentImpl::Name& name = storageOf(e)->name(attr->nameIndex());
     AttrImpl* old = byNS ? findAttrNS(e, name.namespaceURI.view(), name.localName().view())
                          : findAttr(e, name.qname.view());
     if (old) {
@@ -455,9 +455,9 @@ void TreeOps::detachAttr(ElementImpl* e, AttrImpl* attr) {
     // An attribute with a default in the document type comes back at once,
     // with the default value, unspecified.
     const DocumentImpl::AttributeDefault* d = doc->attributeDefault(
-        doc->name(e->m_word).qname.view(), doc->name(attr->m_word).qname.view());
+        doc->name(e->nameIndex()).qname.view(), doc->name(attr->nameIndex()).qname.view());
     if (d) {
-        AttrImpl* restored = doc->newAttr(attr->m_word, false);
+        AttrImpl* restored = doc->newAttr(attr->nameIndex(), false);
         restored->set(NodeImpl::IS_ID, d->isId);
         if (d->value.length != 0) {
             appendRaw(restored, doc->newCharacterData(3, d->value.units, d->value.length));
@@ -469,7 +469,7 @@ void TreeOps::detachAttr(ElementImpl* e, AttrImpl* attr) {
 
 void TreeOps::addDefaultAttributes(ElementImpl* e) {
     DocumentImpl* doc = storageOf(e);
-    const DocumentImpl::Name& en = doc->name(e->m_word);
+    const DocumentImpl::Name& en = doc->name(e->nameIndex());
     const auto* defaults = doc->attributeDefaults(en.qname.view());
     if (defaults == nullptr) {
         return;
@@ -536,7 +536,7 @@ struct Copier {
             to->setData(c, s->buffer());
             return c;
         }
-        return to->newCharacterData(s->m_type, s->inlineUnits(), s->m_word);
+        return to->newCharacterData(s->m_type, s->inlineUnits(), s->inlineLength());
     }
 
     // A copy of `s` without children; elements get their attributes.
@@ -544,7 +544,7 @@ struct Copier {
         NodeImpl* c = nullptr;
         switch (s->m_type) {
             case DOM_Node::ELEMENT_NODE: {
-                ElementImpl* e = to->newElement(name(s->m_word));
+                ElementImpl* e = to->newElement(name(s->nameIndex()));
                 for (NodeImpl* a = static_cast<const ElementImpl*>(s)->m_firstAttr; a;
                      a = a->m_next) {
                     if (mode == TreeOps::CopyMode::Import && !a->has(NodeImpl::SPECIFIED)) {
@@ -561,7 +561,7 @@ struct Copier {
                 break;
             }
             case DOM_Node::ATTRIBUTE_NODE:
-                c = to->newAttr(name(s->m_word), true);
+                c = to->newAttr(name(s->nameIndex()), true);
                 c->set(NodeImpl::IS_ID, s->has(NodeImpl::IS_ID));
                 break;
             case DOM_Node::TEXT_NODE:
@@ -570,12 +570,15 @@ struct Copier {
                 c = characterData(static_cast<const CharacterDataImpl*>(s));
                 break;
             case DOM_Node::ENTITY_REFERENCE_NODE:
+                c = to->newParent(s->m_type, name(s->nameIndex()));
+                break;
             case DOM_Node::DOCUMENT_FRAGMENT_NODE:
-                c = to->newParent(s->m_type, name(s->m_word));
+                // No name to carry over: the source may have interned none.
+                c = to->newParent(s->m_type, 0);
                 break;
             case DOM_Node::ENTITY_NODE: {
                 auto* se = static_cast<const EntityImpl*>(s);
-                EntityImpl* e = to->newEntity(name(s->m_word));
+                EntityImpl* e = to->newEntity(name(s->nameIndex()));
                 e->m_publicId = str(se->m_publicId);
                 e->m_systemId = str(se->m_systemId);
                 e->m_notationName = str(se->m_notationName);
@@ -585,7 +588,7 @@ struct Copier {
             case DOM_Node::PROCESSING_INSTRUCTION_NODE: {
                 auto* sp = static_cast<const ProcessingInstructionImpl*>(s);
                 ProcessingInstructionImpl* p =
-                    to->newProcessingInstruction(name(s->m_word), str(sp->m_data));
+                    to->newProcessingInstruction(name(s->nameIndex()), str(sp->m_data));
                 if (sp->has(NodeImpl::OWN_BUFFER)) {
                     to->setData(p, sp->m_buffer);
                 }
@@ -594,7 +597,7 @@ struct Copier {
             }
             case DOM_Node::DOCUMENT_TYPE_NODE: {
                 auto* sd = static_cast<const DocumentTypeImpl*>(s);
-                DocumentTypeImpl* d = to->newDocumentType(name(s->m_word));
+                DocumentTypeImpl* d = to->newDocumentType(name(s->nameIndex()));
                 d->m_publicId = str(sd->m_publicId);
                 d->m_systemId = str(sd->m_systemId);
                 d->m_internalSubset = str(sd->m_internalSubset);
@@ -610,7 +613,7 @@ struct Copier {
             }
             case DOM_Node::NOTATION_NODE: {
                 auto* sn = static_cast<const NotationImpl*>(s);
-                NotationImpl* n = to->newNotation(name(s->m_word));
+                NotationImpl* n = to->newNotation(name(s->nameIndex()));
                 n->m_publicId = str(sn->m_publicId);
                 n->m_systemId = str(sn->m_systemId);
                 c = n;
@@ -700,9 +703,9 @@ void TreeOps::fillEntityReference(ParentNodeImpl* ref) {
     if (dt == nullptr) {
         return;
     }
-    std::u16string_view wanted = doc->name(ref->m_word).qname.view();
+    std::u16string_view wanted = doc->name(ref->nameIndex()).qname.view();
     for (NodeImpl* e = dt->m_firstEntity; e; e = e->m_next) {
-        if (doc->name(e->m_word).qname.view() != wanted) {
+        if (doc->name(e->nameIndex()).qname.view() != wanted) {
             continue;
         }
         Copier copier{doc, doc, CopyMode::Clone};

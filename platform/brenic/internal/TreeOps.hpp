@@ -65,7 +65,7 @@ struct TreeOps {
             case 11:
                 return literal(u"#document-fragment", 18);
             default:
-                return share(storageOf(n)->name(n->m_word).qname, n);
+                return share(storageOf(n)->name(n->nameIndex()).qname, n);
         }
     }
     static DOMString nodeValue(const NodeImpl* n) {
@@ -95,7 +95,7 @@ struct TreeOps {
             StringBuffer* b = cd->buffer();
             return DOMStringAccess::make(b->units(), b->length(), b);
         }
-        return DOMStringAccess::make(cd->inlineUnits(), cd->m_word, storageOf(n));
+        return DOMStringAccess::make(cd->inlineUnits(), cd->inlineLength(), storageOf(n));
     }
     // An attribute's value: its one text child shared, else its children's
     // text flattened into a new string.

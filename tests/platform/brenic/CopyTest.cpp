@@ -4,6 +4,7 @@
 #include "platform/brenic/DOM_Attr.hpp"
 #include "platform/brenic/DOM_DOMException.hpp"
 #include "platform/brenic/DOM_Document.hpp"
+#include "platform/brenic/DOM_DocumentFragment.hpp"
 #include "platform/brenic/DOM_Entity.hpp"
 #include "platform/brenic/DOM_NamedNodeMap.hpp"
 #include "platform/brenic/internal/DocumentBuilder.hpp"
@@ -217,6 +218,26 @@ TEST(ImportNode, DefaultsWithNamesNewToTheTarget) {
     DOM_Element copy(target.importNode(DOM_Document::createDocument().createElement(u"s"), false));
     EXPECT_EQ(dump(copy), expected);
     EXPECT_FALSE(DOM_Attr(copy.getAttributeNode(u"d39")).getSpecified());
+}
+
+// A fragment has no name. A fragment of a document that has interned no
+// name yet must still import, and a deep copy brings its children.
+TEST(ImportNode, FragmentsCarryNoName) {
+    DOM_Document target = source();
+    DOM_Document empty = DOM_Document::createDocument();
+    DOM_Node bare = target.importNode(empty.createDocumentFragment(), true);
+    EXPECT_EQ(bare.getNodeType(), DOM_Node::DOCUMENT_FRAGMENT_NODE);
+    EXPECT_EQ(str(bare.getNodeName()), "#document-fragment");
+    EXPECT_FALSE(bare.hasChildNodes());
+
+    DOM_Document other = DOM_Document::createDocument();
+    DOM_DocumentFragment fragment = other.createDocumentFragment();
+    fragment.appendChild(other.createElement(u"x"));
+    fragment.appendChild(other.createTextNode(u"y"));
+    DOM_Node copy = target.importNode(fragment, true);
+    EXPECT_EQ(copy.getOwnerDocument(), target);
+    EXPECT_EQ(dump(copy), "<x></x>y");
+    EXPECT_EQ(dump(target.importNode(fragment, false)), "");
 }
 
 TEST(ImportNode, RefusesDocumentsAndDocumentTypes) {
