@@ -19,10 +19,6 @@ using namespace parse_test;
 
 namespace {
 
-std::string encodingFixture(const std::string& name) {
-    return std::string(BRENIC_TEST_DATA_DIR) + "/encoding/" + name;
-}
-
 struct MarkCase {
     const char* file;
     const char* fatalIn;  // file of the fatal error; null: the document parses
@@ -39,7 +35,7 @@ class ByteOrderMark : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(ByteOrderMark, NamingAnotherEncodingIsFatal) {
     const MarkCase& c = GetParam();
-    const std::string path = encodingFixture(c.file);
+    const std::string path = fixture("encoding", c.file);
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty());
@@ -65,7 +61,7 @@ TEST_P(ByteOrderMark, NamingAnotherEncodingIsFatal) {
         const Problem& fatal = errors.problems.back();
         EXPECT_NE(fatal.message.find("contradicts the UTF-8 byte order mark"), std::string::npos)
             << fatal.message;
-        EXPECT_EQ(fatal.systemId, encodingFixture(c.fatalIn));
+        EXPECT_EQ(fatal.systemId, fixture("encoding", c.fatalIn));
         EXPECT_EQ(fatal.line, c.line);
         EXPECT_EQ(fatal.column, c.column);
     }

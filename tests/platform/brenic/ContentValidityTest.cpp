@@ -20,10 +20,6 @@ using namespace parse_test;
 
 namespace {
 
-std::string validityFixture(const std::string& name) {
-    return std::string(BRENIC_TEST_DATA_DIR) + "/validity/" + name;
-}
-
 struct ContentCase {
     const char* file;
     const char* fragment;  // part of the error message; null: valid
@@ -39,7 +35,7 @@ class ContentValidity : public ::testing::TestWithParam<ContentCase> {};
 
 TEST_P(ContentValidity, ReportsOneValidityErrorWhenValidating) {
     const ContentCase& c = GetParam();
-    const std::string path = validityFixture(c.file);
+    const std::string path = fixture("validity", c.file);
     const std::u16string path16 = utf16(path);
     // Each parser, validating with and without namespaces, then not
     // validating.
@@ -122,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ContentValidity, ::testing::ValuesIn(kContent
 // White space from a character reference is character data, not ignorable
 // white space: a parser that drops ignorable white space keeps it.
 TEST(ContentValidityText, ReferencedWhiteSpaceIsKeptAsText) {
-    const std::u16string path16 = utf16(validityFixture("element-content-space-reference.xml"));
+    const std::u16string path16 = utf16(fixture("validity", "element-content-space-reference.xml"));
     RecordingErrorHandler errors;
     LocalFileInputSource source(path16.c_str());
     DOMParser parser;

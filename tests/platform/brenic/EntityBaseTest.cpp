@@ -29,8 +29,7 @@ std::ostream& operator<<(std::ostream& os, const BaseCase& c) {
 class EntityBase : public ::testing::TestWithParam<BaseCase> {};
 
 TEST_P(EntityBase, RelativeSystemIdsResolveAgainstTheDeclaringEntity) {
-    const std::u16string path =
-        utf16(std::string(BRENIC_TEST_DATA_DIR) + "/base/" + GetParam().file);
+    const std::u16string path = utf16(fixture("base", GetParam().file));
     for (const bool validate : {false, true}) {
         SCOPED_TRACE(validate ? "validating" : "not validating");
         RecordingErrorHandler errors;

@@ -18,10 +18,6 @@ using namespace parse_test;
 
 namespace {
 
-std::string nestingFixture(const std::string& name) {
-    return std::string(BRENIC_TEST_DATA_DIR) + "/nesting/" + name;
-}
-
 struct NestingCase {
     const char* file;
     const char* fragment;  // part of the message
@@ -40,7 +36,7 @@ class EntityNesting : public ::testing::TestWithParam<NestingCase> {};
 
 TEST_P(EntityNesting, IsAValidityErrorUnlessTheDeclarationStartsInTheEntity) {
     const NestingCase& c = GetParam();
-    const std::u16string path16 = utf16(nestingFixture(c.file));
+    const std::u16string path16 = utf16(fixture("nesting", c.file));
     for (const int run : {0, 1, 2, 3}) {
         const bool validate = run < 2;
         const bool namespaces = run % 2 == 1;
@@ -58,7 +54,7 @@ TEST_P(EntityNesting, IsAValidityErrorUnlessTheDeclarationStartsInTheEntity) {
             const Problem& p = errors.problems.front();
             EXPECT_EQ(p.kind, c.fatal ? "fatal" : "error");
             EXPECT_NE(p.message.find(c.fragment), std::string::npos) << p.message;
-            EXPECT_EQ(p.systemId, nestingFixture(c.reportedIn));
+            EXPECT_EQ(p.systemId, fixture("nesting", c.reportedIn));
             EXPECT_EQ(p.line, c.line);
             EXPECT_EQ(p.column, c.column);
         } else {

@@ -19,10 +19,6 @@ using namespace parse_test;
 
 namespace {
 
-std::string namespaceFixture(const std::string& name) {
-    return std::string(BRENIC_TEST_DATA_DIR) + "/namespaces/" + name;
-}
-
 struct BrokenRule {
     const char* file;
     long line;
@@ -72,7 +68,7 @@ class NamespaceRules : public ::testing::TestWithParam<BrokenRule> {};
 
 TEST_P(NamespaceRules, BreakingOneIsFatalWhereItHappens) {
     const BrokenRule& c = GetParam();
-    const std::string path = namespaceFixture(c.file);
+    const std::string path = fixture("namespaces", c.file);
     const std::u16string path16 = utf16(path);
     for (const bool sax : {false, true}) {
         SCOPED_TRACE(sax ? "SAX parser" : "DOM parser");
@@ -102,7 +98,7 @@ TEST_P(NamespaceRules, BreakingOneIsFatalWhereItHappens) {
 }
 
 TEST_P(NamespaceRules, WithoutNamespaceProcessingTheDocumentParses) {
-    const std::u16string path16 = utf16(namespaceFixture(GetParam().file));
+    const std::u16string path16 = utf16(fixture("namespaces", GetParam().file));
     RecordingErrorHandler errors;
     LocalFileInputSource source(path16.c_str());
     DOMParser parser;
@@ -121,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, NamespaceRules, ::testing::ValuesIn(kBrokenRu
 // The reserved prefixes bound to their own names, one local name under two
 // namespaces, and a default namespace undeclared: all allowed.
 TEST(NamespaceRulesKept, ReservedNamesUsedRightlyParseUnderBothSettings) {
-    const std::u16string path16 = utf16(namespaceFixture("reserved-names-used-rightly.xml"));
+    const std::u16string path16 = utf16(fixture("namespaces", "reserved-names-used-rightly.xml"));
     for (const bool namespaces : {true, false}) {
         SCOPED_TRACE(namespaces ? "namespaces" : "plain names");
         RecordingErrorHandler errors;

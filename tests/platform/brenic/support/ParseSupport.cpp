@@ -145,7 +145,11 @@ std::string dump(const DOM_Node& root) {
 }
 
 std::string fixture(const std::string& name) {
-    return std::string(BRENIC_TEST_DATA_DIR) + "/parse/" + name;
+    return fixture("parse", name);
+}
+
+std::string fixture(const std::string& folder, const std::string& name) {
+    return std::string(BRENIC_TEST_DATA_DIR) + "/" + folder + "/" + name;
 }
 
 MemBufInputSource memory(const std::string& xml, const char16_t* systemId) {

@@ -31,6 +31,8 @@ std::string dump(const DOM_Node& node);
 
 // The absolute path of a fixture under tests/data/parse/.
 std::string fixture(const std::string& name);
+// The absolute path of a fixture under tests/data/<folder>/.
+std::string fixture(const std::string& folder, const std::string& name);
 
 // A memory source over a copy of `xml`, named `systemId`.
 MemBufInputSource memory(const std::string& xml, const char16_t* systemId = u"mem.xml");
