@@ -70,6 +70,7 @@
 #include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/DOM_NamedNodeMap.hpp"
+#include "platform/brenic/DOM_NodeCursor.hpp"
 #include "platform/brenic/DocumentMemoryReserve.hpp"
 #include "platform/brenic/MemBufInputSource.hpp"
 
@@ -163,6 +164,57 @@ WalkSum walkOurs(const DOM_Document& document) {
     return walk;
 }
 
+void visit(WalkSum& walk, DOMStringView name, DOMStringView value) {
+    ++walk.nodes;
+    if (name.length() > 0) {
+        walk.sum += name.rawBuffer()[0];
+    }
+    if (value.length() > 0) {
+        walk.sum += value.rawBuffer()[0];
+    }
+}
+
+// The same walk with one cursor and the borrowed getters: no handle or
+// string is made per node, so the document's reference count is never
+// touched. An attribute whose value is made of several children has no
+// borrowed value; its value is read as a string.
+WalkSum walkOursCursor(const DOM_Document& document) {
+    WalkSum walk;
+    visit(walk, document.getNodeNameView(), document.getNodeValueView());
+    DOM_NodeCursor cursor(document);
+    DOM_NodeCursor attribute;
+    if (!cursor.moveToFirstChild()) {
+        return walk;
+    }
+    for (;;) {
+        const DOM_Node& node = cursor.getNode();
+        visit(walk, node.getNodeNameView(), node.getNodeValueView());
+        if (node.getNodeType() == DOM_Node::ELEMENT_NODE) {
+            attribute.moveTo(node);
+            for (bool more = attribute.moveToFirstAttribute(); more;
+                 more = attribute.moveToNextAttribute()) {
+                const DOM_Node& a = attribute.getNode();
+                const DOMStringView value = a.getNodeValueView();
+                if (value.isNull()) {
+                    visit(walk, a.getNodeName(), a.getNodeValue());
+                } else {
+                    visit(walk, a.getNodeNameView(), value);
+                }
+            }
+            if (cursor.moveToFirstChild()) {
+                continue;
+            }
+        }
+        // Up until a node has a next sibling; the document ends the walk.
+        while (!cursor.moveToNextSibling()) {
+            cursor.moveToParentNode();
+            if (cursor.getNode() == document) {
+                return walk;
+            }
+        }
+    }
+}
+
 WalkSum walkLibxml2(xmlDocPtr document) {
     WalkSum walk;
     const xmlNode* const root = reinterpret_cast<const xmlNode*>(document);
@@ -200,19 +252,24 @@ double since(Clock::time_point start) {
 }
 
 // What one side's child reports for one shape.
-enum Figure { kMemory, kParse, kWalk, kNodes, kFigureCount };
+enum Figure { kMemory, kParse, kWalk, kWalkCursor, kNodes, kCursorNodes, kFigureCount };
 
 // One side: how it parses, walks and frees a document.
 template <typename Tree>
 struct Side {
     Tree (*parse)(const Document&);
     WalkSum (*walk)(const Tree&);
+    // The cheapest walk the side offers (libxml2: the same one).
+    WalkSum (*walkCursor)(const Tree&);
     void (*free)(Tree&);
     bool (*isNull)(const Tree&);
 };
 
 WalkSum walkOursTree(const DOM_Document& d) {
     return walkOurs(d);
+}
+WalkSum walkOursCursorTree(const DOM_Document& d) {
+    return walkOursCursor(d);
 }
 void freeOurs(DOM_Document& d) {
     d = DOM_Document();
@@ -283,6 +340,18 @@ std::vector<double> measure(const Document& doc, const Side<Tree>& side, const c
         return since(start);
     });
     figures[kNodes] = static_cast<double>(total.nodes);
+    figures[kWalkCursor] = forkedside::quickest(kRepetitions, [&] {
+        const Clock::time_point start = Clock::now();
+        total = WalkSum();
+        for (const Tree& tree : trees) {
+            const WalkSum walk = side.walkCursor(tree);
+            total.nodes += walk.nodes;
+            total.sum += walk.sum;
+        }
+        benchmark::DoNotOptimize(total);
+        return since(start);
+    });
+    figures[kCursorNodes] = static_cast<double>(total.nodes);
     freeAll();
     return figures;
 }
@@ -330,8 +399,10 @@ int main(int argc, char** argv) {
         documents = std::move(chosen);
     }
 
-    const Side<DOM_Document> ours{parseOurs, walkOursTree, freeOurs, isNullOurs};
-    const Side<xmlDocPtr> theirs{parseLibxml2, walkLibxml2Tree, freeLibxml2, isNullLibxml2};
+    const Side<DOM_Document> ours{parseOurs, walkOursTree, walkOursCursorTree, freeOurs,
+                                  isNullOurs};
+    const Side<xmlDocPtr> theirs{parseLibxml2, walkLibxml2Tree, walkLibxml2Tree, freeLibxml2,
+                                 isNullLibxml2};
 
     // Per shape and figure, one ratio per run.
     std::map<std::string, std::vector<double>> ratios[kFigureCount];
@@ -355,11 +426,20 @@ int main(int argc, char** argv) {
             }
             std::printf(
                 "run %d %-8s %zu bytes x%d: parse ms ours %.2f libxml2 %.2f | walk ms ours %.2f "
-                "libxml2 %.2f | memory KB ours %.1f libxml2 %.1f | nodes ours %.0f libxml2 %.0f\n",
+                "libxml2 %.2f | cursor walk ms ours %.2f libxml2 %.2f | memory KB ours %.1f "
+                "libxml2 %.1f | nodes ours %.0f libxml2 %.0f\n",
                 run + 1, doc.name.c_str(), doc.bytes.size(), doc.copies, a[kParse] * 1e3,
-                b[kParse] * 1e3, a[kWalk] * 1e3, b[kWalk] * 1e3, a[kMemory] / 1024.0,
-                b[kMemory] / 1024.0, a[kNodes], b[kNodes]);
-            for (int f : {kMemory, kParse, kWalk}) {
+                b[kParse] * 1e3, a[kWalk] * 1e3, b[kWalk] * 1e3, a[kWalkCursor] * 1e3,
+                b[kWalkCursor] * 1e3, a[kMemory] / 1024.0, b[kMemory] / 1024.0, a[kNodes],
+                b[kNodes]);
+            // A walk that missed nodes would make its ratio a lie.
+            if (a[kNodes] != b[kNodes] || a[kCursorNodes] != b[kNodes]) {
+                std::fprintf(stderr,
+                             "bench_parse: the walks of %s visit %.0f, %.0f and %.0f nodes\n",
+                             doc.name.c_str(), a[kNodes], a[kCursorNodes], b[kNodes]);
+                return 1;
+            }
+            for (int f : {kMemory, kParse, kWalk, kWalkCursor}) {
                 ratios[f][doc.name].push_back(a[f] / b[f]);
             }
         }
@@ -371,6 +451,8 @@ int main(int argc, char** argv) {
         std::printf("ratio time %s %.3f\n", n.c_str(), forkedside::median(ratios[kParse][n]));
         std::printf("ratio memory %s %.3f\n", n.c_str(), forkedside::median(ratios[kMemory][n]));
         std::printf("ratio walk %s %.3f\n", n.c_str(), forkedside::median(ratios[kWalk][n]));
+        std::printf("ratio walk-cursor %s %.3f\n", n.c_str(),
+                    forkedside::median(ratios[kWalkCursor][n]));
     }
     xmlCleanupParser();
     return 0;

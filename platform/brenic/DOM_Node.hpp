@@ -25,15 +25,16 @@
 //
 // Costs. Navigation (parent, children, siblings, owner document, owner
 // element, attributes and item()) and the name and value getters allocate
-// nothing: they follow a pointer and take a reference. On a 64-bit build a
-// node costs (in its document's blocks): element 48 bytes, attribute 40
-// bytes plus its value's text node, text, CDATA section and comment 32 bytes
-// plus their data (2 bytes per code unit, at least 8 bytes). An attribute
-// value made of one text node is shared like any data; one made of several
-// children (entity references) is flattened into a new string. Names are
-// interned once per document (each element and attribute keeps a 32-bit
-// index into the document's name table). No operation recurses on the depth
-// of the tree.
+// nothing: they follow a pointer and take a reference (an atomic operation
+// on the document's count; a DOM_NodeCursor moves without one, and the
+// borrowed getters below take none). On a 64-bit build a node costs (in its
+// document's blocks): element 48 bytes, attribute 40 bytes plus its value's
+// text node, text, CDATA section and comment 32 bytes plus their data (2
+// bytes per code unit, at least 8 bytes). An attribute value made of one
+// text node is shared like any data; one made of several children (entity
+// references) is flattened into a new string. Names are interned once per
+// document (each element and attribute keeps a 32-bit index into the
+// document's name table). No operation recurses on the depth of the tree.
 //
 // Null handles. A default-constructed handle of any class of this library
 // (the node kinds, DOM_NodeList and DOM_NamedNodeMap) is null, and every
@@ -85,8 +86,13 @@ public:
     DOM_Node(const DOM_Node& other) noexcept : m_impl(other.m_impl) { retain(m_impl); }
     DOM_Node(DOM_Node&& other) noexcept : m_impl(other.m_impl) { other.m_impl = nullptr; }
     DOM_Node& operator=(const DOM_Node& other) noexcept {
-        retain(other.m_impl);
-        release(m_impl);
+        // Two handles on nodes of one document hold a reference each on the
+        // same count, so moving this one to the other's node changes no count.
+        if (m_impl == nullptr || other.m_impl == nullptr ||
+            SharedHolder::ofNode(m_impl) != SharedHolder::ofNode(other.m_impl)) {
+            retain(other.m_impl);
+            release(m_impl);
+        }
         m_impl = other.m_impl;
         return *this;
     }
@@ -204,4 +210,5 @@ private:
     }
 
     friend struct HandleAccess;
+    friend class DOM_NodeCursor;
 };

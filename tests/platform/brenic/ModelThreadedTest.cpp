@@ -2,6 +2,7 @@
 // several threads at once while handles and strings of it come and go.
 
 #include "platform/brenic/DOM_Document.hpp"
+#include "platform/brenic/DOM_NodeCursor.hpp"
 #include "platform/brenic/XMLMutex.hpp"
 #include "platform/brenic/XMLMutexLock.hpp"
 #include "platform/brenic/internal/DocumentBuilder.hpp"
@@ -69,6 +70,62 @@ TEST(SharedDocument, ConcurrentReadersAndLastHandleOnAnotherThread) {
     const unsigned long perRound = 200 * 9 + 490 + 1;
     for (unsigned long total : totals) {
         EXPECT_EQ(total, perRound * 20);
+    }
+}
+
+// Cursors moving over one document on several threads at once, while
+// handles of it are made and dropped beside them: the moves touch no count,
+// the handles do, and the last reference goes on whichever thread is last.
+TEST(SharedDocument, CursorsWalkOneDocumentOnSeveralThreads) {
+    DocumentBuilder b;
+    b.startElement("root");
+    for (int i = 0; i < 100; ++i) {
+        b.startElement("item");
+        b.attribute("id", std::to_string(i), true, true);
+        b.startElement("inner");
+        b.text("value");
+        b.endElement();
+        b.endElement();
+    }
+    b.endElement();
+    DOM_Document doc = b.finish();
+    std::vector<unsigned long> nodes(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([start = DOM_NodeCursor(doc), t, &nodes] {
+            for (int round = 0; round < 50; ++round) {
+                DOM_NodeCursor cursor = start;
+                DOM_NodeCursor attribute;
+                if (!cursor.moveToFirstChild()) {
+                    return;
+                }
+                for (bool done = false; !done;) {
+                    nodes[t] += cursor.getNode().getNodeNameView().length() > 0 ? 1 : 0;
+                    attribute.moveTo(cursor.getNode());
+                    for (bool more = attribute.moveToFirstAttribute(); more;
+                         more = attribute.moveToNextAttribute()) {
+                        // A handle beside the cursor, made and dropped.
+                        const DOM_Node copy = attribute.getNode();
+                        nodes[t] += copy.getNodeValue().length() > 0 ? 1 : 0;
+                    }
+                    if (cursor.moveToFirstChild()) {
+                        continue;
+                    }
+                    while (!done && !cursor.moveToNextSibling()) {
+                        cursor.moveToParentNode();
+                        done = cursor.getNode() == start.getNode();
+                    }
+                }
+            }
+        });
+    }
+    doc = DOM_Document();
+    for (auto& t : threads) {
+        t.join();
+    }
+    // root, and per item: item, id, inner, text.
+    for (unsigned long n : nodes) {
+        EXPECT_EQ(n, (1 + 100 * 4) * 50UL);
     }
 }
 
