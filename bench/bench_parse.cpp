@@ -38,6 +38,12 @@
 //   children, so neither walk goes below a reference. The walks sum the
 //   first code unit of each name and value so that every string is read,
 //   and the node counts of both sides are printed.
+// - walk-cursor: the same walk made the cheapest way our library offers, one
+//   DOM_NodeCursor and the borrowed getters (getNodeNameView, ...), which
+//   make no handle and no string per node and so never touch the
+//   document's reference count; against the same libxml2 walk, timed again.
+//   Both of our walks must visit as many nodes as libxml2's, or the program
+//   fails.
 //
 // Method (see bench/ForkedSide.hpp for why): every side of every shape runs
 // in a child process forked from the same parent state, so each has a heap
@@ -46,8 +52,8 @@
 // quickest of kRepetitions. That makes one ratio per run; the program does
 // --runs=N runs (default 5; --shape=NAME runs one shape alone), the two
 // sides in alternating order, and prints the median of each ratio over the
-// runs: "ratio time DOC X", "ratio memory DOC X" and "ratio walk DOC X",
-// ours divided by libxml2's.
+// runs: "ratio time DOC X", "ratio memory DOC X", "ratio walk DOC X" and
+// "ratio walk-cursor DOC X", ours divided by libxml2's.
 
 #include <malloc.h>
 
