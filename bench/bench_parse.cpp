@@ -333,31 +333,24 @@ std::vector<double> measure(const Document& doc, const Side<Tree>& side, const c
     });
 
     parseAll();
-    WalkSum total;
-    figures[kWalk] = forkedside::quickest(kRepetitions, [&] {
-        const Clock::time_point start = Clock::now();
-        total = WalkSum();
-        for (const Tree& tree : trees) {
-            const WalkSum walk = side.walk(tree);
-            total.nodes += walk.nodes;
-            total.sum += walk.sum;
-        }
-        benchmark::DoNotOptimize(total);
-        return since(start);
-    });
-    figures[kNodes] = static_cast<double>(total.nodes);
-    figures[kWalkCursor] = forkedside::quickest(kRepetitions, [&] {
-        const Clock::time_point start = Clock::now();
-        total = WalkSum();
-        for (const Tree& tree : trees) {
-            const WalkSum walk = side.walkCursor(tree);
-            total.nodes += walk.nodes;
-            total.sum += walk.sum;
-        }
-        benchmark::DoNotOptimize(total);
-        return since(start);
-    });
-    figures[kCursorNodes] = static_cast<double>(total.nodes);
+    // The quickest walk of all copies, and the nodes it visited.
+    auto timeWalk = [&](WalkSum (*walkOne)(const Tree&), Figure time, Figure nodes) {
+        WalkSum total;
+        figures[time] = forkedside::quickest(kRepetitions, [&] {
+            const Clock::time_point start = Clock::now();
+            total = WalkSum();
+            for (const Tree& tree : trees) {
+                const WalkSum walk = walkOne(tree);
+                total.nodes += walk.nodes;
+                total.sum += walk.sum;
+            }
+            benchmark::DoNotOptimize(total);
+            return since(start);
+        });
+        figures[nodes] = static_cast<double>(total.nodes);
+    };
+    timeWalk(side.walk, kWalk, kNodes);
+    timeWalk(side.walkCursor, kWalkCursor, kCursorNodes);
     freeAll();
     return figures;
 }

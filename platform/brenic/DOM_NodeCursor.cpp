@@ -8,10 +8,32 @@
 
 namespace {
 
-// Moves `at` to `target`, a relative of the node it is on, when there is
-// one. Every relative lives in the blocks of the same document, so the one
-// reference the cursor holds covers the node it moves to.
-inline bool step(NodeImpl*& at, NodeImpl* target) noexcept {
+using Relative = NodeImpl* (*)(const NodeImpl*) noexcept;
+
+NodeImpl* lastChild(const NodeImpl* n) noexcept {
+    NodeImpl* first = TreeOps::firstChild(n);
+    return first != nullptr ? first->m_prev : nullptr;
+}
+
+NodeImpl* firstAttribute(const NodeImpl* n) noexcept {
+    return n->m_type == DOM_Node::ELEMENT_NODE ? static_cast<const ElementImpl*>(n)->m_firstAttr
+                                               : nullptr;
+}
+
+// A removed attribute has no owner element, and no next attribute.
+NodeImpl* nextAttribute(const NodeImpl* n) noexcept {
+    return n->m_type == DOM_Node::ATTRIBUTE_NODE && n->m_parent != nullptr ? n->m_next : nullptr;
+}
+
+NodeImpl* ownerElement(const NodeImpl* n) noexcept {
+    return n->m_type == DOM_Node::ATTRIBUTE_NODE ? n->m_parent : nullptr;
+}
+
+// Moves `at` to its relative, when it is on a node that has one. Every
+// relative lives in the blocks of the same document, so the one reference
+// the cursor holds covers the node it moves to.
+inline bool moveBy(NodeImpl*& at, Relative relative) noexcept {
+    NodeImpl* const target = at != nullptr ? relative(at) : nullptr;
     if (target == nullptr) {
         return false;
     }
@@ -23,46 +45,33 @@ inline bool step(NodeImpl*& at, NodeImpl* target) noexcept {
 }  // namespace
 
 bool DOM_NodeCursor::moveToParentNode() noexcept {
-    const NodeImpl* n = m_node.m_impl;
-    return n != nullptr && step(m_node.m_impl, TreeOps::parentOf(n));
+    return moveBy(m_node.m_impl, TreeOps::parentOf);
 }
 
 bool DOM_NodeCursor::moveToFirstChild() noexcept {
-    const NodeImpl* n = m_node.m_impl;
-    return n != nullptr && step(m_node.m_impl, TreeOps::firstChild(n));
+    return moveBy(m_node.m_impl, TreeOps::firstChild);
 }
 
 bool DOM_NodeCursor::moveToLastChild() noexcept {
-    const NodeImpl* n = m_node.m_impl;
-    NodeImpl* first = n != nullptr ? TreeOps::firstChild(n) : nullptr;
-    return first != nullptr && step(m_node.m_impl, first->m_prev);
+    return moveBy(m_node.m_impl, lastChild);
 }
 
 bool DOM_NodeCursor::moveToPreviousSibling() noexcept {
-    const NodeImpl* n = m_node.m_impl;
-    return n != nullptr && step(m_node.m_impl, TreeOps::previousSibling(n));
+    return moveBy(m_node.m_impl, TreeOps::previousSibling);
 }
 
 bool DOM_NodeCursor::moveToNextSibling() noexcept {
-    const NodeImpl* n = m_node.m_impl;
-    return n != nullptr && step(m_node.m_impl, TreeOps::nextSibling(n));
+    return moveBy(m_node.m_impl, TreeOps::nextSibling);
 }
 
 bool DOM_NodeCursor::moveToFirstAttribute() noexcept {
-    const NodeImpl* n = m_node.m_impl;
-    return n != nullptr && n->m_type == DOM_Node::ELEMENT_NODE &&
-           step(m_node.m_impl, static_cast<const ElementImpl*>(n)->m_firstAttr);
+    return moveBy(m_node.m_impl, firstAttribute);
 }
 
 bool DOM_NodeCursor::moveToNextAttribute() noexcept {
-    // A removed attribute has no owner element, and no next attribute.
-    const NodeImpl* n = m_node.m_impl;
-    return n != nullptr && n->m_type == DOM_Node::ATTRIBUTE_NODE && n->m_parent != nullptr &&
-           step(m_node.m_impl, n->m_next);
+    return moveBy(m_node.m_impl, nextAttribute);
 }
 
 bool DOM_NodeCursor::moveToOwnerElement() noexcept {
-    const NodeImpl* n = m_node.m_impl;
-    return n != nullptr && n->m_type == DOM_Node::ATTRIBUTE_NODE &&
-           step(m_node.m_impl, n->m_parent);
+    return moveBy(m_node.m_impl, ownerElement);
 }
