@@ -46,19 +46,27 @@ void BrenicToOvrinNodeMap::NodePool::deallocate(void* node, std::size_t size) {
 
 BrenicToOvrinNodeMap::BrenicToOvrinNodeMap() = default;
 
-// The copy's place of the last insert would point into the other map.
+// The copy's place of the last insert would point into the other map. The
+// other map's reverse index is copied only if it exists (under its lock, in
+// case a lookup is making it); otherwise the copy makes its own when needed.
 BrenicToOvrinNodeMap::BrenicToOvrinNodeMap(const BrenicToOvrinNodeMap& other)
-    : m_nodeImplMap(other.m_nodeImplMap),
-      m_lastInserted(m_nodeImplMap.end()),
-      m_reverseSlots(other.m_reverseSlots),
-      m_reverseCount(other.m_reverseCount) {}
+    : m_nodeImplMap(other.m_nodeImplMap), m_lastInserted(m_nodeImplMap.end()) {
+    const std::lock_guard<std::mutex> lock(other.m_reverseMutex);
+    m_reverseSlots = other.m_reverseSlots;
+    m_reverseCount = other.m_reverseCount;
+    m_reverseReady.store(other.m_reverseReady.load(std::memory_order_relaxed),
+                         std::memory_order_relaxed);
+}
 
 BrenicToOvrinNodeMap& BrenicToOvrinNodeMap::operator=(const BrenicToOvrinNodeMap& other) {
     if (this != &other) {
         m_nodeImplMap = other.m_nodeImplMap;
         m_lastInserted = m_nodeImplMap.end();
+        const std::lock_guard<std::mutex> lock(other.m_reverseMutex);
         m_reverseSlots = other.m_reverseSlots;
         m_reverseCount = other.m_reverseCount;
+        m_reverseReady.store(other.m_reverseReady.load(std::memory_order_relaxed),
+                             std::memory_order_release);
     }
     return *this;
 }
@@ -91,13 +99,48 @@ std::size_t BrenicToOvrinNodeMap::findSlot(const OvrinNode* ovrinNode) const {
     return slot;
 }
 
-void BrenicToOvrinNodeMap::growReverse() {
+void BrenicToOvrinNodeMap::growReverse() const {
     std::vector<ReverseSlot> former(m_reverseSlots.empty() ? 64 : m_reverseSlots.size() * 2,
                                     ReverseSlot{nullptr, nullptr, nullptr});
     former.swap(m_reverseSlots);
     for (const ReverseSlot& entry : former) {
         if (entry.ovrinNode != nullptr) {
             m_reverseSlots[findSlot(entry.ovrinNode)] = entry;
+        }
+    }
+}
+
+void BrenicToOvrinNodeMap::indexReverse(const OvrinNode* ovrinNode, NodeImpl* key,
+                                        void* context) const {
+    if ((m_reverseCount + 1) * 4 > m_reverseSlots.size() * 3) {
+        growReverse();
+    }
+    ReverseSlot& slot = m_reverseSlots[findSlot(ovrinNode)];
+    if (slot.ovrinNode == nullptr) {
+        slot = ReverseSlot{ovrinNode, key, context};
+        ++m_reverseCount;
+    } else if (m_nodeImplMap.key_comp()(key, slot.nodeImpl)) {
+        // A bridge under several keys leads back to the lowest of them.
+        slot = ReverseSlot{ovrinNode, key, context};
+    }
+}
+
+void BrenicToOvrinNodeMap::ensureReverse() const {
+    if (!m_reverseReady.load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> lock(m_reverseMutex);
+        if (!m_reverseReady.load(std::memory_order_relaxed)) {
+            // Sized once for every association, so that the walk over the
+            // ordered map does not grow the index step by step.
+            std::size_t slots = 64;
+            while (m_nodeImplMap.size() * 4 > slots * 3) {
+                slots *= 2;
+            }
+            m_reverseSlots.assign(slots, ReverseSlot{nullptr, nullptr, nullptr});
+            m_reverseCount = 0;
+            for (const auto& [key, association] : m_nodeImplMap) {
+                indexReverse(association.ovrinNode, key, association.context);
+            }
+            m_reverseReady.store(true, std::memory_order_release);
         }
     }
 }
@@ -119,28 +162,24 @@ void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode*
     const std::size_t before = m_nodeImplMap.size();
     const NodeImplMap::iterator hint =
         m_lastInserted == m_nodeImplMap.end() ? m_lastInserted : std::next(m_lastInserted);
-    const NodeImplMap::iterator inserted = m_nodeImplMap.emplace_hint(hint, key, ovrinNode);
+    const NodeImplMap::iterator inserted =
+        m_nodeImplMap.emplace_hint(hint, key, Association{ovrinNode, context});
     if (m_nodeImplMap.size() == before) {
         return;
     }
     m_lastInserted = inserted;
-    if ((m_reverseCount + 1) * 4 > m_reverseSlots.size() * 3) {
-        growReverse();
-    }
-    ReverseSlot& slot = m_reverseSlots[findSlot(ovrinNode)];
-    if (slot.ovrinNode == nullptr) {
-        slot = ReverseSlot{ovrinNode, key, context};
-        ++m_reverseCount;
-    } else if (m_nodeImplMap.key_comp()(key, slot.nodeImpl)) {
-        // A bridge under several keys leads back to the lowest of them.
-        slot = ReverseSlot{ovrinNode, key, context};
+    // Until a reverse lookup has made the index, the ordered map alone holds
+    // the association; the index is made from it.
+    if (m_reverseReady.load(std::memory_order_relaxed)) {
+        indexReverse(ovrinNode, key, context);
     }
 }
 
 void BrenicToOvrinNodeMap::removeAssociation(const OvrinNode* ovrinNode) {
-    if (ovrinNode == nullptr || m_reverseSlots.empty()) {
+    if (ovrinNode == nullptr) {
         return;
     }
+    ensureReverse();
     std::size_t slot = findSlot(ovrinNode);
     if (m_reverseSlots[slot].ovrinNode == nullptr) {
         return;
@@ -174,6 +213,7 @@ void BrenicToOvrinNodeMap::clear() {
     m_reverseSlots.clear();
     m_reverseSlots.shrink_to_fit();
     m_reverseCount = 0;
+    m_reverseReady.store(false, std::memory_order_relaxed);
 }
 
 OvrinNode* BrenicToOvrinNodeMap::getNode(const DOM_Node& brenicNode) const {
@@ -185,7 +225,7 @@ OvrinNode* BrenicToOvrinNodeMap::getNode(NodeImpl* brenicNodeImpl) const {
     if (found == m_nodeImplMap.end() || m_nodeImplMap.key_comp()(brenicNodeImpl, found->first)) {
         return nullptr;
     }
-    return found->second;
+    return found->second.ovrinNode;
 }
 
 DOM_Node BrenicToOvrinNodeMap::getNode(const OvrinNode* ovrinNode) const {
@@ -193,16 +233,18 @@ DOM_Node BrenicToOvrinNodeMap::getNode(const OvrinNode* ovrinNode) const {
 }
 
 NodeImpl* BrenicToOvrinNodeMap::getNodeImpl(const OvrinNode* ovrinNode) const {
-    if (ovrinNode == nullptr || m_reverseSlots.empty()) {
+    if (ovrinNode == nullptr) {
         return nullptr;
     }
+    ensureReverse();
     return m_reverseSlots[findSlot(ovrinNode)].nodeImpl;
 }
 
 void* BrenicToOvrinNodeMap::getContext(const OvrinNode* ovrinNode) const {
-    if (ovrinNode == nullptr || m_reverseSlots.empty()) {
+    if (ovrinNode == nullptr) {
         return nullptr;
     }
+    ensureReverse();
     return m_reverseSlots[findSlot(ovrinNode)].context;
 }
 

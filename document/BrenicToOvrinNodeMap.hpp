@@ -10,20 +10,29 @@
 // reverse lookup, from a bridge back to its Brenic node, goes through a hash
 // index beside the ordered map and takes constant time on average, so that
 // modifications, which map their bridge arguments back, do not slow down as
-// the document grows. Each association may carry one opaque word that its
-// owner stores with it (the document bridge keeps the bridge's navigator
+// the document grows. The hash index is made the first time a reverse
+// lookup needs it, from the ordered map, and kept up to date from then on: a
+// bridge document that is built and only read (the common case) never pays
+// for it, in time or in memory, while a document that is changed pays for it
+// once, on its first change. Each association may carry one opaque word that
+// its owner stores with it (the document bridge keeps the bridge's navigator
 // there), found with the reverse lookup. A key is associated at most once: a
 // second association of the same Brenic node is ignored. A bridge node
 // associated under several keys is found back under the lowest address.
 //
 // Ownership: the map owns nothing it points to; destroying or clearing it
 // frees only its own tree. Copies are independent.
-// Thread-safety: none; a map is changed and read by one thread at a time.
+// Thread-safety: changes (addAssociation, removeAssociation, clear,
+// assignment) need one thread at a time and no concurrent lookups; lookups
+// in either direction may run on several threads at once (the first reverse
+// lookup makes the index under a lock).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "brenicliaison_export.hpp"
@@ -137,8 +146,13 @@ private:
         std::shared_ptr<NodePool> m_pool;
     };
 
-    using NodeImplMap = std::map<NodeImpl*, OvrinNode*, AddressLess,
-                                 PoolAllocator<std::pair<NodeImpl* const, OvrinNode*>>>;
+    // What a key is associated with.
+    struct Association {
+        OvrinNode* ovrinNode;
+        void* context;
+    };
+    using NodeImplMap = std::map<NodeImpl*, Association, AddressLess,
+                                 PoolAllocator<std::pair<NodeImpl* const, Association>>>;
 
     // One association seen from its bridge node; a null bridge marks a free
     // slot.
@@ -152,7 +166,13 @@ private:
     // where it would go.
     std::size_t findSlot(const OvrinNode* ovrinNode) const;
     // Doubles the reverse index (or makes its first slots).
-    void growReverse();
+    void growReverse() const;
+    // Enters one association in the reverse index, where the lowest key of
+    // a bridge wins.
+    void indexReverse(const OvrinNode* ovrinNode, NodeImpl* key, void* context) const;
+    // Makes the reverse index from the ordered map unless it exists (with
+    // at least one free slot, so that a probe always ends).
+    void ensureReverse() const;
 
     NodeImplMap m_nodeImplMap;
     // The association made last (end() when there is none, or it was removed):
@@ -161,7 +181,11 @@ private:
     NodeImplMap::iterator m_lastInserted = m_nodeImplMap.end();
     // From each bridge node of m_nodeImplMap back to its key: open addressing
     // with linear probing, a power-of-two number of slots at most 3/4 full,
-    // so that an association costs no allocation of its own.
-    std::vector<ReverseSlot> m_reverseSlots;
-    std::size_t m_reverseCount = 0;
+    // so that an association costs no allocation of its own. Made by the
+    // first reverse lookup (m_reverseReady, set under m_reverseMutex); before
+    // that, addAssociation records only the ordered map.
+    mutable std::vector<ReverseSlot> m_reverseSlots;
+    mutable std::size_t m_reverseCount = 0;
+    mutable std::atomic<bool> m_reverseReady{false};
+    mutable std::mutex m_reverseMutex;
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "bridges/BrenicDOM_NodeHack.hpp"
@@ -121,6 +124,81 @@ TEST_F(NodeMapTest, ReverseLookupOfABridgeUnderTwoKeysGivesTheLowestAddress) {
         return reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b);
     });
     EXPECT_EQ(map.getNodeImpl(bridge(7)), *lowest);
+}
+
+// The reverse index is made by the first reverse lookup, from the ordered
+// map, and kept up to date afterwards. Wherever that first lookup falls in
+// the same sequence of changes, every answer at the end is the same.
+TEST_F(NodeMapTest, TheReverseIndexAnswersAlikeWheneverItIsMade) {
+    int contexts[6] = {};
+    struct Answers {
+        std::vector<NodeImpl*> impls;
+        std::vector<void*> contexts;
+        std::vector<OvrinNode*> forward;
+        bool operator==(const Answers& other) const {
+            return impls == other.impls && contexts == other.contexts && forward == other.forward;
+        }
+    };
+    // The changes: bridge 7 under two keys, a repeated key, a removal, and
+    // associations after the removal. `firstLookupAt` is the step before
+    // which the first reverse lookup happens (6: none until the end); a copy
+    // is taken at the same point and must give the same answers.
+    auto run = [&](int firstLookupAt) {
+        BrenicToOvrinNodeMap map;
+        BrenicToOvrinNodeMap copy;
+        const std::vector<std::function<void()>> steps = {
+            [&] { map.addAssociation(m_nodes[3], bridge(7), &contexts[3]); },
+            [&] { map.addAssociation(m_nodes[1], bridge(7), &contexts[1]); },
+            [&] { map.addAssociation(m_nodes[2], bridge(2), &contexts[2]); },
+            [&] { map.addAssociation(m_nodes[2], bridge(9), &contexts[0]); },
+            [&] { map.removeAssociation(bridge(2)); },
+            [&] { map.addAssociation(m_nodes[4], bridge(4), &contexts[4]); },
+        };
+        for (int step = 0; step < static_cast<int>(steps.size()); ++step) {
+            if (step == firstLookupAt) {
+                EXPECT_EQ(map.getContext(bridge(15)), nullptr);
+                copy = map;
+            }
+            steps[step]();
+        }
+        if (firstLookupAt >= static_cast<int>(steps.size())) {
+            copy = map;
+        }
+        Answers answers[2];
+        const BrenicToOvrinNodeMap* const maps[2] = {&map, &copy};
+        for (int m = 0; m < 2; ++m) {
+            for (int b : {1, 2, 4, 7, 9}) {
+                answers[m].impls.push_back(maps[m]->getNodeImpl(bridge(b)));
+                answers[m].contexts.push_back(maps[m]->getContext(bridge(b)));
+            }
+            for (const DOM_Node& node : m_nodes) {
+                answers[m].forward.push_back(maps[m]->getNode(node));
+            }
+        }
+        // The copy was taken part way; it answers as the map did then, so
+        // only a copy taken at the end must match the map.
+        if (firstLookupAt >= static_cast<int>(steps.size())) {
+            EXPECT_TRUE(answers[0] == answers[1]);
+        }
+        return answers[0];
+    };
+    const Answers late = run(6);
+    for (int at = 0; at < 6; ++at) {
+        SCOPED_TRACE(at);
+        EXPECT_TRUE(run(at) == late);
+    }
+    // And those answers are the right ones.
+    NodeImpl* const impl1 = BrenicDOM_NodeHack::getImpl(m_nodes[1]);
+    NodeImpl* const impl3 = BrenicDOM_NodeHack::getImpl(m_nodes[3]);
+    const bool firstIsLower =
+        reinterpret_cast<std::uintptr_t>(impl1) < reinterpret_cast<std::uintptr_t>(impl3);
+    EXPECT_EQ(late.impls[3], firstIsLower ? impl1 : impl3);
+    EXPECT_EQ(late.contexts[3], firstIsLower ? &contexts[1] : &contexts[3]);
+    EXPECT_EQ(late.impls[1], nullptr);  // bridge 2 was removed
+    EXPECT_EQ(late.impls[4], nullptr);  // bridge 9's key was taken
+    EXPECT_EQ(late.contexts[2], &contexts[4]);
+    EXPECT_EQ(late.forward[2], nullptr);
+    EXPECT_EQ(late.forward[4], bridge(4));
 }
 
 TEST_F(NodeMapTest, HandleToPointerDoesNotConsultTheMap) {
