@@ -17,7 +17,21 @@
 // moves follow the DOM's links: parent, children and siblings of a node, and
 // the attributes of an element in their map's order (an attribute has no
 // siblings and no parent, only its owner element). A null cursor moves
-// nowhere.
+// nowhere. A depth-first walk of a whole document, elements' attributes
+// included:
+//
+//     DOM_NodeCursor at(document), attribute;
+//     bool more = at.moveToFirstChild();
+//     while (more) {
+//         read(at.getNode());
+//         attribute.moveTo(at.getNode());
+//         for (bool a = attribute.moveToFirstAttribute(); a; a = attribute.moveToNextAttribute())
+//             read(attribute.getNode());
+//         if (at.moveToFirstChild()) continue;
+//         while (!(more = at.moveToNextSibling()) && at.moveToParentNode() &&
+//                at.getNode() != document) {
+//         }
+//     }
 //
 // Ownership: a cursor keeps the document of its node alive, like a handle.
 // The reference getNode() returns stays valid while the cursor lives and

@@ -123,6 +123,43 @@ TEST_P(CursorWalk, MeetsTheNodesTheHandlesMeetBothWays) {
     }
 }
 
+// The walk that the cursor's header shows, as written there.
+TEST_P(CursorWalk, TheWalkOfTheHeaderReadsEveryNodeOnce) {
+    const DOM_Document document = parse(GetParam().xml);
+    // Every node through handles, elements followed by their attributes
+    // (without going into attribute values, as the header's walk does not).
+    std::vector<std::string> seen;
+    std::vector<std::string> wanted;
+    auto read = [&](const DOM_Node& n) { seen.push_back(label(n)); };
+    const std::function<void(const DOM_Node&)> collect = [&](const DOM_Node& node) {
+        for (DOM_Node c = node.getFirstChild(); !c.isNull(); c = c.getNextSibling()) {
+            wanted.push_back(label(c));
+            const DOM_NamedNodeMap attributes = c.getAttributes();
+            for (unsigned int i = 0; i < attributes.getLength(); ++i) {
+                wanted.push_back(label(attributes.item(i)));
+            }
+            collect(c);
+        }
+    };
+    collect(document);
+
+    DOM_NodeCursor at(document), attribute;
+    bool more = at.moveToFirstChild();
+    while (more) {
+        read(at.getNode());
+        attribute.moveTo(at.getNode());
+        for (bool a = attribute.moveToFirstAttribute(); a; a = attribute.moveToNextAttribute())
+            read(attribute.getNode());
+        if (at.moveToFirstChild())
+            continue;
+        while (!(more = at.moveToNextSibling()) && at.moveToParentNode() &&
+               at.getNode() != document) {
+        }
+    }
+    EXPECT_EQ(seen, wanted);
+    EXPECT_FALSE(wanted.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Documents, CursorWalk, ::testing::ValuesIn(kWalks),
                          [](const auto& info) { return std::string(info.param.name); });
 
