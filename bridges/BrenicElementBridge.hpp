@@ -100,6 +100,11 @@ public:
     OvrinNodeList* getElementsByTagNameNS(const OvrinDOMString& namespaceURI,
                                           const OvrinDOMString& localName) const override;
 
+    // See BrenicNamedNodeMapBridge::recordBuiltItems.
+    void recordBuiltAttributes(std::size_t first, std::size_t count) {
+        m_attributes.recordBuiltItems(first, count);
+    }
+
 private:
     BrenicDOM_ElementHack m_brenicNode;
     // The navigator the document bridge keeps for this node: its document,

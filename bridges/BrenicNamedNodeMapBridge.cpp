@@ -55,6 +55,12 @@ OvrinNode* BrenicNamedNodeMapBridge::item(unsigned int index) const {
     // cache line for every reader. The other maps read through a copy of
     // their own. The maps are short, and no lock is taken.
     const BrenicDocumentBridge* const document = m_navigator.getOwnerDocument();
+    // The attributes that the build walk recorded, while no change has
+    // touched the document's structure: their bridges in order, read in
+    // place (a lookup in the node map costs a walk down a tree).
+    if (m_builtFirst != kNoBuiltItems && document != nullptr && document->isIndexed()) {
+        return index < m_builtCount ? document->getBuiltAttribute(m_builtFirst + index) : nullptr;
+    }
     if (document != nullptr && document->getCollectionMutex() != nullptr) {
         if (!m_ownerElement.isNull()) {
             return m_navigator.mapNodeImpl(
@@ -64,6 +70,13 @@ OvrinNode* BrenicNamedNodeMapBridge::item(unsigned int index) const {
         return m_navigator.mapNode(map.item(index));
     }
     return m_navigator.mapNode(m_brenicNamedNodeMap.item(index));
+}
+
+void BrenicNamedNodeMapBridge::recordBuiltItems(std::size_t first, std::size_t count) {
+    if (first + count < kNoBuiltItems) {
+        m_builtFirst = static_cast<std::uint32_t>(first);
+        m_builtCount = static_cast<std::uint32_t>(count);
+    }
 }
 
 OvrinNode* BrenicNamedNodeMapBridge::getNamedItem(const OvrinDOMString& name) const {

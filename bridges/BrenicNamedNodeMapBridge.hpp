@@ -10,7 +10,10 @@
 // WRONG_DOCUMENT_ERR before the Brenic map is touched. When the map belongs
 // to an element (the third constructor argument), a successful set or remove
 // tells the document that the element's attributes changed, so that the
-// bridge tree follows.
+// bridge tree follows. The build walk records where the bridges of an
+// element's attributes stand, in order, in the document bridge; while the
+// document's structure has not changed since (isIndexed), item() reads them
+// there instead of looking each Brenic attribute up in the node map.
 //
 // Ownership and lifetime: see BrenicDocumentBridge.hpp. A map is a member of
 // its owner bridge and dies with it.
@@ -21,6 +24,8 @@
 #include "interface/OvrinNamedNodeMap.hpp"
 #include "platform/brenic/DOM_NamedNodeMap.hpp"
 #include "platform/brenic/DOM_Node.hpp"
+
+#include <cstdint>
 
 class BrenicBridgeNavigator;
 
@@ -47,11 +52,22 @@ public:
     OvrinNode* removeNamedItemNS(const OvrinDOMString& namespaceURI,
                                  const OvrinDOMString& localName) override;
 
+    // Called by the build walk: the bridges of this element's `count`
+    // attributes stand from `first` on in the document bridge's list of
+    // built attributes.
+    void recordBuiltItems(std::size_t first, std::size_t count);
+
 private:
     void noteChanged() const;
+
+    // No built attributes recorded (maps of document types, elements made
+    // apart from a build walk, or more attributes than the fields hold).
+    static constexpr std::uint32_t kNoBuiltItems = UINT32_MAX;
 
     DOM_NamedNodeMap m_brenicNamedNodeMap;
     const BrenicBridgeNavigator& m_navigator;
     // The element whose attributes these are; null for other maps.
     DOM_Node m_ownerElement;
+    std::uint32_t m_builtFirst = kNoBuiltItems;
+    std::uint32_t m_builtCount = 0;
 };

@@ -153,6 +153,8 @@ void BrenicDocumentBridge::destroyBridge() {
     m_navigator = &m_navigators.front();
     m_nodeMap.clear();
     m_indexValid = false;
+    m_builtAttributes.clear();
+    m_builtAttributes.shrink_to_fit();
     m_mappingMode = true;
     if (m_stringPool != nullptr) {
         m_stringPool->clear();
@@ -222,10 +224,11 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::enterNode(const DOM_Node& node
     m_siblingNavigatorStack.push_back(entry);
     m_siblingNavigatorStack.push_back(NavigatorStackEntryType{nullptr, nullptr});
 
-    bridgeExtras(node);
+    bridgeExtras(node, bridge);
 }
 
-void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeExtras(const DOM_Node& node) {
+void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeExtras(const DOM_Node& node,
+                                                               OvrinNode* bridge) {
     const short type = node.getNodeType();
     if (type == DOM_Node::DOCUMENT_TYPE_NODE) {
         const DOM_DocumentType doctype(node);
@@ -251,12 +254,19 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeExtras(const DOM_Node& n
         // when attributes are set and removed.
         const DOM_NamedNodeMap attributes = node.getAttributes();
         const unsigned int attributeCount = attributes.getLength();
+        // The element's run of built attributes, reserved first: a walk
+        // below an attribute adds no run of its own before this one ends.
+        std::vector<OvrinNode*>& built = m_document->m_builtAttributes;
+        const std::size_t first = built.size();
+        built.resize(first + attributeCount);
         for (unsigned int index = 0; index < attributeCount; ++index) {
             const DOM_Node attribute = attributes.item(index);
             OvrinNode* const attributeBridge =
                 m_document->createBridgeNode(attribute, takeIndex(), false);
+            built[first + index] = attributeBridge;
             bridgeChildren(attribute, m_navigators.back(), attributeBridge);
         }
+        static_cast<BrenicElementBridge*>(bridge)->recordBuiltAttributes(first, attributeCount);
     }
 }
 
@@ -506,7 +516,7 @@ OvrinNode* BrenicDocumentBridge::bridgeInPlace(const DOM_Node& node) const {
     }
     BrenicBridgeNavigator& navigator = m_navigators.back();
     BuildBridgeTreeWalker walker(self, &navigator, bridge, m_navigators, 0, false);
-    walker.bridgeExtras(node);
+    walker.bridgeExtras(node, bridge);
     const DOM_Node firstChild = node.getFirstChild();
     if (!firstChild.isNull()) {
         walker.traverse(firstChild, node);

@@ -203,6 +203,10 @@ public:
     // used; null in a document that is not thread-safe.
     XMLMutex* getCollectionMutex() const { return m_threadSafe ? &m_collectionMutex : nullptr; }
 
+    // The bridge at `position` in the list of attributes the build walk
+    // recorded (see BrenicNamedNodeMapBridge); valid while isIndexed().
+    OvrinNode* getBuiltAttribute(std::size_t position) const { return m_builtAttributes[position]; }
+
 private:
     friend class BrenicBridgeNavigator;
 
@@ -227,7 +231,7 @@ private:
         // Bridges what hangs off `node` besides its children: an element's
         // attributes with their children, a document type's entities with
         // their subtrees and its notations.
-        void bridgeExtras(const DOM_Node& node);
+        void bridgeExtras(const DOM_Node& node, OvrinNode* bridge);
 
     protected:
         void enterNode(const DOM_Node& node) override;
@@ -384,6 +388,9 @@ private:
     mutable BrenicDocumentTypeBridge* m_doctype;
     bool m_mappingMode;
     mutable bool m_indexValid;
+    // The attribute bridges that build walks made, each element's in a run
+    // in map order; its map bridge knows where its run stands.
+    mutable std::vector<OvrinNode*> m_builtAttributes;
     mutable BrenicElementBridgeAllocator m_elementAllocator;
     mutable BrenicTextBridgeAllocator m_textAllocator;
     mutable BrenicAttributeBridgeAllocator m_attributeAllocator;
