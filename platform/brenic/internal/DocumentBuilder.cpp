@@ -18,7 +18,7 @@ const unsigned char* bytesOf(DocumentBuilder::Utf8 s) {
 // Converts `s` into `out`, which has room for s.size units (UTF-8 never
 // gives more units than bytes); returns the number of units written.
 std::size_t convert(DocumentBuilder::Utf8 s, DOMChar* out) {
-    return s.size == 0 ? 0 : brenicutf::toUtf16(bytesOf(s), s.size, out);
+    return s.size == 0 ? 0 : brenicutf::toUtf16(bytesOf(s), s.size, out, s.size);
 }
 
 // Stores the conversion of `s` in the document: room for the worst case,

@@ -17,8 +17,19 @@ std::size_t utf16Length(const unsigned char* bytes, std::size_t count) noexcept;
 // Writes the conversion into `out`, which has room for utf16Length units;
 // returns the number written. The units never outnumber the bytes, so room
 // for `count` units is always enough: callers that convert in one pass
-// reserve that and give back what is left over.
-std::size_t toUtf16(const unsigned char* bytes, std::size_t count, DOMChar* out) noexcept;
+// reserve that and give back what is left over. `room`, when it is more
+// than the result, is the number of units `out` has room for: the
+// conversion may then write scratch units past its result, within that room
+// (with room for `count` units it stores whole vector blocks to the end).
+// On x86-64 processors with SSSE3 a vector decoder does the work; it gives
+// the same units as toUtf16Portable for every input.
+std::size_t toUtf16(const unsigned char* bytes, std::size_t count, DOMChar* out,
+                    std::size_t room = 0) noexcept;
+// The decoder for every processor (SSE2 for ASCII runs where there is SSE2,
+// byte by byte otherwise); it never writes past its result.
+std::size_t toUtf16Portable(const unsigned char* bytes, std::size_t count, DOMChar* out) noexcept;
+// Whether toUtf16 uses the vector decoder on this processor.
+bool hasVectorDecoder() noexcept;
 void appendUtf8(const DOMChar* units, std::size_t count, std::string& out);
 // Appends the UTF-8 form of one code point (at most U+10FFFF; the caller
 // has replaced surrogates).
