@@ -130,7 +130,17 @@ private:
                                   _xmlParserCtxt* context);
 
     // Events.
-    void enter(_xmlParserCtxt* context);
+    // Makes `context` the one of the event being handled; events from the
+    // document's own context outside any entity (the bulk of them) take the
+    // inline test alone.
+    void enter(_xmlParserCtxt* context) {
+        m_state.current = context;
+        if (context != m_state.context || !m_state.frames.empty()) {
+            enterOther(context);
+        }
+    }
+    // enter() for events inside entities or from another context.
+    void enterOther(_xmlParserCtxt* context);
     void popFrame();
     void reference(_xmlParserCtxt* context, const unsigned char* name);
     // Plays libxml2's tree of content back to the sink. References in it
@@ -196,7 +206,13 @@ private:
     // Limits.
     struct RefusedEntity;
     _xmlEntity* refused(const unsigned char* name, int type);
-    void chargeEntityContent(std::size_t bytes);
+    // Charges `bytes` of content against the expansion limit when the
+    // innermost entity being read is an external one.
+    void chargeEntityContent(std::size_t bytes) {
+        if (!m_state.frames.empty() && m_state.frames.back().external) {
+            chargeExpansion(bytes);
+        }
+    }
     bool chargeExpansion(std::size_t bytes);
     std::size_t documentBytesRead() const;
 

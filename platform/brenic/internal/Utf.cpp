@@ -311,7 +311,10 @@ __attribute__((target("ssse3"))) std::size_t toUtf16Ssse3(const unsigned char* b
         const unsigned leads2 = fromC2 & ~fromE0 & 0x0FFFu;
         const unsigned leads3 = fromE0 & ~fromF0 & 0x0FFFu;
         const unsigned required = ((leads2 | leads3) << 1) | (leads3 << 2);
-        const unsigned end = 12 + static_cast<unsigned>(__builtin_popcount(required >> 12));
+        // Bits 12 and 13 of `required`: the continuation bytes of the sequences
+        // that start at bytes 10 and 11 (counted without a popcount
+        // instruction, which SSSE3 does not imply).
+        const unsigned end = 12 + ((required >> 12) & 1u) + ((required >> 13) & 1u);
         const unsigned region = (1u << end) - 1;
         if (!storesFit || ((required ^ continuation) | bad) & region) {
             for (const std::size_t stop = i + 12; i < stop && i < count;) {
