@@ -69,37 +69,49 @@ const std::vector<Filler>& fillers() {
     return table;
 }
 
-// The units each decoder gives, in a buffer of exactly utf16Length units
-// for toUtf16 without room (which must then write nothing past its result)
-// and for the portable decoder; canaries after the buffer catch a store
-// past it.
-struct Decoded {
-    std::u16string vector;
-    std::u16string portable;
-    bool vectorStayedInside = true;
-    bool portableStayedInside = true;
+// One decoder's units for some input.
+struct Decoding {
+    const char* decoder;
+    std::u16string units;
+    bool stayedInside;  // nothing written past the exact length
 };
 
 constexpr DOMChar kCanary = 0xBEEF;
-constexpr std::size_t kCanaries = 32;
+constexpr std::size_t kCanaries = 48;
 
-Decoded decodeBoth(const std::string& bytes) {
+// The portable decoder first, then each vector decoder the processor can
+// run and toUtf16's own choice, each in a buffer of exactly utf16Length
+// units with no room given (so none may write past its result); canaries
+// after the buffer catch a store past it.
+std::vector<Decoding> decodeAll(const std::string& bytes) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t length = brenicutf::utf16Length(in, bytes.size());
-    Decoded result;
-    std::vector<DOMChar> buffer(length + kCanaries, kCanary);
-    std::size_t n = brenicutf::toUtf16(in, bytes.size(), buffer.data());
-    result.vector.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
-    for (std::size_t k = length; k < buffer.size(); ++k) {
-        result.vectorStayedInside = result.vectorStayedInside && buffer[k] == kCanary;
+    std::vector<Decoding> runs;
+    const auto run = [&](const char* name, auto&& decode) {
+        std::vector<DOMChar> buffer(length + kCanaries, kCanary);
+        const std::size_t n = decode(buffer.data());
+        Decoding r{name,
+                   std::u16string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n)),
+                   true};
+        for (std::size_t k = length; k < buffer.size(); ++k) {
+            r.stayedInside = r.stayedInside && buffer[k] == kCanary;
+        }
+        runs.push_back(r);
+    };
+    run("portable",
+        [&](DOMChar* out) { return brenicutf::toUtf16Portable(in, bytes.size(), out); });
+    if (brenicutf::canUse(brenicutf::Decoder::Ssse3)) {
+        run("ssse3", [&](DOMChar* out) {
+            return brenicutf::toUtf16With(brenicutf::Decoder::Ssse3, in, bytes.size(), out);
+        });
     }
-    buffer.assign(length + kCanaries, kCanary);
-    n = brenicutf::toUtf16Portable(in, bytes.size(), buffer.data());
-    result.portable.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
-    for (std::size_t k = length; k < buffer.size(); ++k) {
-        result.portableStayedInside = result.portableStayedInside && buffer[k] == kCanary;
+    if (brenicutf::canUse(brenicutf::Decoder::Avx2)) {
+        run("avx2", [&](DOMChar* out) {
+            return brenicutf::toUtf16With(brenicutf::Decoder::Avx2, in, bytes.size(), out);
+        });
     }
-    return result;
+    run("toUtf16", [&](DOMChar* out) { return brenicutf::toUtf16(in, bytes.size(), out); });
+    return runs;
 }
 
 std::string hex(const std::string& bytes) {
@@ -115,21 +127,23 @@ std::string hex(const std::string& bytes) {
 
 TEST(UtfDecoderTest, EachCaseAloneGivesItsUnits) {
     for (const Case& c : cases()) {
-        const Decoded d = decodeBoth(c.bytes);
-        EXPECT_EQ(d.portable, c.units) << c.name;
-        EXPECT_EQ(d.vector, c.units) << c.name;
+        for (const Decoding& r : decodeAll(c.bytes)) {
+            EXPECT_EQ(r.units, c.units) << c.name << " by " << r.decoder;
+        }
     }
 }
 
-// Every case at every offset from 0 to 40 in filler text, with filler after
-// it up to lengths around one, two and three blocks of sixteen: the case
-// lands at the start, inside, across and at the end of a block, and the
-// input ends just before, at and after a block boundary.
+// Every case at every offset from 0 to 70 in filler text, with filler after
+// it up to lengths around the blocks of sixteen and 32 (and the 34 bytes a
+// block of 32 reads) and the lengths from which the block stores need no
+// room: the case lands at the start, inside, across and at the end of a
+// block, and the input ends just before, at and after a block boundary.
 TEST(UtfDecoderTest, CasesAtEveryOffsetAroundTheBlocksMatchThePortableDecoder) {
     for (const Filler& filler : fillers()) {
         for (const Case& c : cases()) {
-            for (std::size_t before = 0; before <= 40; ++before) {
-                for (const std::size_t total : {15u, 16u, 17u, 31u, 32u, 33u, 47u, 48u, 49u, 64u}) {
+            for (std::size_t before = 0; before <= 70; ++before) {
+                for (const std::size_t total : {15u, 16u, 17u, 31u, 32u, 33u, 34u, 35u, 47u, 48u,
+                                                49u, 63u, 64u, 65u, 95u, 96u, 97u, 130u}) {
                     std::string bytes;
                     std::u16string expected;
                     while (bytes.size() < before) {
@@ -142,13 +156,11 @@ TEST(UtfDecoderTest, CasesAtEveryOffsetAroundTheBlocksMatchThePortableDecoder) {
                         bytes += filler.bytes;
                         expected += filler.units;
                     }
-                    const Decoded d = decodeBoth(bytes);
-                    ASSERT_EQ(d.portable, expected)
-                        << c.name << " in " << filler.name << ": " << hex(bytes);
-                    ASSERT_EQ(d.vector, expected)
-                        << c.name << " in " << filler.name << ": " << hex(bytes);
-                    ASSERT_TRUE(d.vectorStayedInside) << c.name << ": " << hex(bytes);
-                    ASSERT_TRUE(d.portableStayedInside) << c.name << ": " << hex(bytes);
+                    for (const Decoding& r : decodeAll(bytes)) {
+                        ASSERT_EQ(r.units, expected) << c.name << " in " << filler.name << " by "
+                                                     << r.decoder << ": " << hex(bytes);
+                        ASSERT_TRUE(r.stayedInside) << r.decoder << ": " << hex(bytes);
+                    }
                 }
             }
         }
@@ -162,15 +174,17 @@ TEST(UtfDecoderTest, RunsOfOneSequenceLengthAtEveryShiftMatchThePortableDecoder)
                                                 "\xF0\x90\x8D\x88"};
     for (const std::string& sequence : sequences) {
         for (std::size_t shift = 0; shift < 4; ++shift) {
-            for (std::size_t repeat = 1; repeat <= 40; ++repeat) {
+            for (std::size_t repeat = 1; repeat <= 60; ++repeat) {
                 std::string bytes(shift, 'b');
                 for (std::size_t k = 0; k < repeat; ++k) {
                     bytes += sequence;
                 }
-                const Decoded d = decodeBoth(bytes);
-                ASSERT_EQ(d.vector, d.portable) << hex(bytes);
-                ASSERT_EQ(d.portable.size(), shift + repeat * (sequence.size() == 4 ? 2 : 1));
-                ASSERT_TRUE(d.vectorStayedInside) << hex(bytes);
+                const std::vector<Decoding> runs = decodeAll(bytes);
+                ASSERT_EQ(runs[0].units.size(), shift + repeat * (sequence.size() == 4 ? 2 : 1));
+                for (const Decoding& r : runs) {
+                    ASSERT_EQ(r.units, runs[0].units) << r.decoder << ": " << hex(bytes);
+                    ASSERT_TRUE(r.stayedInside) << r.decoder << ": " << hex(bytes);
+                }
             }
         }
     }
@@ -213,33 +227,40 @@ TEST(UtfDecoderTest, MixedInputMatchesThePortableDecoder) {
                     : below(valid);
             bytes += pieces[pick];
         }
-        const Decoded d = decodeBoth(bytes);
-        ASSERT_EQ(d.vector, d.portable) << hex(bytes);
-        ASSERT_TRUE(d.vectorStayedInside) << hex(bytes);
+        const std::vector<Decoding> runs = decodeAll(bytes);
+        for (const Decoding& r : runs) {
+            ASSERT_EQ(r.units, runs[0].units) << r.decoder << ": " << hex(bytes);
+            ASSERT_TRUE(r.stayedInside) << r.decoder << ": " << hex(bytes);
+        }
     }
 }
 
-// With room for one unit per byte, toUtf16 may write scratch past its
-// result, but never past that room.
+// With room for one unit per byte, a vector decoder may write scratch past
+// its result, but never past that room.
 TEST(UtfDecoderTest, RoomForEveryByteBoundsTheScratchStores) {
-    for (const std::string& unit :
-         {std::string("\xCE\xB1"), std::string("\xE6\x97\xA5"), std::string("a\xCE\xB1")}) {
-        for (std::size_t repeat = 1; repeat <= 60; ++repeat) {
-            std::string bytes;
-            for (std::size_t k = 0; k < repeat; ++k) {
-                bytes += unit;
-            }
-            std::vector<DOMChar> buffer(bytes.size() + kCanaries, kCanary);
-            const std::size_t n =
-                brenicutf::toUtf16(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                   bytes.size(), buffer.data(), bytes.size());
-            const Decoded d = decodeBoth(bytes);
-            ASSERT_EQ(
-                std::u16string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n)),
-                d.portable)
-                << hex(bytes);
-            for (std::size_t k = bytes.size(); k < buffer.size(); ++k) {
-                ASSERT_EQ(buffer[k], kCanary) << hex(bytes);
+    using brenicutf::Decoder;
+    for (const Decoder decoder : {Decoder::Portable, Decoder::Ssse3, Decoder::Avx2}) {
+        if (!brenicutf::canUse(decoder)) {
+            continue;
+        }
+        for (const std::string& unit :
+             {std::string("\xCE\xB1"), std::string("\xE6\x97\xA5"), std::string("a\xCE\xB1")}) {
+            for (std::size_t repeat = 1; repeat <= 60; ++repeat) {
+                std::string bytes;
+                for (std::size_t k = 0; k < repeat; ++k) {
+                    bytes += unit;
+                }
+                std::vector<DOMChar> buffer(bytes.size() + kCanaries, kCanary);
+                const std::size_t n = brenicutf::toUtf16With(
+                    decoder, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                    buffer.data(), bytes.size());
+                ASSERT_EQ(
+                    std::u16string(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n)),
+                    decodeAll(bytes)[0].units)
+                    << hex(bytes);
+                for (std::size_t k = bytes.size(); k < buffer.size(); ++k) {
+                    ASSERT_EQ(buffer[k], kCanary) << hex(bytes);
+                }
             }
         }
     }
