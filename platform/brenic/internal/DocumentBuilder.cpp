@@ -18,7 +18,19 @@ const unsigned char* bytesOf(DocumentBuilder::Utf8 s) {
 // Converts `s` into `out`, which has room for s.size units (UTF-8 never
 // gives more units than bytes); returns the number of units written.
 std::size_t convert(DocumentBuilder::Utf8 s, DOMChar* out) {
-    return s.size == 0 ? 0 : brenicutf::toUtf16(bytesOf(s), s.size, out, s.size);
+    // Short ASCII runs (a space, a word between references) are widened
+    // here; the decoder takes anything else, from the start.
+    if (s.size < 16) {
+        const unsigned char* bytes = bytesOf(s);
+        for (std::size_t k = 0; k < s.size; ++k) {
+            if (bytes[k] >= 0x80) {
+                return brenicutf::toUtf16(bytes, s.size, out, s.size);
+            }
+            out[k] = bytes[k];
+        }
+        return s.size;
+    }
+    return brenicutf::toUtf16(bytesOf(s), s.size, out, s.size);
 }
 
 // Stores the conversion of `s` in the document: room for the worst case,
@@ -369,7 +381,7 @@ bool DocumentBuilder::grownCapacity(std::size_t length, std::size_t added,
     return true;
 }
 
-void DocumentBuilder::addCharacterData(short type, Utf8 data) {
+CharacterDataImpl* DocumentBuilder::addCharacterData(short type, Utf8 data) {
     if (data.size > kMaxTextUnits) {
         throw brenic_internal::ContentLimitError("text too long");
     }
@@ -388,6 +400,7 @@ void DocumentBuilder::addCharacterData(short type, Utf8 data) {
         }
     }
     append(node);
+    return node;
 }
 
 void DocumentBuilder::text(Utf8 data) {
@@ -398,8 +411,7 @@ void DocumentBuilder::text(Utf8 data) {
         return;  // no text at document level
     }
     if (m_pendingText == nullptr) {
-        addCharacterData(3, data);
-        m_pendingText = static_cast<CharacterDataImpl*>(m_current->lastChild());
+        m_pendingText = addCharacterData(3, data);
         m_pendingBytes = CharacterDataImpl::sizeFor(m_pendingText->length());
         return;
     }

@@ -179,7 +179,7 @@ private:
     std::uint32_t namespacedName(Utf8 namespaceURI, Utf8 prefix, Utf8 localName);
     void append(NodeImpl* child);
     void flushText();
-    void addCharacterData(short type, Utf8 data);
+    CharacterDataImpl* addCharacterData(short type, Utf8 data);
     void addAttribute(AttrImpl* attr);
     void open(ParentNodeImpl* parent);
     void close();

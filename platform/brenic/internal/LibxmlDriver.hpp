@@ -65,6 +65,10 @@ struct DriverSettings : ParserSettings {
     // between: parsing the content again costs a whole parser context per
     // reference.
     bool repeatEntityContent = true;
+    // Whether the sink reads the names in the ElementEvent of an end tag.
+    // When false they are left empty: the tree builder knows which element
+    // it closes, and building the names costs three string scans a tag.
+    bool endElementNames = true;
 };
 
 class LibxmlDriver final : public Locator {

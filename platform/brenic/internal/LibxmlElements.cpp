@@ -203,6 +203,11 @@ void LibxmlDriver::endElementNs(_xmlParserCtxt* c, const unsigned char* localnam
                                 const unsigned char* prefix, const unsigned char* uri) {
     enter(c);
     ElementEvent event;
+    if (!m_settings.endElementNames) {
+        popElement();
+        m_sink.endElement(event);
+        return;
+    }
     event.localName = range(localname);
     event.prefix = range(prefix);
     event.uri = range(uri);
@@ -463,8 +468,13 @@ void LibxmlDriver::text(_xmlParserCtxt* c, const unsigned char* value, int lengt
         m_sink.cdata(range);
         return;
     }
-    if (!m_state.elementContent.empty() && m_state.elementContent.back() == kElementContent &&
-        allSpace(value, length) && followsCharacterReference(c)) {
+    if (m_state.elementContent.empty() || m_state.elementContent.back() == 0) {
+        // No declared content for the element: the text is character data.
+        m_sink.characters(range);
+        return;
+    }
+    if (m_state.elementContent.back() == kElementContent && allSpace(value, length) &&
+        followsCharacterReference(c)) {
         // White space written as a character reference is character data,
         // which element content does not allow: not ignorable.
         if (m_settings.validate) {

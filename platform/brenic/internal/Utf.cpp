@@ -374,10 +374,9 @@ __attribute__((target("ssse3"))) inline unsigned decodeBlock16(const unsigned ch
 // The packed stores write past the result: they are made only when `room`
 // (or, when room is unknown, the least the rest of the input can give: one
 // unit per 3 bytes) covers 16 units from there.
-__attribute__((target("ssse3"))) std::size_t decodeFrom16(const unsigned char* bytes,
-                                                          std::size_t count, DOMChar* out,
-                                                          std::size_t room, std::size_t i,
-                                                          std::size_t n) noexcept {
+__attribute__((target("ssse3"), always_inline)) inline std::size_t decodeFrom16(
+    const unsigned char* bytes, std::size_t count, DOMChar* out, std::size_t room, std::size_t i,
+    std::size_t n) noexcept {
     const __m128i zero = _mm_setzero_si128();
     while (i + 16 <= count) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
