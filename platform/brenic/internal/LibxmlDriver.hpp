@@ -187,7 +187,21 @@ private:
     void addDefaults(_xmlParserCtxt* context, const unsigned char* name);
     void pushElement(const unsigned char* localname, const unsigned char* prefix);
     void popElement();
-    void text(_xmlParserCtxt* context, const unsigned char* value, int length, bool cdata);
+    // Text or CDATA that libxml2 reports. Character data from the document's
+    // own context, outside entities, in an element with no declared content
+    // (the bulk of any document's text) goes to the sink here; textOther
+    // takes the rest.
+    void text(_xmlParserCtxt* context, const unsigned char* value, int length, bool cdata) {
+        if (!cdata && context == m_state.context && m_state.frames.empty() &&
+            (m_state.elementContent.empty() || m_state.elementContent.back() == 0)) {
+            m_state.current = context;
+            m_sink.characters(
+                Utf8(reinterpret_cast<const char*>(value), static_cast<std::size_t>(length)));
+            return;
+        }
+        textOther(context, value, length, cdata);
+    }
+    void textOther(_xmlParserCtxt* context, const unsigned char* value, int length, bool cdata);
     void emitText(Utf8 value, bool unused);
     // Validity errors libxml2 does not report: a comment or processing
     // instruction (`what`) in an element declared EMPTY.

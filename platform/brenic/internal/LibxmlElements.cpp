@@ -460,7 +460,8 @@ bool LibxmlDriver::followsCharacterReference(_xmlParserCtxt* c) {
     return p > in->base && p[0] == '#' && p[-1] == '&';
 }
 
-void LibxmlDriver::text(_xmlParserCtxt* c, const unsigned char* value, int length, bool cdata) {
+void LibxmlDriver::textOther(_xmlParserCtxt* c, const unsigned char* value, int length,
+                             bool cdata) {
     enter(c);
     const Utf8 range(chars(value), static_cast<std::size_t>(length));
     chargeEntityContent(range.size);
