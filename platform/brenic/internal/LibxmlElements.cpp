@@ -138,12 +138,15 @@ void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localn
     reserveNames(localLength, prefix, namespaceCount, namespaces, attributeCount, attributes);
 
     ElementEvent event;
+    // The qualified name is set from the parts, not copied from
+    // event.localName: reading back as one 16-byte value what was just
+    // stored as two halves stalls the store forwarding on every start tag.
     event.localName = Utf8(chars(localname), localLength);
     event.prefix = range(prefix);
     event.uri = range(uri);
-    event.qname = prefix != nullptr ? joinName(chars(prefix), std::strlen(chars(prefix)),
-                                               chars(localname), localLength)
-                                    : event.localName;
+    event.qname = prefix != nullptr
+                      ? joinName(chars(prefix), event.prefix.size, chars(localname), localLength)
+                      : Utf8(chars(localname), localLength);
 
     const std::size_t total = static_cast<std::size_t>(namespaceCount + attributeCount);
     m_attributes.resize(total);
