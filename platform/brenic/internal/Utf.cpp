@@ -1,5 +1,7 @@
 #include "platform/brenic/internal/Utf.hpp"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -487,6 +489,49 @@ __attribute__((target("avx2"))) inline unsigned decodeBlock32(const unsigned cha
     return end;
 }
 
+// The last bytes of an input for the AVX2 decoder (fewer than 34, not all
+// ASCII), copied into a zero-padded block so that the block steps run to the
+// end instead of the scalar ones. A padding byte is ASCII: each one a block
+// takes gives one unit after the real ones, which is dropped. A sequence cut
+// short by the end meets a zero, which fails the block's check, and goes to
+// the scalar steps, bounded by the real end. The units are made in a scratch
+// array and copied out, so nothing is written past the result.
+__attribute__((target("avx2"))) std::size_t decodeTail(const unsigned char* bytes,
+                                                       std::size_t count, DOMChar* out) noexcept {
+    // A block of 32 at the last position reads 34 bytes from there; the
+    // block stores write up to 32 units past the units made.
+    alignas(32) unsigned char padded[80] = {};
+    DOMChar units[128];
+    std::memcpy(padded, bytes, count);
+    std::size_t i = 0;
+    std::size_t n = 0;
+    while (i < count) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(padded + i));
+        const unsigned high = movemask32(v);
+        if (high == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(units + n),
+                                _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(units + n + 16),
+                                _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)));
+            i += 32;
+            n += 32;
+            continue;
+        }
+        unsigned used = decodeBlock32(padded + i, high, units, n);
+        if (used == 0 && (high & 0xFFFFu) != 0) {
+            used = decodeBlock16(padded + i, high & 0xFFFFu, units, n);
+        }
+        if (used != 0) {
+            i += used;
+            continue;
+        }
+        scalarSteps(padded, count, i, units, n, 12);
+    }
+    n -= i - count;
+    std::memcpy(out, units, n * sizeof(DOMChar));
+    return n;
+}
+
 // The decoder for processors with AVX2: decodeBlock32 over blocks of 32
 // bytes (and 32 ASCII bytes widened at once) while 34 bytes are left, with
 // decodeBlock16 and the scalar steps for the blocks it does not take; the
@@ -532,7 +577,21 @@ __attribute__((target("avx2"))) std::size_t toUtf16Avx2(const unsigned char* byt
         }
         scalarSteps(bytes, count, i, out, n, 12);
     }
-    return decodeFrom16(bytes, count, out, room, i, n);
+    // The last 33 bytes or fewer: an ASCII tail of up to 32 bytes goes to
+    // the sixteen-byte steps (a widening and the overlapping load that ends
+    // at the last byte); any other tail to decodeTail.
+    const std::size_t left = count - i;
+    if (left == 0) {
+        return n;
+    }
+    const auto isAscii = [bytes](std::size_t at) {
+        return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at))) ==
+               0;
+    };
+    if (left <= 32 && isAscii(count - 16) && (left <= 16 || isAscii(i))) {
+        return decodeFrom16(bytes, count, out, room, i, n);
+    }
+    return n + decodeTail(bytes + i, left, out + n);
 }
 
 enum class Level { Portable, Ssse3, Avx2 };
