@@ -416,8 +416,10 @@ void DocumentBuilder::text(Utf8 data) {
         return;
     }
     // Coalesce with the text node just made: grow it in place when it is the
-    // last thing in its block, else move its data to a growable buffer.
-    // Room is reserved for one unit per byte and the unused part given back.
+    // last thing in its block, else move it whole to a new block while it
+    // stays short enough to be inline there, else move its data to a growable
+    // buffer. Room is reserved for one unit per byte and the unused part
+    // given back.
     CharacterDataImpl* node = m_pendingText;
     std::uint32_t old = node->length();
     std::uint32_t capacity = 0;
@@ -440,6 +442,10 @@ void DocumentBuilder::text(Utf8 data) {
             m_pendingBytes = newBytes;
             return;
         }
+        if (total * sizeof(DOMChar) <= DocumentImpl::kMaxInlineBytes) {
+            relocatePendingText(data, old, total);
+            return;
+        }
         StringBuffer* buffer = StringBuffer::create(node->inlineUnits(), old, capacity);
         m_document->setData(node, buffer);
     }
@@ -450,6 +456,45 @@ void DocumentBuilder::text(Utf8 data) {
         buffer = bigger;
     }
     buffer->setLength(static_cast<std::uint32_t>(old + convert(data, buffer->units() + old)));
+}
+
+// The pending text node, at the end of a block with no room left, is made
+// again in a new block with room for its units and `data`'s, and takes the
+// old node's place as the last child: a copy of at most kMaxInlineBytes,
+// where moving the units to a StringBuffer would cost an allocation of its
+// own and a buffer slot. The old node's bytes stay unused in the old block.
+void DocumentBuilder::relocatePendingText(Utf8 data, std::uint32_t old, std::size_t total) {
+    CharacterDataImpl* node = m_pendingText;
+    CharacterDataImpl* moved =
+        m_document->newCharacterData(node->m_type, static_cast<std::uint32_t>(total));
+    moved->m_flags = node->m_flags;
+    moved->m_spare = node->m_spare;
+    std::memcpy(moved->inlineUnits(), node->inlineUnits(), std::size_t(old) * sizeof(DOMChar));
+    const std::size_t now = old + convert(data, moved->inlineUnits() + old);
+    std::size_t bytes = CharacterDataImpl::sizeFor(static_cast<std::uint32_t>(total));
+    if (now != total) {
+        const std::size_t fitted = CharacterDataImpl::sizeFor(static_cast<std::uint32_t>(now));
+        m_document->extendLast(moved, bytes, fitted);
+        bytes = fitted;
+    }
+    moved->setInlineLength(static_cast<std::uint32_t>(now));
+    // The node is its parent's last child: its predecessor (or the parent,
+    // when it is the only child) and the first child's back link point to
+    // it.
+    auto* parent = static_cast<ParentNodeImpl*>(node->m_parent);
+    moved->m_parent = parent;
+    moved->m_next = nullptr;
+    if (parent->m_firstChild == node) {
+        parent->m_firstChild = moved;
+        moved->m_prev = moved;
+    } else {
+        NodeImpl* const previous = node->m_prev;
+        previous->m_next = moved;
+        moved->m_prev = previous;
+        parent->m_firstChild->m_prev = moved;
+    }
+    m_pendingText = moved;
+    m_pendingBytes = bytes;
 }
 
 void DocumentBuilder::cdata(Utf8 data) {

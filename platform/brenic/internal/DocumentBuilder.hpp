@@ -180,6 +180,7 @@ private:
     void append(NodeImpl* child);
     void flushText();
     CharacterDataImpl* addCharacterData(short type, Utf8 data);
+    void relocatePendingText(Utf8 data, std::uint32_t old, std::size_t total);
     void addAttribute(AttrImpl* attr);
     void open(ParentNodeImpl* parent);
     void close();
