@@ -214,10 +214,10 @@ constexpr PackTable makePackTable() {
 
 alignas(16) constexpr PackTable kPack = makePackTable();
 
-// Which bytes of a block of up to 32 end the block's decoding: bytes
-// 0..leadLimit-1 may start a sequence, and the block is taken when every
-// sequence that starts there is a well-formed one-, two- or three-byte form.
-// The masks have one bit per byte: `high` (0x80 and above), `continuation`
+// Whether the block steps can take a block of up to 32 bytes, and how many
+// bytes they take: the sequences that start in bytes 0..leadLimit-1 are
+// decoded when every one of them is a well-formed one-, two- or three-byte
+// form. The masks have one bit per byte of the block: `high` (0x80 and above), `continuation`
 // (0x80..0xBF), `fromC2`, `fromE0`, `fromF0` (that byte and above),
 // `nextBelowA0` (the byte after it is 0x80..0x9F), `leadE0`, `leadED`.
 // Returns the number of bytes the block's sequences take (leadLimit to
@@ -305,7 +305,7 @@ inline void scalarStep(const unsigned char* bytes, std::size_t count, std::size_
     }
 }
 
-// Scalar steps over at least `bytes` bytes (or to the end): what a block
+// Scalar steps over at least `atLeast` bytes (or to the end): what a block
 // that the vector steps cannot take gets.
 inline void scalarSteps(const unsigned char* bytes, std::size_t count, std::size_t& i, DOMChar* out,
                         std::size_t& n, std::size_t atLeast) noexcept {

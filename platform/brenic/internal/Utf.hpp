@@ -4,6 +4,11 @@
 // document builder. Invalid UTF-8 (bad lead or continuation bytes, overlong
 // forms, surrogates, values past U+10FFFF) becomes one U+FFFD per bad
 // sequence; an unpaired surrogate written out as UTF-8 becomes U+FFFD.
+// Ownership: the functions keep nothing; they write only into what the
+// caller gives.
+//
+// Thread-safety: safe from any thread; the processor's features are read
+// once, on first use.
 
 #include "platform/brenic/BrenicDefs.hpp"
 
@@ -37,6 +42,7 @@ bool canUse(Decoder decoder) noexcept;
 // toUtf16 with `decoder`; the portable one when canUse(decoder) is false.
 std::size_t toUtf16With(Decoder decoder, const unsigned char* bytes, std::size_t count,
                         DOMChar* out, std::size_t room = 0) noexcept;
+
 void appendUtf8(const DOMChar* units, std::size_t count, std::string& out);
 // Appends the UTF-8 form of one code point (at most U+10FFFF; the caller
 // has replaced surrogates).
