@@ -458,9 +458,9 @@ void DocumentBuilder::text(Utf8 data) {
     buffer->setLength(static_cast<std::uint32_t>(old + convert(data, buffer->units() + old)));
 }
 
-// The pending text node, at the end of a block with no room left, is made
-// again in a new block with room for its units and `data`'s, and takes the
-// old node's place as the last child: a copy of at most kMaxInlineBytes,
+// The pending text node, which cannot grow in place (its block has no room
+// left after it), is made again with room for its units and `data`'s, in a
+// new block, and takes the old node's place as the last child: a copy of at most kMaxInlineBytes,
 // where moving the units to a StringBuffer would cost an allocation of its
 // own and a buffer slot. The old node's bytes stay unused in the old block.
 void DocumentBuilder::relocatePendingText(Utf8 data, std::uint32_t old, std::size_t total) {
