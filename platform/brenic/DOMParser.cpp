@@ -330,6 +330,7 @@ void DOMParser::parse(const InputSource& source, bool) {
     // its first reference. One that expands them has nothing to copy from:
     // each reference needs the whole content again, as a SAX handler does.
     settings.repeatEntityContent = m_expandEntityReferences;
+    settings.endElementNames = false;  // DomSink::endElement closes the open element
     DomSink sink(*m_names, m_settings.namespaces, m_includeIgnorableWhitespace,
                  m_expandEntityReferences);
     brenic_internal::LibxmlDriver driver(sink, settings);

@@ -18,7 +18,19 @@ const unsigned char* bytesOf(DocumentBuilder::Utf8 s) {
 // Converts `s` into `out`, which has room for s.size units (UTF-8 never
 // gives more units than bytes); returns the number of units written.
 std::size_t convert(DocumentBuilder::Utf8 s, DOMChar* out) {
-    return s.size == 0 ? 0 : brenicutf::toUtf16(bytesOf(s), s.size, out);
+    // Short ASCII runs (a space, a word between references) are widened
+    // here; the decoder takes anything else, from the start.
+    if (s.size < 16) {
+        const unsigned char* bytes = bytesOf(s);
+        for (std::size_t k = 0; k < s.size; ++k) {
+            if (bytes[k] >= 0x80) {
+                return brenicutf::toUtf16(bytes, s.size, out, s.size);
+            }
+            out[k] = bytes[k];
+        }
+        return s.size;
+    }
+    return brenicutf::toUtf16(bytesOf(s), s.size, out, s.size);
 }
 
 // Stores the conversion of `s` in the document: room for the worst case,
@@ -369,7 +381,7 @@ bool DocumentBuilder::grownCapacity(std::size_t length, std::size_t added,
     return true;
 }
 
-void DocumentBuilder::addCharacterData(short type, Utf8 data) {
+CharacterDataImpl* DocumentBuilder::addCharacterData(short type, Utf8 data) {
     if (data.size > kMaxTextUnits) {
         throw brenic_internal::ContentLimitError("text too long");
     }
@@ -388,6 +400,7 @@ void DocumentBuilder::addCharacterData(short type, Utf8 data) {
         }
     }
     append(node);
+    return node;
 }
 
 void DocumentBuilder::text(Utf8 data) {
@@ -398,14 +411,15 @@ void DocumentBuilder::text(Utf8 data) {
         return;  // no text at document level
     }
     if (m_pendingText == nullptr) {
-        addCharacterData(3, data);
-        m_pendingText = static_cast<CharacterDataImpl*>(m_current->lastChild());
+        m_pendingText = addCharacterData(3, data);
         m_pendingBytes = CharacterDataImpl::sizeFor(m_pendingText->length());
         return;
     }
     // Coalesce with the text node just made: grow it in place when it is the
-    // last thing in its block, else move its data to a growable buffer.
-    // Room is reserved for one unit per byte and the unused part given back.
+    // last thing in its block, else move it whole to a new block while it
+    // stays short enough to be inline there, else move its data to a growable
+    // buffer. Room is reserved for one unit per byte and the unused part
+    // given back.
     CharacterDataImpl* node = m_pendingText;
     std::uint32_t old = node->length();
     std::uint32_t capacity = 0;
@@ -428,6 +442,10 @@ void DocumentBuilder::text(Utf8 data) {
             m_pendingBytes = newBytes;
             return;
         }
+        if (total * sizeof(DOMChar) <= DocumentImpl::kMaxInlineBytes) {
+            relocatePendingText(data, old, total);
+            return;
+        }
         StringBuffer* buffer = StringBuffer::create(node->inlineUnits(), old, capacity);
         m_document->setData(node, buffer);
     }
@@ -438,6 +456,45 @@ void DocumentBuilder::text(Utf8 data) {
         buffer = bigger;
     }
     buffer->setLength(static_cast<std::uint32_t>(old + convert(data, buffer->units() + old)));
+}
+
+// The pending text node, which cannot grow in place (its block has no room
+// left after it), is made again with room for its units and `data`'s, in a
+// new block, and takes the old node's place as the last child: a copy of at most kMaxInlineBytes,
+// where moving the units to a StringBuffer would cost an allocation of its
+// own and a buffer slot. The old node's bytes stay unused in the old block.
+void DocumentBuilder::relocatePendingText(Utf8 data, std::uint32_t old, std::size_t total) {
+    CharacterDataImpl* node = m_pendingText;
+    CharacterDataImpl* moved =
+        m_document->newCharacterData(node->m_type, static_cast<std::uint32_t>(total));
+    moved->m_flags = node->m_flags;
+    moved->m_spare = node->m_spare;
+    std::memcpy(moved->inlineUnits(), node->inlineUnits(), std::size_t(old) * sizeof(DOMChar));
+    const std::size_t now = old + convert(data, moved->inlineUnits() + old);
+    std::size_t bytes = CharacterDataImpl::sizeFor(static_cast<std::uint32_t>(total));
+    if (now != total) {
+        const std::size_t fitted = CharacterDataImpl::sizeFor(static_cast<std::uint32_t>(now));
+        m_document->extendLast(moved, bytes, fitted);
+        bytes = fitted;
+    }
+    moved->setInlineLength(static_cast<std::uint32_t>(now));
+    // The node is its parent's last child: its predecessor (or the parent,
+    // when it is the only child) and the first child's back link point to
+    // it.
+    auto* parent = static_cast<ParentNodeImpl*>(node->m_parent);
+    moved->m_parent = parent;
+    moved->m_next = nullptr;
+    if (parent->m_firstChild == node) {
+        parent->m_firstChild = moved;
+        moved->m_prev = moved;
+    } else {
+        NodeImpl* const previous = node->m_prev;
+        previous->m_next = moved;
+        moved->m_prev = previous;
+        parent->m_firstChild->m_prev = moved;
+    }
+    m_pendingText = moved;
+    m_pendingBytes = bytes;
 }
 
 void DocumentBuilder::cdata(Utf8 data) {

@@ -179,7 +179,8 @@ private:
     std::uint32_t namespacedName(Utf8 namespaceURI, Utf8 prefix, Utf8 localName);
     void append(NodeImpl* child);
     void flushText();
-    void addCharacterData(short type, Utf8 data);
+    CharacterDataImpl* addCharacterData(short type, Utf8 data);
+    void relocatePendingText(Utf8 data, std::uint32_t old, std::size_t total);
     void addAttribute(AttrImpl* attr);
     void open(ParentNodeImpl* parent);
     void close();

@@ -231,16 +231,6 @@ std::size_t DocumentImpl::chunkReserveLimit() noexcept {
     return ChunkReserve::instance().limit();
 }
 
-void* DocumentImpl::allocate(std::size_t bytes) {
-    bytes = round8(bytes);
-    if (m_cursor == nullptr || std::size_t(m_end - m_cursor) < bytes) {
-        newBlock();
-    }
-    void* result = m_cursor;
-    m_cursor += bytes;
-    return result;
-}
-
 bool DocumentImpl::extendLast(void* block, std::size_t oldBytes, std::size_t newBytes) noexcept {
     oldBytes = round8(oldBytes);
     newBytes = round8(newBytes);
@@ -342,10 +332,6 @@ CharacterDataImpl* DocumentImpl::newCharacterData(short type, const DOMChar* uni
         std::memcpy(writableUnits(node), units, std::size_t(count) * sizeof(DOMChar));
     }
     return node;
-}
-
-DOMChar* DocumentImpl::writableUnits(CharacterDataImpl* node) noexcept {
-    return node->has(OWN_BUFFER) ? node->buffer()->units() : node->inlineUnits();
 }
 
 void DocumentImpl::setData(NodeImpl* node, StringBuffer* buffer) {

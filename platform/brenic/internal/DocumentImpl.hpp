@@ -76,8 +76,17 @@ public:
     void adoptAsDocument() noexcept { m_typeHolder = false; }
 
     // --- storage ---
-    // `bytes` (rounded to 8) from the current block.
-    void* allocate(std::size_t bytes);
+    // `bytes` (rounded to 8) from the current block; inline, since every
+    // node and short string of a parse comes from here.
+    void* allocate(std::size_t bytes) {
+        bytes = (bytes + 7) & ~std::size_t(7);
+        if (m_cursor == nullptr || std::size_t(m_end - m_cursor) < bytes) {
+            newBlock();
+        }
+        void* result = m_cursor;
+        m_cursor += bytes;
+        return result;
+    }
     // A copy of `count` units kept until the document dies; a null `units`
     // gives a null reference.
     StrRef storeUnits(const DOMChar* units, std::size_t count);
@@ -124,7 +133,10 @@ public:
 
     // Units of writable room of a character data node made by
     // newCharacterData(type, count).
-    DOMChar* writableUnits(CharacterDataImpl* node) noexcept;
+    DOMChar* writableUnits(CharacterDataImpl* node) noexcept {
+        return node->has(OWN_BUFFER) ? m_textBuffers[node->bufferSlot()]->units()
+                                     : node->inlineUnits();
+    }
     // Replaces the data of a character data node (or a processing
     // instruction) by `buffer`, which the node then holds a reference on.
     void setData(NodeImpl* node, StringBuffer* buffer);

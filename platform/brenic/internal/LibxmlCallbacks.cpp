@@ -74,7 +74,11 @@ void LibxmlDriver::Callbacks::fillHandler(xmlSAXHandler& sax, bool namespaces) {
     }
     sax.reference = &reference;
     sax.characters = &characters;
-    sax.ignorableWhitespace = &ignorableWhitespace;
+    // The driver tells ignorable white space apart itself, from the
+    // element's declared content (emitText). With the same function for
+    // both, libxml2 also skips its own test (areBlanks) on every text that
+    // starts with white space, whose answer would go to the same place.
+    sax.ignorableWhitespace = &characters;
     sax.processingInstruction = &processingInstruction;
     sax.comment = &comment;
     sax.getParameterEntity = &getParameterEntity;

@@ -115,7 +115,6 @@ struct LibxmlDriver::Callbacks {
     static void startElement(void* ctx, const xmlChar* name, const xmlChar** attributes);
     static void endElement(void* ctx, const xmlChar* name);
     static void characters(void* ctx, const xmlChar* text, int length);
-    static void ignorableWhitespace(void* ctx, const xmlChar* text, int length);
     static void cdataBlock(void* ctx, const xmlChar* text, int length);
     static void comment(void* ctx, const xmlChar* text);
     static void processingInstruction(void* ctx, const xmlChar* target, const xmlChar* data);

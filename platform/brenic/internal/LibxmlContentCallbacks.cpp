@@ -126,12 +126,6 @@ void LibxmlDriver::Callbacks::characters(void* ctx, const xmlChar* text, int len
     guarded(d, [&] { d->text(static_cast<xmlParserCtxtPtr>(ctx), text, length, false); });
 }
 
-// The driver tells ignorable white space apart itself, from the
-// element's declared content (emitText), so both callbacks are one.
-void LibxmlDriver::Callbacks::ignorableWhitespace(void* ctx, const xmlChar* text, int length) {
-    characters(ctx, text, length);
-}
-
 void LibxmlDriver::Callbacks::cdataBlock(void* ctx, const xmlChar* text, int length) {
     LibxmlDriver* d = of(ctx);
     if (!d->active()) {

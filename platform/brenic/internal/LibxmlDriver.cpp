@@ -131,10 +131,9 @@ void LibxmlDriver::pushDocumentInput(_xmlParserCtxt* ctxt, std::unique_ptr<BinIn
         m_state.rawLength = length;
     }
     xmlParserInputPtr input = makeInput(*stream, ctxt, m_state.documentSystemId.c_str());
-    if (!m_state.readers.empty()) {
-        m_state.readers.back()->main = true;
-        m_state.teeing = true;
-    }
+    // Bytes not in memory are kept as they are read, for the internal subset.
+    m_state.readers.back()->main = true;
+    m_state.teeing = m_state.rawBytes == nullptr;
     m_state.streams.push_back(std::move(stream));
     if (input == nullptr) {
         throw std::bad_alloc();

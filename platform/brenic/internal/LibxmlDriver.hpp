@@ -65,6 +65,10 @@ struct DriverSettings : ParserSettings {
     // between: parsing the content again costs a whole parser context per
     // reference.
     bool repeatEntityContent = true;
+    // Whether the sink reads the names in the ElementEvent of an end tag.
+    // When false they are left empty: the tree builder knows which element
+    // it closes, and building the names costs three string scans a tag.
+    bool endElementNames = true;
 };
 
 class LibxmlDriver final : public Locator {
@@ -130,7 +134,17 @@ private:
                                   _xmlParserCtxt* context);
 
     // Events.
-    void enter(_xmlParserCtxt* context);
+    // Makes `context` the one of the event being handled; events from the
+    // document's own context outside any entity (the bulk of them) take the
+    // inline test alone.
+    void enter(_xmlParserCtxt* context) {
+        m_state.current = context;
+        if (context != m_state.context || !m_state.frames.empty()) {
+            enterOther(context);
+        }
+    }
+    // enter() for events inside entities or from another context.
+    void enterOther(_xmlParserCtxt* context);
     void popFrame();
     void reference(_xmlParserCtxt* context, const unsigned char* name);
     // Plays libxml2's tree of content back to the sink. References in it
@@ -173,7 +187,21 @@ private:
     void addDefaults(_xmlParserCtxt* context, const unsigned char* name);
     void pushElement(const unsigned char* localname, const unsigned char* prefix);
     void popElement();
-    void text(_xmlParserCtxt* context, const unsigned char* value, int length, bool cdata);
+    // Text or CDATA that libxml2 reports. Character data from the document's
+    // own context, outside entities, in an element with no declared content
+    // (the bulk of any document's text) goes to the sink here; textOther
+    // takes the rest.
+    void text(_xmlParserCtxt* context, const unsigned char* value, int length, bool cdata) {
+        if (!cdata && context == m_state.context && m_state.frames.empty() &&
+            (m_state.elementContent.empty() || m_state.elementContent.back() == 0)) {
+            m_state.current = context;
+            m_sink.characters(
+                Utf8(reinterpret_cast<const char*>(value), static_cast<std::size_t>(length)));
+            return;
+        }
+        textOther(context, value, length, cdata);
+    }
+    void textOther(_xmlParserCtxt* context, const unsigned char* value, int length, bool cdata);
     void emitText(Utf8 value, bool unused);
     // Validity errors libxml2 does not report: a comment or processing
     // instruction (`what`) in an element declared EMPTY.
@@ -196,7 +224,13 @@ private:
     // Limits.
     struct RefusedEntity;
     _xmlEntity* refused(const unsigned char* name, int type);
-    void chargeEntityContent(std::size_t bytes);
+    // Charges `bytes` of content against the expansion limit when the
+    // innermost entity being read is an external one.
+    void chargeEntityContent(std::size_t bytes) {
+        if (!m_state.frames.empty() && m_state.frames.back().external) {
+            chargeExpansion(bytes);
+        }
+    }
     bool chargeExpansion(std::size_t bytes);
     std::size_t documentBytesRead() const;
 

@@ -138,12 +138,15 @@ void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localn
     reserveNames(localLength, prefix, namespaceCount, namespaces, attributeCount, attributes);
 
     ElementEvent event;
+    // The qualified name is set from the parts, not copied from
+    // event.localName: reading back as one 16-byte value what was just
+    // stored as two halves stalls the store forwarding on every start tag.
     event.localName = Utf8(chars(localname), localLength);
     event.prefix = range(prefix);
     event.uri = range(uri);
-    event.qname = prefix != nullptr ? joinName(chars(prefix), std::strlen(chars(prefix)),
-                                               chars(localname), localLength)
-                                    : event.localName;
+    event.qname = prefix != nullptr
+                      ? joinName(chars(prefix), event.prefix.size, chars(localname), localLength)
+                      : Utf8(chars(localname), localLength);
 
     const std::size_t total = static_cast<std::size_t>(namespaceCount + attributeCount);
     m_attributes.resize(total);
@@ -203,6 +206,11 @@ void LibxmlDriver::endElementNs(_xmlParserCtxt* c, const unsigned char* localnam
                                 const unsigned char* prefix, const unsigned char* uri) {
     enter(c);
     ElementEvent event;
+    if (!m_settings.endElementNames) {
+        popElement();
+        m_sink.endElement(event);
+        return;
+    }
     event.localName = range(localname);
     event.prefix = range(prefix);
     event.uri = range(uri);
@@ -455,7 +463,8 @@ bool LibxmlDriver::followsCharacterReference(_xmlParserCtxt* c) {
     return p > in->base && p[0] == '#' && p[-1] == '&';
 }
 
-void LibxmlDriver::text(_xmlParserCtxt* c, const unsigned char* value, int length, bool cdata) {
+void LibxmlDriver::textOther(_xmlParserCtxt* c, const unsigned char* value, int length,
+                             bool cdata) {
     enter(c);
     const Utf8 range(chars(value), static_cast<std::size_t>(length));
     chargeEntityContent(range.size);
@@ -463,8 +472,13 @@ void LibxmlDriver::text(_xmlParserCtxt* c, const unsigned char* value, int lengt
         m_sink.cdata(range);
         return;
     }
-    if (!m_state.elementContent.empty() && m_state.elementContent.back() == kElementContent &&
-        allSpace(value, length) && followsCharacterReference(c)) {
+    if (m_state.elementContent.empty() || m_state.elementContent.back() == 0) {
+        // No declared content for the element: the text is character data.
+        m_sink.characters(range);
+        return;
+    }
+    if (m_state.elementContent.back() == kElementContent && allSpace(value, length) &&
+        followsCharacterReference(c)) {
         // White space written as a character reference is character data,
         // which element content does not allow: not ignorable.
         if (m_settings.validate) {

@@ -31,11 +31,7 @@ _xmlEntity* LibxmlDriver::refused(const unsigned char* name, int type) {
     return &r.entity;
 }
 
-void LibxmlDriver::enter(_xmlParserCtxt* context) {
-    m_state.current = context;
-    if (context == m_state.context && m_state.frames.empty()) {
-        return;
-    }
+void LibxmlDriver::enterOther(_xmlParserCtxt* context) {
     if (!m_state.frames.empty() && m_state.frames.back().context == context) {
         return;
     }
@@ -117,12 +113,6 @@ void LibxmlDriver::reference(_xmlParserCtxt* context, const unsigned char* name)
         replayContent(entity->children);
     }
     chargeExpansion(m_sink.endEntityReference(range(name)));
-}
-
-void LibxmlDriver::chargeEntityContent(std::size_t bytes) {
-    if (!m_state.frames.empty() && m_state.frames.back().external) {
-        chargeExpansion(bytes);
-    }
 }
 
 bool LibxmlDriver::chargeExpansion(std::size_t bytes) {

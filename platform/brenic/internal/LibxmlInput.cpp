@@ -7,7 +7,6 @@
 #include <libxml/uri.h>
 #include <libxml/xmlIO.h>
 
-#include <climits>
 #include <cstring>
 #include <string>
 
@@ -112,26 +111,27 @@ bool localPathOf(const std::string& url, std::string& path) {
 
 _xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt* ctxt,
                                          const DOMChar* systemId) {
+    // Bytes in memory are read through the same hook as any stream, a
+    // piece at a time, rather than handed over whole: libxml2 would copy them
+    // into one buffer of the document's size (fresh memory, a page fault per
+    // page, given back at the end of every parse), and its in-place
+    // ("static") buffers re-read text once the parser shrinks them. Their
+    // byte order mark is checked on all of them at once.
     const unsigned char* bytes = nullptr;
     std::size_t length = 0;
-    xmlParserInputBufferPtr buffer = nullptr;
-    if (stream.contiguous(bytes, length) && length > 0 &&
-        length < static_cast<std::size_t>(INT_MAX)) {
+    const bool inMemory = stream.contiguous(bytes, length) && length > 0;
+    if (inMemory) {
         checkByteOrderMark(bytes, length, systemId);
-        // A copy, as libxml2's own memory parse makes: its in-place
-        // ("static") buffers re-read text once the parser shrinks them.
-        buffer = xmlParserInputBufferCreateMem(reinterpret_cast<const char*>(bytes),
-                                               static_cast<int>(length), XML_CHAR_ENCODING_NONE);
-    } else {
-        m_state.readers.push_back(std::make_unique<StreamReaderSlot>());
-        m_state.readers.back()->stream = &stream;
-        m_state.readers.back()->driver = this;
-        m_state.readers.back()->main = false;
-        m_state.readers.back()->started = false;
-        m_state.readers.back()->systemId = systemId;
-        buffer = xmlParserInputBufferCreateIO(&Callbacks::read, &Callbacks::close,
-                                              m_state.readers.back().get(), XML_CHAR_ENCODING_NONE);
     }
+    m_state.readers.push_back(std::make_unique<StreamReaderSlot>());
+    StreamReaderSlot& reader = *m_state.readers.back();
+    reader.stream = &stream;
+    reader.driver = this;
+    reader.main = false;
+    reader.started = inMemory;
+    reader.systemId = systemId;
+    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateIO(
+        &Callbacks::read, &Callbacks::close, &reader, XML_CHAR_ENCODING_NONE);
     if (buffer == nullptr) {
         return nullptr;
     }

@@ -9,8 +9,8 @@ void appendUtf16(std::u16string& out, const char* utf8, std::size_t length) {
     // units, then give back what is left.
     const std::size_t start = out.size();
     out.resize(start + length);
-    const std::size_t written =
-        brenicutf::toUtf16(reinterpret_cast<const unsigned char*>(utf8), length, &out[start]);
+    const std::size_t written = brenicutf::toUtf16(reinterpret_cast<const unsigned char*>(utf8),
+                                                   length, &out[start], length);
     out.resize(start + written);
 }
 

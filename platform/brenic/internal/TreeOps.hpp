@@ -36,8 +36,26 @@ struct TreeOps {
     // end when null), with `parent` as its m_parent.
     static void link(NodeImpl*& head, NodeImpl* parent, NodeImpl* child, NodeImpl* ref) noexcept;
     static void unlink(NodeImpl*& head, NodeImpl* child) noexcept;
+    // Appends `child` to `parent`'s children: link at the end, inline, as
+    // the builder appends every node of a parse. (An attribute goes through
+    // link, which also counts it.)
     static void appendRaw(ParentNodeImpl* parent, NodeImpl* child) noexcept {
-        link(parent->m_firstChild, parent, child, nullptr);
+        if (child->m_type == 2) {
+            link(parent->m_firstChild, parent, child, nullptr);
+            return;
+        }
+        child->m_parent = parent;
+        child->m_next = nullptr;
+        NodeImpl* const head = parent->m_firstChild;
+        if (head == nullptr) {
+            parent->m_firstChild = child;
+            child->m_prev = child;
+            return;
+        }
+        NodeImpl* const last = head->m_prev;
+        last->m_next = child;
+        child->m_prev = last;
+        head->m_prev = child;
     }
 
     // --- strings ---

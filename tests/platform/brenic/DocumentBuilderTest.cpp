@@ -392,6 +392,74 @@ TEST(BuiltText, NonAsciiAtEveryOffsetOfAsciiRuns) {
     }
 }
 
+// A text made of several chunks that reaches the end of its block is moved
+// to a new block while it stays short: with the block filled to every
+// level before it, the text keeps its units and its place among its
+// siblings (as the only child, after a sibling, and inside read-only
+// entity content), and what comes after it is built as usual.
+TEST(BuiltText, ChunkedTextAtEveryPlaceInItsBlock) {
+    const std::vector<std::string> chunks = {
+        "alpha ",        "\xCE\xB2\xCE\xB3 ",   std::string(150, 'x'),
+        " \xE2\x82\xAC", std::string(200, 'y'), "!"};
+    std::u16string expected = u"alpha \u03B2\u03B3 " + std::u16string(150, u'x') + u" \u20AC" +
+                              std::u16string(200, u'y') + u"!";
+    for (int fill = 0; fill < 110; ++fill) {
+        SCOPED_TRACE("comments before: " + std::to_string(fill));
+        DocumentBuilder b;
+        b.documentType("r", nullptr, nullptr, nullptr);
+        b.entityDecl("e", nullptr, nullptr, nullptr);
+        b.startElement("r");
+        for (int k = 0; k < fill; ++k) {
+            b.comment("c");
+        }
+        b.startElement("only");
+        for (const std::string& chunk : chunks) {
+            b.text(chunk);
+        }
+        b.endElement();
+        b.startElement("after");
+        b.comment("first");
+        for (const std::string& chunk : chunks) {
+            b.text(chunk);
+        }
+        b.endElement();
+        b.text("tail");
+        b.endElement();
+        ASSERT_TRUE(b.beginEntity("e"));
+        b.comment("first");
+        for (const std::string& chunk : chunks) {
+            b.text(chunk);
+        }
+        b.endEntity();
+        DOM_Document doc = b.finish();
+
+        const DOM_Element r = doc.getDocumentElement();
+        const DOM_Node only = r.getElementsByTagName(u"only").item(0);
+        ASSERT_FALSE(only.getFirstChild().isNull());
+        EXPECT_EQ(only.getFirstChild().getNodeValue().toU16String(), expected);
+        EXPECT_EQ(only.getFirstChild(), only.getLastChild());
+        EXPECT_EQ(only.getFirstChild().getParentNode(), only);
+        EXPECT_TRUE(only.getFirstChild().getPreviousSibling().isNull());
+
+        const DOM_Node after = r.getElementsByTagName(u"after").item(0);
+        EXPECT_EQ(domtest::childNames(after), "#comment #text");
+        const DOM_Node text = after.getLastChild();
+        EXPECT_EQ(text.getNodeValue().toU16String(), expected);
+        EXPECT_EQ(text.getPreviousSibling(), after.getFirstChild());
+        EXPECT_EQ(after.getFirstChild().getNextSibling(), text);
+        EXPECT_TRUE(text.getNextSibling().isNull());
+        EXPECT_EQ(str(r.getLastChild().getNodeValue()), "tail");
+        EXPECT_EQ(r.getLastChild().getPreviousSibling(), after);
+
+        const DOM_Entity entity(doc.getDoctype().getEntities().getNamedItem(u"e"));
+        EXPECT_EQ(domtest::childNames(entity), "#comment #text");
+        DOM_Text entityText(entity.getLastChild());
+        EXPECT_EQ(entityText.getData().toU16String(), expected);
+        EXPECT_EQ(codeOf([&] { entityText.appendData(u"x"); }),
+                  DOM_DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    }
+}
+
 TEST(BuiltText, AttributeValueAndProcessingInstruction) {
     DocumentBuilder b;
     const unsigned char target[] = "top";
