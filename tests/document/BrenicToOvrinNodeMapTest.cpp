@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,46 +142,47 @@ TEST_F(NodeMapTest, TheReverseIndexAnswersAlikeWheneverItIsMade) {
     };
     // The changes: bridge 7 under two keys, a repeated key, a removal, and
     // associations after the removal. `firstLookupAt` is the step before
-    // which the first reverse lookup happens (6: none until the end); a copy
-    // is taken at the same point and must give the same answers.
+    // which the first reverse lookup happens (6: none until the end). A copy
+    // taken right after that lookup carries the index with it; the steps
+    // left are made on both, and both must end with the same answers.
+    using Step = std::function<void(BrenicToOvrinNodeMap&)>;
+    const std::vector<Step> steps = {
+        [&](BrenicToOvrinNodeMap& m) { m.addAssociation(m_nodes[3], bridge(7), &contexts[3]); },
+        [&](BrenicToOvrinNodeMap& m) { m.addAssociation(m_nodes[1], bridge(7), &contexts[1]); },
+        [&](BrenicToOvrinNodeMap& m) { m.addAssociation(m_nodes[2], bridge(2), &contexts[2]); },
+        [&](BrenicToOvrinNodeMap& m) { m.addAssociation(m_nodes[2], bridge(9), &contexts[0]); },
+        [&](BrenicToOvrinNodeMap& m) { m.removeAssociation(bridge(2)); },
+        [&](BrenicToOvrinNodeMap& m) { m.addAssociation(m_nodes[4], bridge(4), &contexts[4]); },
+    };
+    auto answersOf = [&](const BrenicToOvrinNodeMap& map) {
+        Answers answers;
+        for (int b : {1, 2, 4, 7, 9}) {
+            answers.impls.push_back(map.getNodeImpl(bridge(b)));
+            answers.contexts.push_back(map.getContext(bridge(b)));
+        }
+        for (const DOM_Node& node : m_nodes) {
+            answers.forward.push_back(map.getNode(node));
+        }
+        return answers;
+    };
     auto run = [&](int firstLookupAt) {
         BrenicToOvrinNodeMap map;
-        BrenicToOvrinNodeMap copy;
-        const std::vector<std::function<void()>> steps = {
-            [&] { map.addAssociation(m_nodes[3], bridge(7), &contexts[3]); },
-            [&] { map.addAssociation(m_nodes[1], bridge(7), &contexts[1]); },
-            [&] { map.addAssociation(m_nodes[2], bridge(2), &contexts[2]); },
-            [&] { map.addAssociation(m_nodes[2], bridge(9), &contexts[0]); },
-            [&] { map.removeAssociation(bridge(2)); },
-            [&] { map.addAssociation(m_nodes[4], bridge(4), &contexts[4]); },
-        };
+        std::unique_ptr<BrenicToOvrinNodeMap> copy;
         for (int step = 0; step < static_cast<int>(steps.size()); ++step) {
             if (step == firstLookupAt) {
                 EXPECT_EQ(map.getContext(bridge(15)), nullptr);
-                copy = map;
+                copy.reset(new BrenicToOvrinNodeMap(map));
             }
-            steps[step]();
-        }
-        if (firstLookupAt >= static_cast<int>(steps.size())) {
-            copy = map;
-        }
-        Answers answers[2];
-        const BrenicToOvrinNodeMap* const maps[2] = {&map, &copy};
-        for (int m = 0; m < 2; ++m) {
-            for (int b : {1, 2, 4, 7, 9}) {
-                answers[m].impls.push_back(maps[m]->getNodeImpl(bridge(b)));
-                answers[m].contexts.push_back(maps[m]->getContext(bridge(b)));
-            }
-            for (const DOM_Node& node : m_nodes) {
-                answers[m].forward.push_back(maps[m]->getNode(node));
+            steps[step](map);
+            if (copy) {
+                steps[step](*copy);
             }
         }
-        // The copy was taken part way; it answers as the map did then, so
-        // only a copy taken at the end must match the map.
-        if (firstLookupAt >= static_cast<int>(steps.size())) {
-            EXPECT_TRUE(answers[0] == answers[1]);
+        const Answers answers = answersOf(map);
+        if (copy) {
+            EXPECT_TRUE(answersOf(*copy) == answers);
         }
-        return answers[0];
+        return answers;
     };
     const Answers late = run(6);
     for (int at = 0; at < 6; ++at) {

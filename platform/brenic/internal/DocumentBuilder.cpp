@@ -459,10 +459,11 @@ void DocumentBuilder::text(Utf8 data) {
 }
 
 // The pending text node, which cannot grow in place (its block has no room
-// left after it), is made again with room for its units and `data`'s, in a
-// new block, and takes the old node's place as the last child: a copy of at most kMaxInlineBytes,
-// where moving the units to a StringBuffer would cost an allocation of its
-// own and a buffer slot. The old node's bytes stay unused in the old block.
+// left after it), is made again in a new block with room for its units and
+// `data`'s, and takes the old node's place as the last child: a copy of at
+// most kMaxInlineBytes, where moving the units to a StringBuffer would cost
+// an allocation of its own and a buffer slot. The old node's bytes stay
+// unused in the old block.
 void DocumentBuilder::relocatePendingText(Utf8 data, std::uint32_t old, std::size_t total) {
     CharacterDataImpl* node = m_pendingText;
     CharacterDataImpl* moved =
@@ -478,21 +479,9 @@ void DocumentBuilder::relocatePendingText(Utf8 data, std::uint32_t old, std::siz
         bytes = fitted;
     }
     moved->setInlineLength(static_cast<std::uint32_t>(now));
-    // The node is its parent's last child: its predecessor (or the parent,
-    // when it is the only child) and the first child's back link point to
-    // it.
     auto* parent = static_cast<ParentNodeImpl*>(node->m_parent);
-    moved->m_parent = parent;
-    moved->m_next = nullptr;
-    if (parent->m_firstChild == node) {
-        parent->m_firstChild = moved;
-        moved->m_prev = moved;
-    } else {
-        NodeImpl* const previous = node->m_prev;
-        previous->m_next = moved;
-        moved->m_prev = previous;
-        parent->m_firstChild->m_prev = moved;
-    }
+    TreeOps::unlink(parent->m_firstChild, node);
+    TreeOps::appendRaw(parent, moved);
     m_pendingText = moved;
     m_pendingBytes = bytes;
 }

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr std::size_t round8(std::size_t n) {
-    return (n + 7) & ~std::size_t(7);
-}
-
 std::size_t bufferBytes(const StringBuffer* b) {
     return sizeof(StringBuffer) + std::size_t(b->capacity()) * sizeof(DOMChar);
 }

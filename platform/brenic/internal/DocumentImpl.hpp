@@ -76,10 +76,12 @@ public:
     void adoptAsDocument() noexcept { m_typeHolder = false; }
 
     // --- storage ---
+    // Every size carved from a block is a multiple of 8.
+    static constexpr std::size_t round8(std::size_t n) { return (n + 7) & ~std::size_t(7); }
     // `bytes` (rounded to 8) from the current block; inline, since every
     // node and short string of a parse comes from here.
     void* allocate(std::size_t bytes) {
-        bytes = (bytes + 7) & ~std::size_t(7);
+        bytes = round8(bytes);
         if (m_cursor == nullptr || std::size_t(m_end - m_cursor) < bytes) {
             newBlock();
         }

@@ -41,18 +41,22 @@ std::string label(const DOM_Node& n) {
 }
 
 // Every node below `node` in document order, each element followed by its
-// attributes, through handles: getFirstChild/getNextSibling, or with
-// `backwards` getLastChild/getPreviousSibling.
-void handleWalk(const DOM_Node& node, bool backwards, std::vector<std::string>& out) {
+// attributes (and, with `intoValues`, each attribute by the children of its
+// value), through handles: getFirstChild/getNextSibling, or with `backwards`
+// getLastChild/getPreviousSibling.
+void handleWalk(const DOM_Node& node, bool backwards, std::vector<std::string>& out,
+                bool intoValues = true) {
     for (DOM_Node c = backwards ? node.getLastChild() : node.getFirstChild(); !c.isNull();
          c = backwards ? c.getPreviousSibling() : c.getNextSibling()) {
         out.push_back(label(c));
         const DOM_NamedNodeMap attributes = c.getAttributes();
         for (unsigned int i = 0; i < attributes.getLength(); ++i) {
             out.push_back(label(attributes.item(i)));
-            handleWalk(attributes.item(i), backwards, out);
+            if (intoValues) {
+                handleWalk(attributes.item(i), backwards, out);
+            }
         }
-        handleWalk(c, backwards, out);
+        handleWalk(c, backwards, out, intoValues);
     }
 }
 
@@ -128,20 +132,10 @@ TEST_P(CursorWalk, TheWalkOfTheHeaderReadsEveryNodeOnce) {
     const DOM_Document document = parse(GetParam().xml);
     // Every node through handles, elements followed by their attributes
     // (without going into attribute values, as the header's walk does not).
-    std::vector<std::string> seen;
     std::vector<std::string> wanted;
+    handleWalk(document, false, wanted, false);
+    std::vector<std::string> seen;
     auto read = [&](const DOM_Node& n) { seen.push_back(label(n)); };
-    const std::function<void(const DOM_Node&)> collect = [&](const DOM_Node& node) {
-        for (DOM_Node c = node.getFirstChild(); !c.isNull(); c = c.getNextSibling()) {
-            wanted.push_back(label(c));
-            const DOM_NamedNodeMap attributes = c.getAttributes();
-            for (unsigned int i = 0; i < attributes.getLength(); ++i) {
-                wanted.push_back(label(attributes.item(i)));
-            }
-            collect(c);
-        }
-    };
-    collect(document);
 
     DOM_NodeCursor at(document), attribute;
     bool more = at.moveToFirstChild();
