@@ -31,6 +31,7 @@
 
 #include "platform/brenic/SharedHolder.hpp"
 #include "platform/brenic/internal/CharacterDataImpl.hpp"
+#include "platform/brenic/internal/DocumentOrder.hpp"
 #include "platform/brenic/internal/DocumentTypeImpl.hpp"
 #include "platform/brenic/internal/ElementImpl.hpp"
 #include "platform/brenic/internal/ParentNodeImpl.hpp"
@@ -148,7 +149,14 @@ public:
     // The change counter: bumped by every change of the document's trees,
     // data or attributes; caches compare it.
     std::uint64_t stamp() const noexcept { return m_stamp; }
-    void changed() noexcept { ++m_stamp; }
+    void changed() noexcept {
+        m_order.drop();
+        ++m_stamp;
+    }
+
+    // The position of `node`, a node of this document, in document order:
+    // see DocumentOrder (0 for a node outside the tree).
+    std::uint32_t orderOf(const NodeImpl* node) { return m_order.of(this, m_stamp, node); }
 
     // The element in the tree with an ID attribute of this value.
     ElementImpl* elementById(std::u16string_view id);
@@ -222,6 +230,8 @@ private:
     bool m_typeHolder;
 
     std::unordered_map<std::u16string, std::vector<AttributeDefault>> m_defaults;
+
+    DocumentOrder m_order;
 
     std::mutex m_idMutex;
     std::uint64_t m_idStamp = 0;
