@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -213,11 +218,77 @@ TEST_P(BrenicParserLiaisonLoading, DecidesWhatTheParseReads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, BrenicParserLiaisonLoading,
-    ::testing::Values(
-        LoadingCase{"Default", ExternalLoading::DtdAndParameterEntities, "1", "Hello world"},
-        LoadingCase{"AllLocal", ExternalLoading::AllLocal, "1", "Hello worldexternal text"},
-        LoadingCase{"None", ExternalLoading::None, "", "Hello world"}),
+    ::testing::Values(LoadingCase{"DtdAndParameterEntities",
+                                  ExternalLoading::DtdAndParameterEntities, "1", "Hello world"},
+                      LoadingCase{"AllLocal", ExternalLoading::AllLocal, "1",
+                                  "Hello worldexternal text"},
+                      LoadingCase{"None", ExternalLoading::None, "", "Hello world"}),
     [](const ::testing::TestParamInfo<LoadingCase>& info) { return std::string(info.param.name); });
+
+// A document whose external subset puts a local file's text into an entity
+// through a parameter entity in a literal value, and the file's text in a
+// system identifier. Through the liaison, at every level short of AllLocal
+// and by default, validating or not, no byte of the file reaches the tree,
+// a message or an exception.
+TEST(BrenicParserLiaisonLoading, NoLevelShortOfAllLocalCopiesALocalFile) {
+    char folder[] = "/tmp/brenic-liaison-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
+        return dir + "/" + name;
+    };
+    const std::string secret = write("secret.txt", "root:x:0:0:SECRET-4217\n");
+    write("leak.dtd", "<!ENTITY % f SYSTEM '" + secret +
+                          "'><!ENTITY % d \"<!ENTITY leak '%f;'>\">%d;"
+                          "<!ENTITY % u \"<!ENTITY &#x25; e SYSTEM 'file:///nonexistent/%f;'>\">"
+                          "%u;%e;");
+    const std::string document = write("doc.xml", "<!DOCTYPE r SYSTEM 'leak.dtd'><r>&leak;</r>");
+    const std::u16string path = OvrinDOMString::fromUTF8(document).c_str();
+
+    struct Level {
+        const char* name;
+        bool set;
+        ExternalLoading loading;
+    };
+    const Level levels[] = {
+        {"unset", false, ExternalLoading::None},
+        {"None", true, ExternalLoading::None},
+        {"DtdAndParameterEntities", true, ExternalLoading::DtdAndParameterEntities},
+        {"AllLocal", true, ExternalLoading::AllLocal}};
+    for (const Level& level : levels) {
+        for (const bool validate : {false, true}) {
+            SCOPED_TRACE(std::string(level.name) + (validate ? ", validating" : ""));
+            BrenicParserLiaison liaison;
+            liaison.setUseValidation(validate);
+            liaison.setExitOnFirstFatalError(false);
+            if (level.set) {
+                liaison.setExternalLoading(level.loading);
+            }
+            RecordingContext context;
+            liaison.setExecutionContext(context);
+            std::string seen;
+            try {
+                LocalFileInputSource source(path.c_str());
+                const OvrinDocument* parsed = liaison.parseXMLStream(source, OvrinDOMString());
+                if (parsed != nullptr && parsed->getDocumentElement() != nullptr) {
+                    seen += textBelow(*parsed->getDocumentElement());
+                }
+            } catch (const SAXParseException& e) {
+                seen += OvrinDOMString(e.getMessage()).toUTF8();
+            }
+            for (const std::string& message : context.m_messages) {
+                seen += "|" + message;
+            }
+            const bool leaked = seen.find("SECRET-4217") != std::string::npos;
+            EXPECT_EQ(leaked, level.set && level.loading == ExternalLoading::AllLocal) << seen;
+        }
+    }
+    for (const char* name : {"secret.txt", "leak.dtd", "doc.xml"}) {
+        std::remove((dir + "/" + name).c_str());
+    }
+    rmdir(folder);
+}
 
 // ------------------------------------------------------- parsing, numbers
 
