@@ -290,6 +290,47 @@ TEST(BrenicParserLiaisonLoading, NoLevelShortOfAllLocalCopiesALocalFile) {
     rmdir(folder);
 }
 
+// A document destroyed twice, with documents of the same size made in
+// between: the ordinary heap hands a freed block straight back (in a release
+// build, without a sanitizer's quarantine), and an address-keyed registry
+// would then destroy the new document. No new document takes the old
+// address, and the second destroy leaves every live document alone.
+TEST(BrenicParserLiaisonDestroy, TwiceNeverDestroysALaterDocument) {
+    BrenicParserLiaison liaison;
+    OvrinDocument* destroyed = liaison.parseXMLStream(*memory(kSmall), OvrinDOMString());
+    ASSERT_NE(destroyed, nullptr);
+    liaison.destroyDocument(destroyed);
+    {
+        // Whether the heap of this build reuses a block of that size at
+        // once (it does in a release build): what the test guards against.
+        void* block = ::operator new(sizeof(BrenicDocumentBridge));
+        ::operator delete(block);
+        void* again = ::operator new(sizeof(BrenicDocumentBridge));
+        RecordProperty("heap_reuses_blocks", block == again ? "yes" : "no");
+        ::operator delete(again);
+    }
+    std::vector<OvrinDocument*> live;
+    for (int i = 0; i < 200; ++i) {
+        OvrinDocument* document = i % 2 == 0
+                                      ? liaison.parseXMLStream(*memory(kSmall), OvrinDOMString())
+                                      : liaison.createDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_NE(document, destroyed) << "a new document took a destroyed one's address";
+        live.push_back(document);
+        // A destroy and a new document, so that the heap has a block to reuse.
+        OvrinDocument* passing = liaison.createDocument();
+        liaison.destroyDocument(passing);
+        liaison.destroyDocument(passing);
+    }
+    liaison.destroyDocument(destroyed);
+    EXPECT_EQ(liaison.mapDocument(destroyed), nullptr);
+    for (OvrinDocument* const& document : live) {
+        EXPECT_NE(liaison.mapDocument(document), nullptr);
+        const bool parsed = (&document - live.data()) % 2 == 0;
+        EXPECT_EQ(document->getDocumentElement() != nullptr, parsed) << "still whole";
+    }
+}
+
 // ------------------------------------------------------- parsing, numbers
 
 TEST(BrenicParserLiaisonParse, NumbersDocumentsFromTheStartingNumber) {
