@@ -1,22 +1,50 @@
 #include "tools/brenic-liaison/ToolParserLiaison.hpp"
 
+#include "platform/brenic/SAXParseException.hpp"
+
 ToolParserLiaison::ToolParserLiaison() = default;
 
 ToolParserLiaison::~ToolParserLiaison() = default;
 
+bool ToolParserLiaison::mayDeliver() {
+    if (m_delivered >= m_maxMessages) {
+        ++m_leftOut;
+        return false;
+    }
+    ++m_delivered;
+    return true;
+}
+
+void ToolParserLiaison::follow(const SAXParseException& exception) const {
+    if (m_follower) {
+        m_follower(exception);
+    }
+}
+
 void ToolParserLiaison::warning(const SAXParseException& exception) {
     ++m_warnings;
-    BrenicParserLiaison::warning(exception);
+    if (mayDeliver()) {
+        BrenicParserLiaison::warning(exception);
+        follow(exception);
+    }
 }
 
 void ToolParserLiaison::error(const SAXParseException& exception) {
     ++m_errors;
-    BrenicParserLiaison::error(exception);
+    if (mayDeliver()) {
+        BrenicParserLiaison::error(exception);
+        follow(exception);
+    }
 }
 
 void ToolParserLiaison::fatalError(const SAXParseException& exception) {
     ++m_fatalErrors;
-    BrenicParserLiaison::fatalError(exception);
+    try {
+        BrenicParserLiaison::fatalError(exception);
+    } catch (const SAXParseException&) {
+        follow(exception);
+        throw;
+    }
 }
 
 BrenicDocumentBridge* ToolParserLiaison::doCreateDocument(const DOM_Document& theBrenicDocument,

@@ -98,10 +98,13 @@ void LibxmlDriver::report(const _xmlError& error) {
         }
         level = XML_ERR_ERROR;
     }
-    if (error.domain == XML_FROM_NAMESPACE && breaksNamespaceRules(error.code)) {
+    if (error.domain == XML_FROM_NAMESPACE && error.level >= XML_ERR_ERROR &&
+        breaksNamespaceRules(error.code)) {
         // libxml2 lets a document that breaks the namespace rules through
         // with an error. Under those rules it is not well-formed; without
-        // them (a colon in a PI target, say) it is no problem at all.
+        // them (a colon in a PI target, say) it is no problem at all. What
+        // libxml2 only warns about (a default namespace it cannot see while
+        // validating an entity's text on its own) breaks no rule.
         if (!m_settings.namespaces) {
             return;
         }

@@ -137,4 +137,22 @@ TEST(NamespaceRulesKept, ReservedNamesUsedRightlyParseUnderBothSettings) {
     }
 }
 
+// An element in an internal entity's text under a default namespace:
+// libxml2, validating, parses the entity's text on its own and warns that
+// the default namespace is unknown there. The warning stays a warning; the
+// document is whole and valid.
+TEST(NamespaceRulesKept, DefaultNamespaceInEntityTextWhileValidating) {
+    const std::u16string path16 = utf16(fixture("namespaces", "default-namespace-in-entity.xml"));
+    RecordingErrorHandler errors;
+    LocalFileInputSource source(path16.c_str());
+    DOMParser parser;
+    parser.setDoNamespaces(true);
+    parser.setDoValidation(true);
+    parser.setErrorHandler(&errors);
+    parser.parse(source);
+    ASSERT_FALSE(parser.getDocument().isNull());
+    EXPECT_EQ(errors.count("fatal"), 0u);
+    EXPECT_EQ(errors.count("error"), 0u);
+}
+
 }  // namespace
