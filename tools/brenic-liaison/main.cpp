@@ -33,6 +33,7 @@
 
 #include "interface/OvrinDOMException.hpp"
 #include "interface/OvrinDocument.hpp"
+#include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/LocalFileInputSource.hpp"
 #include "platform/brenic/MemBufInputSource.hpp"
 #include "platform/brenic/SAXParseException.hpp"
@@ -94,6 +95,9 @@ ExternalLoading loadingOf(ToolExternal external) {
     return ExternalLoading::None;
 }
 
+// --external sets the level explicitly: by default the tool reads the
+// external DTD subset and parameter entities (a parameter entity only
+// between declarations), so that declared defaults and entities show.
 void configure(ToolParserLiaison& liaison, const ToolOptions& options, bool validate) {
     liaison.setUseValidation(validate);
     liaison.setDoNamespaces(options.namespaces);
