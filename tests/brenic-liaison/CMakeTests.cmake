@@ -132,6 +132,26 @@ if(TARGET brenic-liaison)
   brenic_tool_test(usage_unknown_external 2 outline --external network ${external}
     -- "EXPECT_ERR=unknown --external \"network\"")
 
+  # Catalogs: the test data's catalog, named by XML_CATALOG_FILES, gives the
+  # DTD of a document that names it by public identifier or web address;
+  # --no-catalogs leaves it unread, and --external none too.
+  set(catalog_data ${PROJECT_SOURCE_DIR}/tests/data/catalog)
+  brenic_tool_test(catalog_public_id 0 check --external all ${catalog_data}/by-public-id.xml
+    -- "EXPECT_OUT=^well-formed, valid: 0 warnings, 0 errors, 0 fatal errors\n$")
+  brenic_tool_test(catalog_system_id 0 outline ${catalog_data}/by-system-id.xml
+    -- "EXPECT_OUT=\n      #6 attribute lang=\"en\" \\(default\\)\n" EXPECT_ERR_EMPTY=TRUE)
+  brenic_tool_test(catalog_general_entity_under_all 0 outline --external all ${catalog_data}/by-public-id.xml
+    -- "EXPECT_OUT=\n        #[0-9]+ text \"a blurb from the catalog\"\n")
+  brenic_tool_test(catalog_not_used 1 check --no-catalogs ${catalog_data}/by-system-id.xml
+    -- "EXPECT_OUT=Network access refused for external entity \"http://example.invalid/dtd/shelf.dtd\"\n.*well-formed, not valid")
+  brenic_tool_test(catalog_under_external_none 1 check --external none ${catalog_data}/by-system-id.xml
+    -- "EXPECT_OUT=not read: the parser's external loading setting refuses it\n.*well-formed, not valid")
+  foreach(name catalog_public_id catalog_system_id catalog_general_entity_under_all catalog_not_used
+          catalog_under_external_none)
+    set_tests_properties(tool.${name} PROPERTIES
+      ENVIRONMENT "XML_CATALOG_FILES=${catalog_data}/catalog.xml")
+  endforeach()
+
   # Options before or after the command or the file, "--name value" or
   # "--name=value": the same result.
   set(mapping_outline EXPECT_OUT_FILE=${tool_dir}/expected/outline-mapping.txt)

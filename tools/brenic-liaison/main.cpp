@@ -33,6 +33,7 @@
 
 #include "interface/OvrinDOMException.hpp"
 #include "interface/OvrinDocument.hpp"
+#include "platform/brenic/CatalogEntityResolver.hpp"
 #include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/LocalFileInputSource.hpp"
 #include "platform/brenic/MemBufInputSource.hpp"
@@ -98,7 +99,9 @@ ExternalLoading loadingOf(ToolExternal external) {
 // --external sets the level explicitly: by default the tool reads the
 // external DTD subset and parameter entities (a parameter entity only
 // between declarations), so that declared defaults and entities show.
-void configure(ToolParserLiaison& liaison, const ToolOptions& options, bool validate) {
+void configure(ToolParserLiaison& liaison, const ToolOptions& options, bool validate,
+               EntityResolver* resolver) {
+    liaison.setEntityResolver(resolver);
     liaison.setUseValidation(validate);
     liaison.setDoNamespaces(options.namespaces);
     liaison.setExternalLoading(loadingOf(options.external));
@@ -137,7 +140,7 @@ public:
     }
 };
 
-int runCheck(const ToolOptions& options, const std::string& file) {
+int runCheck(const ToolOptions& options, const std::string& file, EntityResolver* resolver) {
     Input input = openInput(file, true);
     bool validate = options.checkLevel == ToolCheckLevel::Validate;
     if (options.checkLevel == ToolCheckLevel::Auto) {
@@ -150,7 +153,7 @@ int runCheck(const ToolOptions& options, const std::string& file) {
         }
     }
     ToolParserLiaison liaison;
-    configure(liaison, options, validate);
+    configure(liaison, options, validate, resolver);
     PrintingExecutionContext context;
     liaison.setExecutionContext(context);
     SourceExcerpt excerpts;
@@ -274,10 +277,11 @@ int runStats(ToolParserLiaison& liaison, const InputSource& source, const ToolOp
 }
 
 // outline, canonical, sax, stats over one file: 1 only for a fatal error.
-int runDocumentCommand(const ToolOptions& options, const std::string& file) {
+int runDocumentCommand(const ToolOptions& options, const std::string& file,
+                       EntityResolver* resolver) {
     const Input input = openInput(file, false);
     ToolParserLiaison liaison;
-    configure(liaison, options, options.validate && options.command != ToolCommand::Sax);
+    configure(liaison, options, options.validate && options.command != ToolCommand::Sax, resolver);
     int status = s_exitSuccess;
     try {
         switch (options.command) {
@@ -328,12 +332,12 @@ bool outputWritten() {
     return ok;
 }
 
-int runFile(const ToolOptions& options, const std::string& file) {
+int runFile(const ToolOptions& options, const std::string& file, EntityResolver* resolver) {
     try {
         if (options.command == ToolCommand::Check) {
-            return runCheck(options, file);
+            return runCheck(options, file, resolver);
         }
-        return runDocumentCommand(options, file);
+        return runDocumentCommand(options, file, resolver);
     } catch (const OvrinDOMException& e) {
         std::cerr << "brenic-liaison: node interface exception " << e.getExceptionCode() << '\n';
     } catch (const std::exception& e) {
@@ -350,13 +354,18 @@ int main(int argc, char** argv) {
     if (status >= 0) {
         return outputWritten() ? status : s_exitDocumentError;
     }
+    // The system's catalogs, read once for every file.
+    std::unique_ptr<CatalogEntityResolver> catalogs;
+    if (options.catalogs) {
+        catalogs = std::make_unique<CatalogEntityResolver>();
+    }
     const bool several = options.files.size() > 1;
     int worst = s_exitSuccess;
     for (const std::string& file : options.files) {
         if (several) {
             std::cout << "==> " << file << " <==\n";
         }
-        worst = std::max(worst, runFile(options, file));
+        worst = std::max(worst, runFile(options, file, catalogs.get()));
         if (!outputWritten()) {
             return s_exitDocumentError;
         }
