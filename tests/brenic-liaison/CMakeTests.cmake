@@ -192,6 +192,11 @@ if(TARGET brenic-liaison)
   brenic_tool_test(output_lost_help 1 --help
     -- OUTPUT=/dev/full "EXPECT_ERR=cannot write the output")
 
+  add_test(NAME tool.progress_line
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:brenic-liaison>
+            -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/tool-progress -P ${tool_dir}/progress_line.cmake)
+  set_tests_properties(tool.progress_line PROPERTIES LABELS "tools")
+
   brenic_tool_test(version 0 --version
     -- "EXPECT_OUT=^brenic-liaison [0-9]+\\.[0-9]+\\.[0-9]+\nBrenic parser liaison library [0-9.]+\nlibxml2 2\\.[0-9]+\\.[0-9]+\n$")
 

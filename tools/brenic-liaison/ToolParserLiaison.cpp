@@ -21,9 +21,16 @@ void ToolParserLiaison::follow(const SAXParseException& exception) const {
     }
 }
 
+void ToolParserLiaison::beforeReport() const {
+    if (m_beforeReport) {
+        m_beforeReport();
+    }
+}
+
 void ToolParserLiaison::warning(const SAXParseException& exception) {
     ++m_warnings;
     if (mayDeliver()) {
+        beforeReport();
         BrenicParserLiaison::warning(exception);
         follow(exception);
     }
@@ -32,6 +39,7 @@ void ToolParserLiaison::warning(const SAXParseException& exception) {
 void ToolParserLiaison::error(const SAXParseException& exception) {
     ++m_errors;
     if (mayDeliver()) {
+        beforeReport();
         BrenicParserLiaison::error(exception);
         follow(exception);
     }
@@ -39,6 +47,7 @@ void ToolParserLiaison::error(const SAXParseException& exception) {
 
 void ToolParserLiaison::fatalError(const SAXParseException& exception) {
     ++m_fatalErrors;
+    beforeReport();
     try {
         BrenicParserLiaison::fatalError(exception);
     } catch (const SAXParseException&) {
@@ -49,6 +58,9 @@ void ToolParserLiaison::fatalError(const SAXParseException& exception) {
 
 BrenicDocumentBridge* ToolParserLiaison::doCreateDocument(const DOM_Document& theBrenicDocument,
                                                           bool threadSafe, bool buildBridge) {
+    if (m_onBridgeStart) {
+        m_onBridgeStart();
+    }
     m_bridgeStart = Clock::now();
     BrenicDocumentBridge* const theDocument =
         BrenicParserLiaison::doCreateDocument(theBrenicDocument, threadSafe, buildBridge);

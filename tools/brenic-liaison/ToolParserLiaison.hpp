@@ -9,7 +9,9 @@
 // setMaxMessages, warnings and errors are counted but not delivered; a fatal
 // error, which ends the parse and explains its verdict, is always delivered.
 // After each delivered report the follower, when one is set, receives the
-// report (check prints the source line under it). doCreateDocument is timed
+// report (check prints the source line under it); before each report the
+// before-report hook runs (the progress line clears itself), and the bridge
+// hook when doCreateDocument starts. doCreateDocument is timed
 // around the liaison's own, so the time between the start of a parse and
 // the start of doCreateDocument is the parse itself, and the time inside it
 // the building of the bridge document.
@@ -43,6 +45,8 @@ public:
     unsigned long getLeftOutCount() const { return m_leftOut; }
 
     void setFollower(Follower follower) { m_follower = std::move(follower); }
+    void setBeforeReport(std::function<void()> hook) { m_beforeReport = std::move(hook); }
+    void setOnBridgeStart(std::function<void()> hook) { m_onBridgeStart = std::move(hook); }
 
     // When the last doCreateDocument began and ended.
     Clock::time_point getBridgeStart() const { return m_bridgeStart; }
@@ -57,6 +61,7 @@ private:
     // left out otherwise.
     bool mayDeliver();
     void follow(const SAXParseException& exception) const;
+    void beforeReport() const;
 
     unsigned int m_warnings = 0;
     unsigned int m_errors = 0;
@@ -65,6 +70,8 @@ private:
     unsigned long m_delivered = 0;
     unsigned long m_leftOut = 0;
     Follower m_follower;
+    std::function<void()> m_beforeReport;
+    std::function<void()> m_onBridgeStart;
     Clock::time_point m_bridgeStart;
     Clock::time_point m_bridgeEnd;
 };

@@ -14,10 +14,13 @@
 // usage error. With several files, the worst of their statuses.
 
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +46,7 @@
 #include "tools/brenic-liaison/DoctypeProbe.hpp"
 #include "tools/brenic-liaison/NodeCensus.hpp"
 #include "tools/brenic-liaison/OutlinePrinter.hpp"
+#include "tools/brenic-liaison/ProgressLine.hpp"
 #include "tools/brenic-liaison/SaxEventPrinter.hpp"
 #include "tools/brenic-liaison/SourceExcerpt.hpp"
 #include "tools/brenic-liaison/ToolCommandLine.hpp"
@@ -64,24 +68,51 @@ struct Input {
     // parse, and once more for the source lines).
     std::string text;
     bool fromStdin = false;
+    // The size in bytes, when it is known (a regular file), else 0.
+    std::uint64_t size = 0;
 };
+
+std::uint64_t regularFileSize(int descriptor, const std::string& path) {
+    struct stat status {};
+    const int result = path.empty() ? fstat(descriptor, &status) : stat(path.c_str(), &status);
+    return result == 0 && S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+}
 
 Input openInput(const std::string& file, bool readWhole) {
     Input input;
     if (file != "-") {
         const std::u16string path = OvrinDOMString::fromUTF8(file).c_str();
         input.source = std::make_unique<LocalFileInputSource>(path.c_str());
+        input.size = regularFileSize(-1, file);
         return input;
     }
     input.fromStdin = true;
     if (!readWhole) {
         input.source = std::make_unique<StdInInputSource>();
+        input.size = regularFileSize(STDIN_FILENO, std::string());
         return input;
     }
     input.text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     input.source = std::make_unique<MemBufInputSource>(
         reinterpret_cast<const unsigned char*>(input.text.data()), input.text.size(), u"stdin");
+    input.size = input.text.size();
     return input;
+}
+
+// The input read through the progress line when the line is shown (null
+// when it is not); the line clears itself before each message.
+std::unique_ptr<InputSource> watched(const Input& input, ToolParserLiaison& liaison,
+                                     ProgressLine& progress) {
+    if (!progress.isShown()) {
+        return nullptr;
+    }
+    liaison.setBeforeReport([&progress] { progress.clear(); });
+    liaison.setOnBridgeStart([&progress] { progress.stage("building the bridge document"); });
+    return ProgressLine::counting(*input.source, progress);
+}
+
+bool standardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
 }
 
 ExternalLoading loadingOf(ToolExternal external) {
@@ -169,13 +200,17 @@ int runCheck(const ToolOptions& options, const std::string& file, EntityResolver
             std::cout << source << '\n' << caret << '\n';
         }
     });
+    ProgressLine progress(std::cerr, standardErrorIsTerminal(), file, input.size);
+    const std::unique_ptr<InputSource> counted = watched(input, liaison, progress);
     bool wellFormed = true;
     try {
-        wellFormed = liaison.parseXMLStream(*input.source, OvrinDOMString()) != nullptr;
+        wellFormed =
+            liaison.parseXMLStream(counted ? *counted : *input.source, OvrinDOMString()) != nullptr;
     } catch (const SAXParseException&) {
         // Already reported through the execution context.
         wellFormed = false;
     }
+    progress.clear();
     reportLeftOut(std::cout, liaison, options);
     const unsigned int errors = liaison.getErrorCount();
     const char* verdict = !wellFormed  ? "not well-formed"
@@ -218,11 +253,13 @@ std::string milliseconds(double ms) {
     return text;
 }
 
-int runStats(ToolParserLiaison& liaison, const InputSource& source, const ToolOptions& options) {
+int runStats(ToolParserLiaison& liaison, const InputSource& source, const ToolOptions& options,
+             ProgressLine& progress) {
     using Clock = ToolParserLiaison::Clock;
     const std::size_t heapBefore = heapInUse();
     const Clock::time_point parseStart = Clock::now();
     const OvrinDocument* document = liaison.parseXMLStream(source, OvrinDOMString());
+    progress.clear();
     if (document == nullptr) {
         return s_exitDocumentError;
     }
@@ -282,21 +319,28 @@ int runDocumentCommand(const ToolOptions& options, const std::string& file,
     const Input input = openInput(file, false);
     ToolParserLiaison liaison;
     configure(liaison, options, options.validate && options.command != ToolCommand::Sax, resolver);
+    // The SAX events are printed while the input is read: no progress line
+    // between them.
+    ProgressLine progress(std::cerr,
+                          standardErrorIsTerminal() && options.command != ToolCommand::Sax, file,
+                          input.size);
+    const std::unique_ptr<InputSource> counted = watched(input, liaison, progress);
+    const InputSource& source = counted ? *counted : *input.source;
     int status = s_exitSuccess;
     try {
         switch (options.command) {
             case ToolCommand::Sax: {
                 SaxEventPrinter printer(std::cout);
-                liaison.parseXMLStream(*input.source, printer, OvrinDOMString());
+                liaison.parseXMLStream(source, printer, OvrinDOMString());
                 break;
             }
             case ToolCommand::Stats:
-                status = runStats(liaison, *input.source, options);
+                status = runStats(liaison, source, options, progress);
                 break;
             case ToolCommand::Outline:
             case ToolCommand::Canonical: {
-                const OvrinDocument* document =
-                    liaison.parseXMLStream(*input.source, OvrinDOMString());
+                const OvrinDocument* document = liaison.parseXMLStream(source, OvrinDOMString());
+                progress.clear();
                 if (document == nullptr) {
                     status = s_exitDocumentError;
                 } else if (options.command == ToolCommand::Outline) {
@@ -313,6 +357,7 @@ int runDocumentCommand(const ToolOptions& options, const std::string& file,
         // The liaison has reported it on standard error.
         status = s_exitDocumentError;
     }
+    progress.clear();
     reportLeftOut(std::cerr, liaison, options);
     return status;
 }
