@@ -99,6 +99,16 @@ if(TARGET brenic-liaison)
     -- INPUT=${tool_dir}/tabbed.xml "EXPECT_OUT=\n\t\tx</b>\n\t\t     \\^\nnot well-formed")
   brenic_tool_test(check_missing_file 1 check ${tool_dir}/no-such-file.xml
     -- "EXPECT_OUT=^Fatal Error at \\(file [^\n]*no-such-file.xml, line [0-9]+, column [0-9]+\\): [^\n]+\nnot well-formed: ")
+  # A FIFO is refused by the parse, and neither check's DOCTYPE probe nor
+  # its source lines open it (which would wait for a writer).
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tool-fifo)
+  add_test(NAME tool.check_fifo
+    COMMAND sh -c "rm -f fifo.xml && mkfifo fifo.xml && exec \"$0\" check fifo.xml"
+            $<TARGET_FILE:brenic-liaison>
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tool-fifo)
+  set_tests_properties(tool.check_fifo PROPERTIES LABELS "tools" TIMEOUT 30
+    PASS_REGULAR_EXPRESSION "is not a regular file\n(not well-formed: 0 warnings, 0 errors, 1 fatal error)")
+
   # Undeclared entities where the external DTD could not be read: the
   # document is well-formed, not valid.
   brenic_tool_test(check_unread_dtd 1 check ${tool_dir}/undeclared-entity.xml

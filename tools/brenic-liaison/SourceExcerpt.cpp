@@ -1,11 +1,20 @@
 #include "tools/brenic-liaison/SourceExcerpt.hpp"
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t s_width = 80;
+
+// Only a regular file is opened again: a FIFO or a device would block or
+// give other bytes.
+bool isRegularFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 bool startsCharacter(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -27,6 +36,10 @@ bool SourceExcerpt::readLine(const std::string& systemId, long line, std::string
         const auto given = m_texts.find(systemId);
         if (given != m_texts.end()) {
             m_in = std::make_unique<std::istringstream>(given->second);
+        } else if (!isRegularFile(systemId)) {
+            m_openId.clear();
+            m_in.reset();
+            return false;
         } else {
             m_in = std::make_unique<std::ifstream>(systemId, std::ios::binary);
         }

@@ -5,7 +5,8 @@
 //
 // The line is read again from the entity that the message names (its system
 // id, a local path), or from text given for that id with addText (standard
-// input, which cannot be read twice). Columns count characters (UTF-8
+// input, which cannot be read twice); only a regular file is read again.
+// Columns count characters (UTF-8
 // sequences), as the parser's do; tabs are kept in the caret line so that the
 // caret stands under the column in a terminal. A line longer than 80
 // characters is shown as the 80 around the column. Lines are read forward

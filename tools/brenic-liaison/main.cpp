@@ -178,7 +178,9 @@ int runCheck(const ToolOptions& options, const std::string& file, EntityResolver
         if (input.fromStdin) {
             std::istringstream head(input.text);
             validate = DoctypeProbe::hasDoctype(head);
-        } else {
+        } else if (input.size > 0) {
+            // Only a regular file: the parse refuses anything else, and a
+            // FIFO read here would be read no more.
             std::ifstream head(file, std::ios::binary);
             validate = DoctypeProbe::hasDoctype(head);
         }
