@@ -20,7 +20,11 @@ if ! command -v xmllint > /dev/null; then
   echo "xmllint is not installed (Debian: libxml2-utils): comparison skipped"
   exit 77
 fi
-root=$(cd "$1/.." && pwd)
+folders=()
+for folder in "$@"; do
+  folders+=("$(cd "$folder" && pwd)")
+done
+root=$(dirname "${folders[0]}")
 files=0
 agree=0
 unexpected=0
@@ -51,6 +55,6 @@ while IFS= read -r -d '' file; do
     echo "disagree: $relative: xmllint $theirs, brenic-liaison $ours"
     unexpected=$((unexpected + 1))
   fi
-done < <(find "$@" -type f -print0 | sort -z)
+done < <(find "${folders[@]}" -type f -print0 | sort -z)
 echo "$files files, $agree agree, $((files - agree)) disagree ($unexpected not known)"
 [[ $files -gt 0 && $unexpected -eq 0 ]]

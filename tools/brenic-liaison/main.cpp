@@ -187,6 +187,8 @@ int runCheck(const ToolOptions& options, const std::string& file, EntityResolver
     }
     ToolParserLiaison liaison;
     configure(liaison, options, validate, resolver);
+    // The verdict needs no bridge nodes: none is built.
+    liaison.setBuildBridgeNodes(false);
     PrintingExecutionContext context;
     liaison.setExecutionContext(context);
     SourceExcerpt excerpts;
