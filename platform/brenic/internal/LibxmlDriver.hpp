@@ -203,6 +203,12 @@ private:
     }
     void textOther(_xmlParserCtxt* context, const unsigned char* value, int length, bool cdata);
     void emitText(Utf8 value, bool unused);
+    // After the first start tag, when validating: the checks of the
+    // declarations as a whole and of the root element's name that libxml2
+    // makes there. An ENTITY or ENTITIES default that names no unparsed
+    // entity is no error of the declaration: it counts where the default is
+    // used, which the attribute's own check reports.
+    void checkDeclarations(_xmlParserCtxt* context);
     // Validity errors libxml2 does not report: a comment or processing
     // instruction (`what`) in an element declared EMPTY.
     void checkNotInEmpty(const char* what);
@@ -284,6 +290,8 @@ private:
         std::size_t depth = 0;
         bool hasElementDecls = false;
         bool hasAttributeDecls = false;
+        // While checkDeclarations runs libxml2's check of the declarations.
+        bool checkingDeclarations = false;
         // When validating: per attribute declaration ("element\x01attribute"
         // as written), where it stands (kInDocumentEntity, ...). The first
         // declaration counts.

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/brenic/internal/LibxmlCompat.hpp"
 #include "platform/brenic/internal/LibxmlSupport.hpp"
 
 namespace brenic_internal {
@@ -435,6 +436,18 @@ void LibxmlDriver::checkStandaloneValues(_xmlParserCtxt* c, const ElementEvent& 
             break;
         }
     }
+}
+
+void LibxmlDriver::checkDeclarations(_xmlParserCtxt* c) {
+    // libxml2 gives up validating a document without declarations at its
+    // first start tag.
+    if (!libxml_compat::validating(c) || c->myDoc == nullptr) {
+        return;
+    }
+    m_state.checkingDeclarations = true;
+    xmlValidateDtdFinal(&c->vctxt, c->myDoc);
+    m_state.checkingDeclarations = false;
+    xmlValidateRoot(&c->vctxt, c->myDoc);
 }
 
 void LibxmlDriver::checkNotInEmpty(const char* what) {

@@ -45,6 +45,10 @@ void LibxmlDriver::report(const _xmlError& error) {
     if (m_state.stopped) {
         return;
     }
+    if (m_state.checkingDeclarations && error.domain == XML_FROM_VALID &&
+        (error.code == XML_DTD_UNKNOWN_ENTITY || error.code == XML_DTD_ENTITY_TYPE)) {
+        return;  // a default's entity, checked where the default is used
+    }
     std::string message = error.message != nullptr ? error.message : "";
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
         message.pop_back();
