@@ -214,6 +214,12 @@ private:
     void checkNotInEmpty(const char* what);
     static bool followsCharacterReference(_xmlParserCtxt* context);
     void checkStandaloneValues(_xmlParserCtxt* context, const ElementEvent& element);
+    // When validating, the validity rules on names that libxml2 leaves out:
+    // under namespace processing an ID, IDREF or IDREFS value is made of
+    // names without a colon; and xmlns:xml, which libxml2 takes in without
+    // a word (and, under namespace processing, without an event), is an
+    // attribute like any other, valid only where it is declared.
+    void checkNameValidity(_xmlParserCtxt* context, const ElementEvent& element);
     void closeDoctype();
     void captureInternalSubset(bool finish);
 

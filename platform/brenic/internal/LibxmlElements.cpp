@@ -9,6 +9,7 @@
 #include <libxml/valid.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -173,6 +174,9 @@ void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localn
     event.attributes = m_attributes.data();
     event.attributeCount = total;
     checkStandaloneValues(c, event);
+    if (m_settings.validate) {
+        checkNameValidity(c, event);
+    }
     chargeEntityContent(localLength + kNodeExpansionCost);
     pushElement(localname, prefix);
     m_sink.startElement(event);
@@ -268,6 +272,9 @@ void LibxmlDriver::startElementPlain(_xmlParserCtxt* c, const unsigned char* nam
     event.attributes = m_attributes.data();
     event.attributeCount = m_attributes.size();
     checkStandaloneValues(c, event);
+    if (m_settings.validate) {
+        checkNameValidity(c, event);
+    }
     chargeEntityContent(event.qname.size + kNodeExpansionCost);
     pushElement(name, nullptr);
     m_sink.startElement(event);
@@ -435,6 +442,65 @@ void LibxmlDriver::checkStandaloneValues(_xmlParserCtxt* c, const ElementEvent& 
             }
             break;
         }
+    }
+}
+
+void LibxmlDriver::checkNameValidity(_xmlParserCtxt* c, const ElementEvent& element) {
+    // libxml2 gives up validating a document without declarations.
+    if (!libxml_compat::validating(c)) {
+        return;
+    }
+    static const char kXmlPrefixDeclaration[] = "xmlns:xml";
+    const std::size_t declarationLength = sizeof kXmlPrefixDeclaration - 1;
+    const auto elementName = [&element] {
+        return std::string(element.qname.data, element.qname.size);
+    };
+    bool undeclaredXmlPrefix = false;
+    for (std::size_t i = 0; i < element.attributeCount; ++i) {
+        const AttributeEvent& a = element.attributes[i];
+        if (!m_settings.namespaces) {
+            undeclaredXmlPrefix =
+                undeclaredXmlPrefix ||
+                (a.qname.size == declarationLength &&
+                 std::memcmp(a.qname.data, kXmlPrefixDeclaration, declarationLength) == 0 &&
+                 a.type == AttributeType::Undeclared);
+            continue;
+        }
+        if ((a.type == AttributeType::Id || a.type == AttributeType::IdRef ||
+             a.type == AttributeType::IdRefs) &&
+            std::memchr(a.value.data, ':', a.value.size) != nullptr) {
+            const char* type = a.type == AttributeType::Id      ? "ID"
+                               : a.type == AttributeType::IdRef ? "IDREF"
+                                                                : "IDREFS";
+            raiseHere(XML_ERR_ERROR,
+                      std::string(type) + " attribute " + std::string(a.qname.data, a.qname.size) +
+                          " of " + elementName() + ": value \"" +
+                          std::string(a.value.data, a.value.size) + "\" has a name with a colon");
+        }
+    }
+    if (m_settings.namespaces && c->input != nullptr && c->input->base != nullptr) {
+        // libxml2 drops a declaration of the xml prefix: look for it in the
+        // start tag as written, and for its declaration.
+        const xmlChar* end = c->input->cur;
+        const xmlChar* begin = end;
+        while (begin > c->input->base && *(begin - 1) != '<') {
+            --begin;
+        }
+        if (std::search(begin, end, kXmlPrefixDeclaration,
+                        kXmlPrefixDeclaration + declarationLength) != end) {
+            std::vector<std::pair<std::string, std::string>> raw;
+            rawAttributes(c->input->base, end, raw);
+            for (const auto& written : raw) {
+                undeclaredXmlPrefix = undeclaredXmlPrefix ||
+                                      (written.first == kXmlPrefixDeclaration &&
+                                       attributeType(xml(elementName().c_str()), xml("xml"),
+                                                     xml("xmlns")) == AttributeType::Undeclared);
+            }
+        }
+    }
+    if (undeclaredXmlPrefix) {
+        raiseHere(XML_ERR_ERROR,
+                  "No declaration for attribute xmlns:xml of element " + elementName());
     }
 }
 
