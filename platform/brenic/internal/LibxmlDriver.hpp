@@ -167,6 +167,21 @@ private:
                         const unsigned char** attributes);
     void endElementNs(_xmlParserCtxt* context, const unsigned char* localname,
                       const unsigned char* prefix, const unsigned char* uri);
+    // Namespace names with general entity references in them, which libxml2
+    // keeps as written (only character references and the predefined
+    // entities are replaced in attribute values it hands over): the name
+    // that a declaration binds, with the references replaced and the rules
+    // on reserved and empty names checked on it (fatal when broken); and the
+    // name to report for a URI libxml2 gives, `replaced` set when it is not
+    // the one libxml2 gave.
+    Utf8 declaredNamespace(const unsigned char* prefix, const unsigned char* written);
+    Utf8 namespaceName(const unsigned char* uri, bool& replaced) const;
+    // Attribute uniqueness on the namespace names with references replaced,
+    // for a start tag whose attributes' names libxml2 compared as written:
+    // `written` holds the URIs libxml2 gave (libxml2 has reported a pair that
+    // they already tell apart).
+    void checkReplacedNamespaces(const AttributeEvent* attributes, std::size_t count,
+                                 const unsigned char* const* written);
     // Starts a start tag: closes the document type, checks the depth limit
     // (false, after a fatal error, past it).
     bool openStartTag(_xmlParserCtxt* context);
@@ -324,6 +339,9 @@ private:
         std::string tee;
         std::string internalSubset;
 
+        // Namespace names as libxml2 gives them (with general entity
+        // references), and with the references replaced.
+        std::unordered_map<std::string, std::string> namespaceNames;
         // Literal system ids of declared external entities, by libxml2's URI.
         std::unordered_map<std::string, std::string> literalSystemIds;
         mutable std::unordered_map<std::string, std::u16string> systemIdCache;
@@ -358,6 +376,7 @@ private:
     std::vector<std::string> m_values;
     std::vector<std::string> m_defaultNames;
     std::vector<std::string> m_defaultValues;
+    std::vector<const unsigned char*> m_writtenUris;
     std::unique_ptr<RefusedEntity> m_refused;
 };
 

@@ -32,6 +32,12 @@ std::ostream& operator<<(std::ostream& os, const BrokenRule& c) {
 
 const BrokenRule kBrokenRules[] = {
     {"attribute-repeated.xml", 3, 21, "Namespaced Attribute a in 'urn:same' redefined"},
+    // The same rules on a namespace name given through an entity reference,
+    // checked once the reference is replaced.
+    {"attribute-repeated-through-entity.xml", 4, 60,
+     "Namespaced Attribute a in 'urn:same' redefined"},
+    {"xml-uri-through-entity.xml", 4, 25, "xml namespace URI mapped to wrong prefix"},
+    {"prefix-undeclared-through-entity.xml", 4, 44, "xmlns:p: Empty XML namespace is not allowed"},
     {"element-prefix-unbound.xml", 3, 7, "Namespace prefix p on e is not defined"},
     {"attribute-prefix-unbound.xml", 4, 13, "Namespace prefix p for a on e is not defined"},
     {"prefix-undeclared.xml", 3, 16, "xmlns:p: Empty XML namespace is not allowed"},
@@ -135,6 +141,45 @@ TEST(NamespaceRulesKept, ReservedNamesUsedRightlyParseUnderBothSettings) {
             EXPECT_EQ(utf8(doc.getAttributeNS(DOMString(u"urn:q"), DOMString(u"a"))), "2");
         }
     }
+}
+
+// A namespace name given through entity references (nested, and with a
+// predefined one) is the replaced text: in the declaration's value and in
+// the names of the elements and attributes it binds.
+TEST(NamespaceRulesKept, NamespaceNameThroughEntityReferencesIsTheReplacedText) {
+    const std::u16string path16 = utf16(fixture("namespaces", "namespace-through-entity.xml"));
+    RecordingErrorHandler errors;
+    LocalFileInputSource source(path16.c_str());
+    DOMParser parser;
+    parser.setDoNamespaces(true);
+    parser.setErrorHandler(&errors);
+    parser.parse(source);
+    ASSERT_FALSE(parser.getDocument().isNull());
+    EXPECT_TRUE(errors.problems.empty()) << errors.problems.front().message;
+    const DOM_Element doc = parser.getDocument().getDocumentElement();
+    EXPECT_EQ(utf8(doc.getNamespaceURI()), "urn:u");
+    EXPECT_EQ(utf8(doc.getAttribute(DOMString(u"xmlns"))), "urn:u");
+    EXPECT_EQ(utf8(doc.getAttribute(DOMString(u"xmlns:p"))), "urn:u&p");
+    const DOM_Element e(doc.getFirstChild());
+    EXPECT_EQ(utf8(e.getNamespaceURI()), "urn:u");
+    EXPECT_EQ(utf8(e.getAttributeNS(DOMString(u"urn:u&p"), DOMString(u"a"))), "1");
+}
+
+// libxml2's warning on a relative namespace name is about the name with its
+// references replaced, as for one written out.
+TEST(NamespaceRulesKept, RelativeNameThroughEntityReferenceWarnsOnTheReplacedText) {
+    const std::u16string path16 = utf16(fixture("namespaces", "relative-through-entity.xml"));
+    RecordingErrorHandler errors;
+    LocalFileInputSource source(path16.c_str());
+    DOMParser parser;
+    parser.setDoNamespaces(true);
+    parser.setErrorHandler(&errors);
+    parser.parse(source);
+    ASSERT_FALSE(parser.getDocument().isNull());
+    ASSERT_EQ(errors.problems.size(), 1u);
+    EXPECT_EQ(errors.problems.front().kind, "warning");
+    EXPECT_EQ(errors.problems.front().message, "xmlns:s: URI rel is not absolute");
+    EXPECT_EQ(errors.problems.front().line, 4);
 }
 
 }  // namespace
