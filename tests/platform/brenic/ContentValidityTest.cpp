@@ -14,7 +14,6 @@
 
 #include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/LocalFileInputSource.hpp"
-#include "platform/brenic/SAXParser.hpp"
 #include "support/ParseSupport.hpp"
 
 using namespace parse_test;
@@ -37,34 +36,21 @@ class ContentValidity : public ::testing::TestWithParam<ContentCase> {};
 TEST_P(ContentValidity, ReportsOneValidityErrorWhenValidating) {
     const ContentCase& c = GetParam();
     const std::string path = fixture("validity", c.file);
-    const std::u16string path16 = utf16(path);
     // Each parser, validating with and without namespaces, then not
     // validating; the external DTD is read in every run.
     for (const int run : {0, 1, 2, 3, 4, 5}) {
-        const bool sax = run % 2 == 1;
-        const bool validate = run < 4;
-        const bool namespaces = run / 2 == 1;
-        SCOPED_TRACE(std::string(sax ? "SAX" : "DOM") + (validate ? ", validating" : "") +
-                     (namespaces ? ", namespaces" : ""));
+        ParseRun how;
+        how.sax = run % 2 == 1;
+        how.validate = run < 4;
+        how.namespaces = run / 2 == 1;
+        how.readExternalDtd = true;
+        SCOPED_TRACE(how.describe());
         RecordingErrorHandler errors;
-        LocalFileInputSource source(path16.c_str());
-        if (sax) {
-            SAXParser parser;
-            parser.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
-            parser.setDoValidation(validate);
-            parser.setDoNamespaces(namespaces);
-            parser.setErrorHandler(&errors);
-            parser.parse(source);
-        } else {
-            DOMParser parser;
-            parser.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
-            parser.setDoValidation(validate);
-            parser.setDoNamespaces(namespaces);
-            parser.setErrorHandler(&errors);
-            parser.parse(source);
-            EXPECT_FALSE(parser.getDocument().isNull());
+        const DOM_Document document = parseFile(path, how, errors);
+        if (!how.sax) {
+            EXPECT_FALSE(document.isNull());
         }
-        if (c.fragment == nullptr || !validate) {
+        if (c.fragment == nullptr || !how.validate) {
             for (const Problem& p : errors.problems) {
                 ADD_FAILURE() << p.kind << " " << p.line << ":" << p.column << ": " << p.message;
             }
@@ -143,17 +129,13 @@ TEST(ContentValidityText, ReferencedWhiteSpaceIsKeptAsText) {
 // even when not validating.)
 TEST(ContentValidityDefaults, UnusedDefaultOfTheWrongSyntaxIsAnError) {
     const std::string path = fixture("validity", "default-syntax-unused.xml");
-    const std::u16string path16 = utf16(path);
     for (const bool namespaces : {true, false}) {
         SCOPED_TRACE(namespaces ? "namespaces" : "plain names");
         RecordingErrorHandler errors;
-        LocalFileInputSource source(path16.c_str());
-        DOMParser parser;
-        parser.setDoValidation(true);
-        parser.setDoNamespaces(namespaces);
-        parser.setErrorHandler(&errors);
-        parser.parse(source);
-        EXPECT_FALSE(parser.getDocument().isNull());
+        ParseRun how;
+        how.validate = true;
+        how.namespaces = namespaces;
+        EXPECT_FALSE(parseFile(path, how, errors).isNull());
         ASSERT_EQ(errors.problems.size(), 1u);
         const Problem& error = errors.problems.front();
         EXPECT_EQ(error.kind, "error");

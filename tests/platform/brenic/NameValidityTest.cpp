@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/brenic/DOMParser.hpp"
-#include "platform/brenic/LocalFileInputSource.hpp"
-#include "platform/brenic/SAXParser.hpp"
 #include "support/ParseSupport.hpp"
 
 using namespace parse_test;
@@ -40,33 +37,21 @@ class NameValidity : public ::testing::TestWithParam<NameCase> {};
 TEST_P(NameValidity, FaultsAreValidityErrorsAtTheStartTag) {
     const NameCase& c = GetParam();
     const std::string path = fixture("validity", c.file);
-    const std::u16string path16 = utf16(path);
     for (const int run : {0, 1, 2, 3, 4, 5}) {
-        const bool sax = run % 2 == 1;
-        const bool validate = run < 4;
-        const bool namespaces = run / 2 != 1;
-        SCOPED_TRACE(std::string(sax ? "SAX" : "DOM") + (validate ? ", validating" : "") +
-                     (namespaces ? ", namespaces" : ""));
+        ParseRun how;
+        how.sax = run % 2 == 1;
+        how.validate = run < 4;
+        how.namespaces = run / 2 != 1;
+        SCOPED_TRACE(how.describe());
         RecordingErrorHandler errors;
-        LocalFileInputSource source(path16.c_str());
-        if (sax) {
-            SAXParser parser;
-            parser.setDoValidation(validate);
-            parser.setDoNamespaces(namespaces);
-            parser.setErrorHandler(&errors);
-            parser.parse(source);
-        } else {
-            DOMParser parser;
-            parser.setDoValidation(validate);
-            parser.setDoNamespaces(namespaces);
-            parser.setErrorHandler(&errors);
-            parser.parse(source);
-            EXPECT_FALSE(parser.getDocument().isNull());
+        const DOM_Document document = parseFile(path, how, errors);
+        if (!how.sax) {
+            EXPECT_FALSE(document.isNull());
         }
         const std::vector<std::string> none;
-        const std::vector<std::string>& expected = !validate    ? none
-                                                   : namespaces ? c.withNamespaces
-                                                                : c.plainNames;
+        const std::vector<std::string>& expected = !how.validate    ? none
+                                                   : how.namespaces ? c.withNamespaces
+                                                                    : c.plainNames;
         ASSERT_EQ(errors.problems.size(), expected.size())
             << (errors.problems.empty() ? std::string() : errors.problems.front().message);
         for (std::size_t i = 0; i < expected.size(); ++i) {
