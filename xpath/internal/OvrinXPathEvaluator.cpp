@@ -167,6 +167,49 @@ bool isRelational(Expr::Op op) {
     throw OvrinXPathTypeException(what, expr.offset);
 }
 
+// The XPath next sibling of a node that is not an attribute, with its
+// type: the physical one when it is neither an entity reference nor outside
+// the model and the node is not the last inside an entity reference.
+const OvrinNode* nextLogical(const OvrinNode* node, OvrinNode::NodeType& type) {
+    const OvrinNode* next = node->getNextSibling();
+    if (next != nullptr) {
+        type = next->getNodeType();
+        if (type != OvrinNode::ENTITY_REFERENCE_NODE && !Model::isOutside(type)) {
+            return next;
+        }
+    } else {
+        const OvrinNode* parent = node->getParentNode();
+        if (parent == nullptr || parent->getNodeType() != OvrinNode::ENTITY_REFERENCE_NODE) {
+            return nullptr;
+        }
+    }
+    next = Model::nextSibling(node);
+    if (next != nullptr) {
+        type = next->getNodeType();
+    }
+    return next;
+}
+
+const OvrinNode* previousLogical(const OvrinNode* node, OvrinNode::NodeType& type) {
+    const OvrinNode* previous = node->getPreviousSibling();
+    if (previous != nullptr) {
+        type = previous->getNodeType();
+        if (type != OvrinNode::ENTITY_REFERENCE_NODE && !Model::isOutside(type)) {
+            return previous;
+        }
+    } else {
+        const OvrinNode* parent = node->getParentNode();
+        if (parent == nullptr || parent->getNodeType() != OvrinNode::ENTITY_REFERENCE_NODE) {
+            return nullptr;
+        }
+    }
+    previous = Model::previousSibling(node);
+    if (previous != nullptr) {
+        type = previous->getNodeType();
+    }
+    return previous;
+}
+
 }  // namespace
 
 OvrinXPathEvaluator::OvrinXPathEvaluator(const OvrinXPathExpression& expression,
@@ -1065,9 +1108,8 @@ const std::u16string* OvrinXPathEvaluator::resolvedPrefix(const Step& step) {
     return &*uri;
 }
 
-bool OvrinXPathEvaluator::matches(const Step& step, const OvrinNode* node,
+bool OvrinXPathEvaluator::matches(const Step& step, const OvrinNode* node, OvrinNode::NodeType type,
                                   bool principalIsElement) {
-    OvrinNode::NodeType type = node->getNodeType();
     switch (step.test) {
         case Step::NODE:
             return true;
@@ -1118,62 +1160,105 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
     bool isAttributeLike = nodeType == OvrinNode::ATTRIBUTE_NODE || nodeType == kNamespaceNode;
     switch (step.axis) {
         case Step::SELF:
-            return !matches(step, node, true) || visit(node);
+            return !matches(step, node, nodeType, true) || visit(node);
         case Step::CHILD: {
+            if (nodeType != OvrinNode::ELEMENT_NODE && nodeType != OvrinNode::DOCUMENT_NODE &&
+                nodeType != OvrinNode::DOCUMENT_FRAGMENT_NODE) {
+                return true;
+            }
+            // The physical children, entering entity references (`inside`
+            // holds the ones entered, innermost last).
+            std::vector<const OvrinNode*> inside;
             bool previousText = false;
-            for (const OvrinNode* child = Model::firstChild(node); child != nullptr;
-                 child = Model::nextSibling(child)) {
-                if (textTest) {
-                    bool text = Model::isText(child);
-                    bool continued = text && previousText;
-                    previousText = text;
-                    if (continued) {
-                        continue;
+            const OvrinNode* child = node->getFirstChild();
+            for (;;) {
+                while (child == nullptr) {
+                    if (inside.empty()) {
+                        return true;
                     }
+                    child = inside.back()->getNextSibling();
+                    inside.pop_back();
                 }
-                if (matches(step, child, true) && !visit(child)) {
+                OvrinNode::NodeType type = child->getNodeType();
+                if (type == OvrinNode::ENTITY_REFERENCE_NODE) {
+                    inside.push_back(child);
+                    child = child->getFirstChild();
+                    continue;
+                }
+                bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
+                bool continued = text && previousText;
+                previousText = text;
+                if (!continued && !Model::isOutside(type) && matches(step, child, type, true) &&
+                    !visit(child)) {
                     return false;
                 }
+                child = child->getNextSibling();
             }
-            return true;
         }
         case Step::DESCENDANT:
         case Step::DESCENDANT_OR_SELF: {
-            if (step.axis == Step::DESCENDANT_OR_SELF && matches(step, node, true) &&
+            if (step.axis == Step::DESCENDANT_OR_SELF && matches(step, node, nodeType, true) &&
                 !visit(node)) {
                 return false;
             }
-            if (isAttributeLike) {
+            if (nodeType != OvrinNode::ELEMENT_NODE && nodeType != OvrinNode::DOCUMENT_NODE &&
+                nodeType != OvrinNode::DOCUMENT_FRAGMENT_NODE &&
+                nodeType != OvrinNode::ENTITY_REFERENCE_NODE) {
                 return true;
             }
-            for (const OvrinNode* inner = Model::nextInSubtree(node, node); inner != nullptr;
-                 inner = Model::nextInSubtree(inner, node)) {
+            // Pre-order over the physical subtree, one type question per
+            // node; entity references are walked through, document types
+            // skipped with what they hold.
+            const OvrinNode* inner = node->getFirstChild();
+            while (inner != nullptr) {
                 OvrinNode::NodeType type = inner->getNodeType();
-                if (type == OvrinNode::ENTITY_REFERENCE_NODE) {
+                const OvrinNode* down = nullptr;
+                if (type == OvrinNode::ELEMENT_NODE) {
+                    if (matches(step, inner, type, true) && !visit(inner)) {
+                        return false;
+                    }
+                    down = inner->getFirstChild();
+                } else if (type == OvrinNode::ENTITY_REFERENCE_NODE) {
+                    down = inner->getFirstChild();
+                } else if (!Model::isOutside(type)) {
+                    bool text =
+                        type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
+                    if (!(text && (!textTest || !Model::isRunStart(inner))) &&
+                        matches(step, inner, type, true) && !visit(inner)) {
+                        return false;
+                    }
+                }
+                if (down != nullptr) {
+                    inner = down;
                     continue;
                 }
-                if (textTest &&
-                    (type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) &&
-                    !Model::isRunStart(inner)) {
-                    continue;
-                }
-                if (matches(step, inner, true) && !visit(inner)) {
-                    return false;
+                for (;;) {
+                    const OvrinNode* sibling = inner->getNextSibling();
+                    if (sibling != nullptr) {
+                        inner = sibling;
+                        break;
+                    }
+                    inner = inner->getParentNode();
+                    if (inner == node || inner == nullptr) {
+                        return true;
+                    }
                 }
             }
             return true;
         }
         case Step::PARENT: {
             const OvrinNode* parent = Model::parent(node);
-            return parent == nullptr || !matches(step, parent, true) || visit(parent);
+            return parent == nullptr || !matches(step, parent, parent->getNodeType(), true) ||
+                   visit(parent);
         }
         case Step::ANCESTOR:
         case Step::ANCESTOR_OR_SELF: {
-            if (step.axis == Step::ANCESTOR_OR_SELF && matches(step, node, true) && !visit(node)) {
+            if (step.axis == Step::ANCESTOR_OR_SELF && matches(step, node, nodeType, true) &&
+                !visit(node)) {
                 return false;
             }
             for (const OvrinNode* up = Model::parent(node); up != nullptr; up = Model::parent(up)) {
-                if (matches(step, up, true) && !visit(up)) {
+                if (matches(step, up, up->getNodeType(), true) && !visit(up)) {
                     return false;
                 }
             }
@@ -1183,16 +1268,15 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
             if (isAttributeLike) {
                 return true;
             }
-            bool previousText = Model::isText(node);
-            for (const OvrinNode* sibling = Model::nextSibling(node); sibling != nullptr;
-                 sibling = Model::nextSibling(sibling)) {
-                bool text = Model::isText(sibling);
+            bool previousText =
+                nodeType == OvrinNode::TEXT_NODE || nodeType == OvrinNode::CDATA_SECTION_NODE;
+            OvrinNode::NodeType type;
+            for (const OvrinNode* sibling = nextLogical(node, type); sibling != nullptr;
+                 sibling = nextLogical(sibling, type)) {
+                bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
                 bool continued = text && previousText;
                 previousText = text;
-                if (continued) {
-                    continue;
-                }
-                if (matches(step, sibling, true) && !visit(sibling)) {
+                if (!continued && matches(step, sibling, type, true) && !visit(sibling)) {
                     return false;
                 }
             }
@@ -1202,12 +1286,13 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
             if (isAttributeLike) {
                 return true;
             }
-            for (const OvrinNode* sibling = Model::previousSibling(node); sibling != nullptr;
-                 sibling = Model::previousSibling(sibling)) {
-                if (Model::isText(sibling)) {
+            OvrinNode::NodeType type;
+            for (const OvrinNode* sibling = previousLogical(node, type); sibling != nullptr;
+                 sibling = previousLogical(sibling, type)) {
+                if (type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) {
                     sibling = Model::runStart(sibling);
                 }
-                if (matches(step, sibling, true) && !visit(sibling)) {
+                if (matches(step, sibling, type, true) && !visit(sibling)) {
                     return false;
                 }
             }
@@ -1236,7 +1321,7 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                     (!textTest || !Model::isRunStart(next))) {
                     continue;
                 }
-                if (matches(step, next, true) && !visit(next)) {
+                if (matches(step, next, type, true) && !visit(next)) {
                     return false;
                 }
             }
@@ -1282,7 +1367,7 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                     (!textTest || !Model::isRunStart(current))) {
                     continue;
                 }
-                if (matches(step, current, true) && !visit(current)) {
+                if (matches(step, current, type, true) && !visit(current)) {
                     return false;
                 }
             }
@@ -1301,7 +1386,8 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                 if (Model::isNamespaceDeclaration(attribute)) {
                     continue;
                 }
-                if (matches(step, attribute, false) && !visit(attribute)) {
+                if (matches(step, attribute, OvrinNode::ATTRIBUTE_NODE, false) &&
+                    !visit(attribute)) {
                     return false;
                 }
             }
@@ -1312,7 +1398,7 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                 return true;
             }
             for (const OvrinNode* namespaceNode : namespaceNodes(node)) {
-                if (matches(step, namespaceNode, false) && !visit(namespaceNode)) {
+                if (matches(step, namespaceNode, kNamespaceNode, false) && !visit(namespaceNode)) {
                     return false;
                 }
             }
@@ -1558,6 +1644,9 @@ bool OvrinXPathEvaluator::pathExists(const Expr& path, const Focus& focus) {
     if (path.steps.empty()) {
         NodeVec temp;
         return !evalNodes(path, focus, temp).empty();
+    }
+    if (path.steps.size() == 1 && path.operands.empty() && !path.absolute) {
+        return stepSelectsAny(path.steps[0], focus.node);
     }
     NodeVec current;
     bool antichain = true;

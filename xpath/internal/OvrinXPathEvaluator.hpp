@@ -24,12 +24,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "interface/OvrinNode.hpp"
 #include "xpath/OvrinXPathContext.hpp"
 #include "xpath/OvrinXPathResult.hpp"
 #include "xpath/internal/OvrinXPathExprNode.hpp"
 #include "xpath/internal/OvrinXPathValue.hpp"
 
-class OvrinNode;
 class OvrinXPathExpression;
 class OvrinXPathNamespaceStore;
 
@@ -105,7 +105,8 @@ private:
 
     template <class Visit>
     bool walkAxis(const Step& step, const OvrinNode* node, Visit&& visit);
-    bool matches(const Step& step, const OvrinNode* node, bool principalIsElement);
+    bool matches(const Step& step, const OvrinNode* node, OvrinNode::NodeType type,
+                 bool principalIsElement);
     const std::u16string* resolvedPrefix(const Step& step);
 
     // Namespace nodes of an element, made once per evaluation.
