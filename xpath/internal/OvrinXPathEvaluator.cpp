@@ -167,6 +167,16 @@ bool isRelational(Expr::Op op) {
     throw OvrinXPathTypeException(what, expr.offset);
 }
 
+// Asks the processor to fetch a node's memory ahead of its use: walks
+// through the node interface wait on memory more than on anything else.
+inline void prefetch(const OvrinNode* node) {
+#if defined(__GNUC__)
+    __builtin_prefetch(node);
+#else
+    (void)node;
+#endif
+}
+
 // The XPath next sibling of a node that is not an attribute, with its
 // type: the physical one when it is neither an entity reference nor outside
 // the model and the node is not the last inside an entity reference.
@@ -1185,6 +1195,10 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                     child = child->getFirstChild();
                     continue;
                 }
+                // The next sibling is asked for first, and its memory
+                // fetched while this child's name is read.
+                const OvrinNode* next = child->getNextSibling();
+                prefetch(next);
                 bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
                 bool continued = text && previousText;
                 previousText = text;
@@ -1192,7 +1206,7 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                     !visit(child)) {
                     return false;
                 }
-                child = child->getNextSibling();
+                child = next;
             }
         }
         case Step::DESCENDANT:
@@ -1214,10 +1228,16 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                 OvrinNode::NodeType type = inner->getNodeType();
                 const OvrinNode* down = nullptr;
                 if (type == OvrinNode::ELEMENT_NODE) {
+                    // Where the walk goes next is fetched while the name is read.
+                    down = inner->getFirstChild();
+                    if (down != nullptr) {
+                        prefetch(down);
+                    } else {
+                        prefetch(inner->getNextSibling());
+                    }
                     if (matches(step, inner, type, true) && !visit(inner)) {
                         return false;
                     }
-                    down = inner->getFirstChild();
                 } else if (type == OvrinNode::ENTITY_REFERENCE_NODE) {
                     down = inner->getFirstChild();
                 } else if (!Model::isOutside(type)) {
@@ -1271,14 +1291,15 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
             bool previousText =
                 nodeType == OvrinNode::TEXT_NODE || nodeType == OvrinNode::CDATA_SECTION_NODE;
             OvrinNode::NodeType type;
-            for (const OvrinNode* sibling = nextLogical(node, type); sibling != nullptr;
-                 sibling = nextLogical(sibling, type)) {
+            for (const OvrinNode* sibling = nextLogical(node, type); sibling != nullptr;) {
+                prefetch(sibling->getNextSibling());
                 bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
                 bool continued = text && previousText;
                 previousText = text;
                 if (!continued && matches(step, sibling, type, true) && !visit(sibling)) {
                     return false;
                 }
+                sibling = nextLogical(sibling, type);
             }
             return true;
         }
@@ -1466,6 +1487,16 @@ void OvrinXPathEvaluator::selectFrom(const Step& step, const OvrinNode* node, No
             if (!(nth >= 1) || nth != std::floor(nth)) {
                 return;
             }
+            if (step.axis == Step::FOLLOWING || step.axis == Step::PRECEDING) {
+                const OvrinNode* found = nullptr;
+                if (rememberedOnAxis(step, node, static_cast<std::size_t>(std::min(nth, 1e15)),
+                                     true, found)) {
+                    if (found != nullptr) {
+                        out.push_back(found);
+                    }
+                    break;
+                }
+            }
             double seen = 0;
             walkAxis(step, node, [&](const OvrinNode* candidate) {
                 seen += 1;
@@ -1527,6 +1558,17 @@ void OvrinXPathEvaluator::selectFrom(const Step& step, const OvrinNode* node, No
 }
 
 bool OvrinXPathEvaluator::stepSelectsAny(const Step& step, const OvrinNode* node) {
+    if (step.axis == Step::FOLLOWING || step.axis == Step::PRECEDING) {
+        const OvrinNode* found = nullptr;
+        double nth = step.first == Step::NTH ? step.nth : 1;
+        if (!(nth >= 1) || nth != std::floor(nth)) {
+            return false;
+        }
+        if (rememberedOnAxis(step, node, static_cast<std::size_t>(std::min(nth, 1e15)), false,
+                             found)) {
+            return found != nullptr;
+        }
+    }
     if (step.first == Step::NONE) {
         return !walkAxis(step, node, [](const OvrinNode*) { return false; });
     }
@@ -1538,6 +1580,172 @@ bool OvrinXPathEvaluator::stepSelectsAny(const Step& step, const OvrinNode* node
     NodeVec selected;
     selectFrom(step, node, selected);
     return !selected.empty();
+}
+
+std::uint64_t OvrinXPathEvaluator::indexOf(const OvrinNode* node) {
+    if (!node->isIndexed()) {
+        return 0;
+    }
+    unsigned long index = node->getIndex();
+    return index == kUnsetIndex ? 0 : index;
+}
+
+bool OvrinXPathEvaluator::memoMatches(const Step& step, const OvrinNode* node,
+                                      OvrinNode::NodeType type) {
+    bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
+    if (text &&
+        (!(step.test == Step::NODE || step.test == Step::TEXT) || !Model::isRunStart(node))) {
+        return false;
+    }
+    if (!matches(step, node, type, true)) {
+        return false;
+    }
+    return step.first == Step::NTH || predicatesHold(step, 0, node);
+}
+
+void OvrinXPathEvaluator::memoAdvance(const Step& step, AxisMemo& memo) {
+    const OvrinNode* node = memo.next;
+    OvrinNode::NodeType type = node->getNodeType();
+    if (type != OvrinNode::ENTITY_REFERENCE_NODE && !Model::isOutside(type) &&
+        memoMatches(step, node, type)) {
+        memo.nodes.push_back(node);
+        memo.keys.push_back(memo.nextKey);
+    }
+    memo.next = Model::nextInSubtree(node, nullptr);
+    if (memo.next == nullptr) {
+        memo.nextKey = std::numeric_limits<std::uint64_t>::max();
+        return;
+    }
+    std::uint64_t key = indexOf(memo.next);
+    if (key <= memo.nextKey) {
+        // Not numbered in document order (made after the numbering): the
+        // memo cannot be trusted for this step any more.
+        memo.broken = true;
+    }
+    memo.nextKey = key;
+}
+
+bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* node, std::size_t nth,
+                                           bool exact, const OvrinNode*& found) {
+    // Following and preceding nodes of many context nodes overlap: on an
+    // indexed document the nodes that pass the step's test and predicates
+    // are found once, in document order, and kept with their numbers, so
+    // that each context node only looks its answer up. Only for steps whose
+    // predicates do not see positions, or that have one numeric predicate.
+    bool memoable = step.first == Step::NONE || step.positionFree ||
+                    (step.first == Step::NTH && step.predicates.size() == 1);
+    if (!memoable) {
+        return false;
+    }
+    OvrinNode::NodeType nodeType = node->getNodeType();
+    const OvrinNode* anchor = node;
+    if (nodeType == OvrinNode::ATTRIBUTE_NODE || nodeType == kNamespaceNode) {
+        anchor = Model::parent(node);
+        if (anchor == nullptr) {
+            return false;
+        }
+    }
+    std::uint64_t anchorKey = indexOf(anchor);
+    if (anchorKey == 0) {
+        return false;
+    }
+    const OvrinNode* document = anchor->getNodeType() == OvrinNode::DOCUMENT_NODE
+                                    ? anchor
+                                    : static_cast<const OvrinNode*>(anchor->getOwnerDocument());
+    AxisMemo& memo = m_axisMemos[&step];
+    if (memo.broken) {
+        return false;
+    }
+    found = nullptr;
+    if (step.axis == Step::FOLLOWING) {
+        const OvrinNode* start = anchor != node ? Model::nextInSubtree(anchor, nullptr)
+                                                : Model::nextAfterSubtree(anchor, nullptr);
+        if (start == nullptr) {
+            return true;
+        }
+        std::uint64_t startKey = indexOf(start);
+        if (startKey == 0) {
+            return false;
+        }
+        if (!memo.active || memo.document != document || startKey < memo.startKey ||
+            startKey > memo.nextKey) {
+            memo = AxisMemo();
+            memo.active = true;
+            memo.document = document;
+            memo.startKey = startKey;
+            memo.next = start;
+            memo.nextKey = startKey;
+        }
+        std::size_t first = static_cast<std::size_t>(
+            std::lower_bound(memo.keys.begin(), memo.keys.end(), startKey) - memo.keys.begin());
+        while (memo.nodes.size() - first < nth && memo.next != nullptr) {
+            memoAdvance(step, memo);
+            if (memo.broken) {
+                return false;
+            }
+        }
+        if (memo.nodes.size() - first >= nth) {
+            found = memo.nodes[first + nth - 1];
+        }
+        return true;
+    }
+    // Preceding: the nodes before the anchor that are not its ancestors,
+    // nearest first.
+    if (!memo.active || memo.document != document) {
+        const OvrinNode* root = anchor;
+        for (const OvrinNode* up = Model::parent(anchor); up != nullptr; up = Model::parent(up)) {
+            root = up;
+        }
+        memo = AxisMemo();
+        memo.active = true;
+        memo.document = document;
+        memo.next = Model::nextInSubtree(root, nullptr);
+        memo.nextKey =
+            memo.next == nullptr ? std::numeric_limits<std::uint64_t>::max() : indexOf(memo.next);
+        if (memo.next != nullptr && memo.nextKey == 0) {
+            memo.broken = true;
+            return false;
+        }
+    }
+    std::vector<std::uint64_t> ancestors;
+    for (const OvrinNode* up = Model::parent(anchor); up != nullptr; up = Model::parent(up)) {
+        ancestors.push_back(indexOf(up));
+    }
+    ancestors.push_back(anchorKey);
+    for (;;) {
+        // Any match tells that one exists; the nearest needs all of them.
+        bool lazy = !exact && nth == 1;
+        bool complete = memo.next == nullptr || memo.nextKey >= anchorKey;
+        if (complete || lazy) {
+            std::size_t end = static_cast<std::size_t>(
+                std::lower_bound(memo.keys.begin(), memo.keys.end(), anchorKey) -
+                memo.keys.begin());
+            std::size_t seen = 0;
+            for (std::size_t i = end; i > 0; --i) {
+                if (std::find(ancestors.begin(), ancestors.end(), memo.keys[i - 1]) !=
+                    ancestors.end()) {
+                    continue;
+                }
+                if (++seen == nth) {
+                    found = memo.nodes[i - 1];
+                    return true;
+                }
+            }
+            if (complete) {
+                return true;
+            }
+        }
+        // More of the document before the anchor is needed: one more node
+        // for a first match, else all of it.
+        std::size_t had = memo.nodes.size();
+        while (memo.next != nullptr && memo.nextKey < anchorKey &&
+               (!lazy || memo.nodes.size() == had)) {
+            memoAdvance(step, memo);
+            if (memo.broken) {
+                return false;
+            }
+        }
+    }
 }
 
 void OvrinXPathEvaluator::applyStep(const Step& step, const NodeVec& input, bool& antichain,

@@ -109,6 +109,28 @@ private:
                  bool principalIsElement);
     const std::u16string* resolvedPrefix(const Step& step);
 
+    // What a following or preceding step found for earlier context nodes.
+    struct AxisMemo {
+        bool active = false;
+        bool broken = false;
+        const OvrinNode* document = nullptr;
+        std::uint64_t startKey = 0;       // the nodes kept are all those from here
+        const OvrinNode* next = nullptr;  // up to this one, the next to look at
+        std::uint64_t nextKey = 0;
+        std::vector<const OvrinNode*> nodes;
+        std::vector<std::uint64_t> keys;
+    };
+    // The nth node (from 1) on a following or preceding step from `node`,
+    // in `found` (null when there is none); false when the step or the
+    // document does not allow remembering, and the axis must be walked.
+    // With `exact` false only whether it exists counts, and `found` may be
+    // another node of the axis.
+    bool rememberedOnAxis(const Step& step, const OvrinNode* node, std::size_t nth, bool exact,
+                          const OvrinNode*& found);
+    void memoAdvance(const Step& step, AxisMemo& memo);
+    bool memoMatches(const Step& step, const OvrinNode* node, OvrinNode::NodeType type);
+    static std::uint64_t indexOf(const OvrinNode* node);
+
     // Namespace nodes of an element, made once per evaluation.
     const NodeVec& namespaceNodes(const OvrinNode* element);
 
@@ -128,4 +150,5 @@ private:
     std::unordered_map<const OvrinNode*, std::uint64_t> m_order;
     std::unordered_set<const OvrinNode*> m_orderedRoots;
     std::vector<std::shared_ptr<const void>> m_keepAlive;
+    std::unordered_map<const Step*, AxisMemo> m_axisMemos;
 };
