@@ -1510,10 +1510,12 @@ void OvrinXPathEvaluator::selectFrom(const Step& step, const OvrinNode* node, No
         }
         case Step::LAST: {
             const OvrinNode* last = nullptr;
-            walkAxis(step, node, [&last](const OvrinNode* candidate) {
-                last = candidate;
-                return true;
-            });
+            if (!lastOnForwardAxis(step, node, last)) {
+                walkAxis(step, node, [&last](const OvrinNode* candidate) {
+                    last = candidate;
+                    return true;
+                });
+            }
             if (last != nullptr) {
                 out.push_back(last);
             }
@@ -1554,6 +1556,81 @@ void OvrinXPathEvaluator::selectFrom(const Step& step, const OvrinNode* node, No
         out.resize(begin);
         applyPredicates(step.predicates, 1, rest);
         out.insert(out.end(), rest.begin(), rest.end());
+    }
+}
+
+bool OvrinXPathEvaluator::lastOnForwardAxis(const Step& step, const OvrinNode* node,
+                                            const OvrinNode*& last) {
+    // The last node of a child or descendant axis, found from the end
+    // backwards: nothing before it is looked at.
+    bool textTest = step.test == Step::NODE || step.test == Step::TEXT;
+    auto candidate = [&](const OvrinNode* n, OvrinNode::NodeType type) {
+        if (type == OvrinNode::ENTITY_REFERENCE_NODE || Model::isOutside(type)) {
+            return false;
+        }
+        bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
+        if (text && (!textTest || !Model::isRunStart(n))) {
+            return false;
+        }
+        return matches(step, n, type, true);
+    };
+    last = nullptr;
+    OvrinNode::NodeType nodeType = node->getNodeType();
+    bool parentLike = nodeType == OvrinNode::ELEMENT_NODE || nodeType == OvrinNode::DOCUMENT_NODE ||
+                      nodeType == OvrinNode::DOCUMENT_FRAGMENT_NODE;
+    if (step.prefixSlot >= 0) {
+        resolvedPrefix(step);
+    }
+    switch (step.axis) {
+        case Step::CHILD: {
+            if (!parentLike) {
+                return true;
+            }
+            for (const OvrinNode* child = Model::lastChild(node); child != nullptr;
+                 child = Model::previousSibling(child)) {
+                OvrinNode::NodeType type = child->getNodeType();
+                if (type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) {
+                    child = Model::runStart(child);
+                }
+                if (candidate(child, type)) {
+                    last = child;
+                    return true;
+                }
+            }
+            return true;
+        }
+        case Step::DESCENDANT:
+        case Step::DESCENDANT_OR_SELF: {
+            if (parentLike) {
+                const OvrinNode* current = node->getLastChild();
+                for (const OvrinNode* down = current; down != nullptr;
+                     down = current->getLastChild()) {
+                    current = down;
+                }
+                while (current != nullptr && current != node) {
+                    if (candidate(current, current->getNodeType())) {
+                        last = current;
+                        return true;
+                    }
+                    const OvrinNode* previous = current->getPreviousSibling();
+                    if (previous != nullptr) {
+                        current = previous;
+                        for (const OvrinNode* down = current->getLastChild(); down != nullptr;
+                             down = current->getLastChild()) {
+                            current = down;
+                        }
+                    } else {
+                        current = current->getParentNode();
+                    }
+                }
+            }
+            if (step.axis == Step::DESCENDANT_OR_SELF && matches(step, node, nodeType, true)) {
+                last = node;
+            }
+            return true;
+        }
+        default:
+            return false;
     }
 }
 

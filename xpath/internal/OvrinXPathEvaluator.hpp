@@ -98,6 +98,9 @@ private:
     // The step from one node, appended to `out` in axis order.
     void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out);
     bool stepSelectsAny(const Step& step, const OvrinNode* node);
+    // The last node of a child or descendant step's axis (before its
+    // predicates), in `last`; false for the other axes.
+    bool lastOnForwardAxis(const Step& step, const OvrinNode* node, const OvrinNode*& last);
     bool predicatesHold(const Step& step, std::size_t from, const OvrinNode* node);
     void applyPredicates(const std::vector<std::unique_ptr<Expr>>& predicates, std::size_t from,
                          NodeVec& nodes);
