@@ -186,15 +186,36 @@ void OvrinXPathDataModel::appendStringValue(const OvrinNode* node, std::u16strin
         case OvrinNode::ELEMENT_NODE:
         case OvrinNode::DOCUMENT_NODE:
         case OvrinNode::DOCUMENT_FRAGMENT_NODE:
-        case OvrinNode::ENTITY_REFERENCE_NODE:
-            for (const OvrinNode* inner = nextInSubtree(node, node); inner != nullptr;
-                 inner = nextInSubtree(inner, node)) {
+        case OvrinNode::ENTITY_REFERENCE_NODE: {
+            // The text below in document order: one type question per node,
+            // and the next node's memory fetched while this one is read.
+            // Document types hold no text and are passed over.
+            const OvrinNode* inner = node->getFirstChild();
+            while (inner != nullptr) {
                 OvrinNode::NodeType type = inner->getNodeType();
+                const OvrinNode* next = nullptr;
+                if (type == OvrinNode::ELEMENT_NODE || type == OvrinNode::ENTITY_REFERENCE_NODE) {
+                    next = inner->getFirstChild();
+                }
+                if (next == nullptr) {
+                    for (const OvrinNode* up = inner; up != node && up != nullptr;
+                         up = up->getParentNode()) {
+                        next = up->getNextSibling();
+                        if (next != nullptr) {
+                            break;
+                        }
+                    }
+                }
+#if defined(__GNUC__)
+                __builtin_prefetch(next);
+#endif
                 if (type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) {
                     const OvrinDOMString& data = inner->getNodeValue();
                     out.append(data.c_str(), data.length());
                 }
+                inner = next;
             }
+        }
             return;
         case OvrinNode::PROCESSING_INSTRUCTION_NODE: {
             const OvrinDOMString& data =
