@@ -177,11 +177,13 @@ inline void prefetch(const OvrinNode* node) {
 #endif
 }
 
-// The XPath next sibling of a node that is not an attribute, with its
-// type: the physical one when it is neither an entity reference nor outside
-// the model and the node is not the last inside an entity reference.
-const OvrinNode* nextLogical(const OvrinNode* node, OvrinNode::NodeType& type) {
-    const OvrinNode* next = node->getNextSibling();
+// The XPath next (Forward) or previous sibling of a node that is not an
+// attribute, with its type: the physical one when it is neither an entity
+// reference nor outside the model and the node is not at the edge of an
+// entity reference; the data model's answer otherwise.
+template <bool Forward>
+const OvrinNode* logicalSibling(const OvrinNode* node, OvrinNode::NodeType& type) {
+    const OvrinNode* next = Model::along<Forward>(node);
     if (next != nullptr) {
         type = next->getNodeType();
         if (type != OvrinNode::ENTITY_REFERENCE_NODE && !Model::isOutside(type)) {
@@ -193,31 +195,11 @@ const OvrinNode* nextLogical(const OvrinNode* node, OvrinNode::NodeType& type) {
             return nullptr;
         }
     }
-    next = Model::nextSibling(node);
+    next = Forward ? Model::nextSibling(node) : Model::previousSibling(node);
     if (next != nullptr) {
         type = next->getNodeType();
     }
     return next;
-}
-
-const OvrinNode* previousLogical(const OvrinNode* node, OvrinNode::NodeType& type) {
-    const OvrinNode* previous = node->getPreviousSibling();
-    if (previous != nullptr) {
-        type = previous->getNodeType();
-        if (type != OvrinNode::ENTITY_REFERENCE_NODE && !Model::isOutside(type)) {
-            return previous;
-        }
-    } else {
-        const OvrinNode* parent = node->getParentNode();
-        if (parent == nullptr || parent->getNodeType() != OvrinNode::ENTITY_REFERENCE_NODE) {
-            return nullptr;
-        }
-    }
-    previous = Model::previousSibling(node);
-    if (previous != nullptr) {
-        type = previous->getNodeType();
-    }
-    return previous;
 }
 
 }  // namespace
@@ -1291,7 +1273,7 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
             bool previousText =
                 nodeType == OvrinNode::TEXT_NODE || nodeType == OvrinNode::CDATA_SECTION_NODE;
             OvrinNode::NodeType type;
-            for (const OvrinNode* sibling = nextLogical(node, type); sibling != nullptr;) {
+            for (const OvrinNode* sibling = logicalSibling<true>(node, type); sibling != nullptr;) {
                 prefetch(sibling->getNextSibling());
                 bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
                 bool continued = text && previousText;
@@ -1299,7 +1281,7 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                 if (!continued && matches(step, sibling, type, true) && !visit(sibling)) {
                     return false;
                 }
-                sibling = nextLogical(sibling, type);
+                sibling = logicalSibling<true>(sibling, type);
             }
             return true;
         }
@@ -1308,8 +1290,8 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                 return true;
             }
             OvrinNode::NodeType type;
-            for (const OvrinNode* sibling = previousLogical(node, type); sibling != nullptr;
-                 sibling = previousLogical(sibling, type)) {
+            for (const OvrinNode* sibling = logicalSibling<false>(node, type); sibling != nullptr;
+                 sibling = logicalSibling<false>(sibling, type)) {
                 if (type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) {
                     sibling = Model::runStart(sibling);
                 }
