@@ -1332,11 +1332,7 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                     previous = previous->getPreviousSibling();
                 }
                 if (previous != nullptr) {
-                    current = previous;
-                    for (const OvrinNode* last = current->getLastChild(); last != nullptr;
-                         last = current->getLastChild()) {
-                        current = last;
-                    }
+                    current = Model::lastInSubtree(previous);
                 } else {
                     current = current->getParentNode();
                     if (current == nullptr) {
@@ -1554,9 +1550,8 @@ bool OvrinXPathEvaluator::lastOnForwardAxis(const Step& step, const OvrinNode* n
         case Step::DESCENDANT_OR_SELF: {
             if (parentLike) {
                 const OvrinNode* current = node->getLastChild();
-                for (const OvrinNode* down = current; down != nullptr;
-                     down = current->getLastChild()) {
-                    current = down;
+                if (current != nullptr) {
+                    current = Model::lastInSubtree(current);
                 }
                 while (current != nullptr && current != node) {
                     if (candidate(current, current->getNodeType())) {
@@ -1565,11 +1560,7 @@ bool OvrinXPathEvaluator::lastOnForwardAxis(const Step& step, const OvrinNode* n
                     }
                     const OvrinNode* previous = current->getPreviousSibling();
                     if (previous != nullptr) {
-                        current = previous;
-                        for (const OvrinNode* down = current->getLastChild(); down != nullptr;
-                             down = current->getLastChild()) {
-                            current = down;
-                        }
+                        current = Model::lastInSubtree(previous);
                     } else {
                         current = current->getParentNode();
                     }
