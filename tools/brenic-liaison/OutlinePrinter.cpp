@@ -106,15 +106,15 @@ void printDetails(std::ostream& out, const OvrinNode& node) {
         case OvrinNode::DOCUMENT_FRAGMENT_NODE:
             out << "fragment";
             break;
+        default:
+            out << node.getNodeName();
+            break;
     }
 }
 
-void printLine(std::ostream& out, const OvrinNode& node, std::size_t depth) {
+void printIndented(std::ostream& out, const OvrinNode& node, std::size_t depth) {
     out << std::string(2 * depth, ' ');
-    printIndex(out, node);
-    out << ' ';
-    printDetails(out, node);
-    out << '\n';
+    OutlinePrinter::printLine(out, node);
 }
 
 void printMap(std::ostream& out, const OvrinNamedNodeMap* map, std::size_t depth) {
@@ -125,7 +125,7 @@ void printMap(std::ostream& out, const OvrinNamedNodeMap* map, std::size_t depth
     for (unsigned int i = 0; i < length; ++i) {
         const OvrinNode* item = map->item(i);
         if (item != nullptr) {
-            printLine(out, *item, depth);
+            printIndented(out, *item, depth);
         }
     }
 }
@@ -149,8 +149,15 @@ void printOwned(std::ostream& out, const OvrinNode& node, std::size_t depth) {
 
 }  // namespace
 
+void OutlinePrinter::printLine(std::ostream& out, const OvrinNode& node) {
+    printIndex(out, node);
+    out << ' ';
+    printDetails(out, node);
+    out << '\n';
+}
+
 void OutlinePrinter::print(std::ostream& out, const OvrinDocument& document) {
-    printLine(out, document, 0);
+    printIndented(out, document, 0);
     // Depth-first over the child links; `open` holds the ancestors of the
     // node being printed, so its size is the node's depth below the
     // document.
@@ -158,7 +165,7 @@ void OutlinePrinter::print(std::ostream& out, const OvrinDocument& document) {
     const OvrinNode* node = document.getFirstChild();
     std::size_t depth = 1;
     while (node != nullptr) {
-        printLine(out, *node, depth);
+        printIndented(out, *node, depth);
         printOwned(out, *node, depth);
         const OvrinNode* child = node->getFirstChild();
         if (child != nullptr) {

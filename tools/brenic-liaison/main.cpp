@@ -4,7 +4,8 @@
 //
 //   brenic-liaison COMMAND [OPTIONS] FILE      (FILE "-" reads standard input)
 //
-// Commands: outline, canonical, check, sax, stats (see usage() below).
+// Commands: outline, canonical, check, sax, stats (see usage() below), and
+// xpath (XPathCommand).
 // Parse messages are the liaison's own one-line messages: on standard error
 // for every command but check, which prints them on standard output before
 // its summary.
@@ -35,6 +36,7 @@
 #include "tools/brenic-liaison/OutlinePrinter.hpp"
 #include "tools/brenic-liaison/SaxEventPrinter.hpp"
 #include "tools/brenic-liaison/ToolParserLiaison.hpp"
+#include "tools/brenic-liaison/XPathCommand.hpp"
 #include "tools/xmlconf/NodeCanonicalWriter.hpp"
 
 namespace {
@@ -57,6 +59,8 @@ const char s_usage[] =
     "             reports it, then a one-line summary\n"
     "  sax        the SAX events of the liaison's SAX parse, one a line\n"
     "  stats      parse, bridge build and traversal times, nodes by kind, memory\n"
+    "  xpath      an XPath expression's value over the document (options of its\n"
+    "             own: brenic-liaison xpath --help)\n"
     "\n"
     "options:\n"
     "  --mode build|mapping|thread-safe\n"
@@ -362,6 +366,10 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The xpath command reads options of its own.
+    if (argc >= 2 && std::strcmp(argv[1], "xpath") == 0) {
+        return XPathCommand::run(argc - 2, argv + 2);
+    }
     Options options;
     const int status = parseCommandLine(argc, argv, options);
     if (status >= 0) {
