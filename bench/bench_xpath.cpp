@@ -56,12 +56,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "bench/ForkedSide.hpp"
 #include "bench/support/XMarkDocument.hpp"
+#include "interface/OvrinDocument.hpp"
+#include "liaison/BrenicParserLiaison.hpp"
+#include "platform/brenic/MemBufInputSource.hpp"
+#include "xpath/OvrinXPath.hpp"
 
 namespace {
 
@@ -151,9 +157,12 @@ struct Answer {
 // 52 bits so that it travels exactly as a double.
 class Checksum {
 public:
-    void add(const char* bytes, std::size_t length) {
+    // UTF-8 bytes or UTF-16 units: the document is ASCII, so that both
+    // give the same sum.
+    template <typename Unit>
+    void add(const Unit* units, std::size_t length) {
         for (std::size_t i = 0; i < length; ++i) {
-            addUnit(static_cast<unsigned char>(bytes[i]));
+            addUnit(static_cast<std::make_unsigned_t<Unit>>(units[i]));
         }
         addUnit(0xFFFF);
     }
@@ -185,6 +194,55 @@ public:
     virtual Answer answer() = 0;
     // Frees the kept result.
     virtual void forgetResult() = 0;
+};
+
+// Ours: a build-mode document of the liaison, numbered in document order.
+class OursSide : public XPathSide {
+public:
+    explicit OursSide(const std::string& bytes) {
+        m_liaison.setBuildBridgeNodes(true);
+        const MemBufInputSource source(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       bytes.size(), u"xmark.xml");
+        m_document = m_liaison.parseXMLStream(source, OvrinDOMString());
+        if (m_document == nullptr) {
+            std::fprintf(stderr, "bench_xpath: the liaison did not parse the document\n");
+            std::exit(1);
+        }
+    }
+    const char* name() const override { return "ours"; }
+    void compile(const char* expression) override {
+        m_query = OvrinXPath::compile(std::string(expression));
+    }
+    void forgetQuery() override { m_query.reset(); }
+    void evaluate() override { m_result = m_query->evaluate(*m_document); }
+    Answer answer() override {
+        Answer answer;
+        if (m_result->getType() == OvrinXPathResult::NUMBER) {
+            answer.kind = Answer::kNumber;
+            answer.value = m_result->toNumber();
+        } else if (m_result->isNodeSet()) {
+            // As they come: a node-set is handed out in document order.
+            answer.kind = Answer::kNodes;
+            Checksum checksum;
+            for (const OvrinNode* node : m_result->getNodes()) {
+                const OvrinDOMString& name = node->getNodeName();
+                checksum.add(name.c_str(), name.length());
+                const OvrinDOMString value = OvrinXPath::stringValue(*node);
+                checksum.add(value.c_str(), value.length());
+            }
+            answer.value = static_cast<double>(m_result->getNodes().size());
+            answer.checksum = checksum.value();
+        }
+        forgetResult();
+        return answer;
+    }
+    void forgetResult() override { m_result.reset(); }
+
+private:
+    BrenicParserLiaison m_liaison;
+    const OvrinDocument* m_document = nullptr;
+    std::optional<OvrinXPath> m_query;
+    std::optional<OvrinXPathResult> m_result;
 };
 
 class Libxml2Side : public XPathSide {
@@ -325,11 +383,13 @@ private:
     double m_number = 0.0;
 };
 
-enum SideKind { kLibxml2, kPugixml, kSideCount };
-const char* const kSideNames[] = {"libxml2", "pugixml"};
+enum SideKind { kOurs, kLibxml2, kPugixml, kSideCount };
+const char* const kSideNames[] = {"ours", "libxml2", "pugixml"};
 
 std::unique_ptr<XPathSide> makeSide(SideKind kind, const std::string& bytes) {
     switch (kind) {
+        case kOurs:
+            return std::make_unique<OursSide>(bytes);
         case kLibxml2:
             return std::make_unique<Libxml2Side>(bytes);
         case kPugixml:
@@ -489,9 +549,9 @@ int main(int argc, char** argv) {
     const std::string bytes = bench_support::makeXMarkDocument(scale);
     std::printf("xmark document: scale %g, %zu bytes\n", scale, bytes.size());
 
-    // Per side and query, the seconds of each run; whether a side was
-    // stopped on a query.
-    std::vector<std::vector<std::vector<double>>> seconds(
+    // Per peer and query, our time over the peer's in each run; whether a
+    // side was stopped on a query.
+    std::vector<std::vector<std::vector<double>>> ratios(
         kSideCount, std::vector<std::vector<double>>(kQueryCount));
     std::vector<std::vector<bool>> stopped(kSideCount, std::vector<bool>(kQueryCount, false));
     for (int run = 0; run < runs; ++run) {
@@ -526,14 +586,17 @@ int main(int argc, char** argv) {
                             std::printf("\n");
                             std::fprintf(stderr,
                                          "bench_xpath: the sides disagree on %s: %g (checksum "
-                                         "%.0f) against %g (checksum %.0f)\n",
+                                         "%.0f) against %s's %g (checksum %.0f)\n",
                                          kQueries[q].name, reference[kValue], reference[kChecksum],
-                                         at[kValue], at[kChecksum]);
+                                         kSideNames[s], at[kValue], at[kChecksum]);
                             return 1;
                         }
                         break;
                 }
-                seconds[s][q].push_back(at[kSeconds]);
+                if (s != kOurs) {
+                    ratios[s][q].push_back(figures[kOurs][q * kFigureCount + kSeconds] /
+                                           at[kSeconds]);
+                }
             }
             if (reference != nullptr) {
                 std::printf(" | %s %g\n", reference[kKind] == Answer::kNodes ? "nodes" : "value",
@@ -544,33 +607,43 @@ int main(int argc, char** argv) {
         }
     }
 
-    const std::vector<double> compileLibxml2 =
-        forkedside::run("bench_xpath", [&] { return measureCompile(kLibxml2, chosen); });
-    const std::vector<double> compilePugixml =
-        forkedside::run("bench_xpath", [&] { return measureCompile(kPugixml, chosen); });
-    double meanLibxml2 = 0.0;
-    double meanPugixml = 0.0;
-    int compiled = 0;
-    for (std::size_t q = 0; q < kQueryCount; ++q) {
-        if (chosen[q]) {
-            meanLibxml2 += compileLibxml2[q];
-            meanPugixml += compilePugixml[q];
-            ++compiled;
+    std::vector<std::vector<double>> compile(kSideCount);
+    std::vector<double> meanCompile(kSideCount, 0.0);
+    for (int s = 0; s < kSideCount; ++s) {
+        compile[s] = forkedside::run(
+            "bench_xpath", [&] { return measureCompile(static_cast<SideKind>(s), chosen); });
+        for (std::size_t q = 0; q < kQueryCount; ++q) {
+            meanCompile[s] += compile[s][q];
         }
     }
-    std::printf("compile us per query: libxml2 %.2f pugixml %.2f\n", meanLibxml2 / compiled * 1e6,
-                meanPugixml / compiled * 1e6);
-    std::printf("medians over %d runs, pugixml / libxml2:\n", runs);
-    std::vector<double> ratios;
+    const double compiled = static_cast<double>(std::count(chosen.begin(), chosen.end(), true));
+    std::printf("compile us per query: ours %.2f libxml2 %.2f pugixml %.2f\n",
+                meanCompile[kOurs] / compiled * 1e6, meanCompile[kLibxml2] / compiled * 1e6,
+                meanCompile[kPugixml] / compiled * 1e6);
+
+    std::printf("medians over %d runs, ours / peer:\n", runs);
+    std::vector<std::vector<double>> medians(kSideCount);
     for (std::size_t q = 0; q < kQueryCount; ++q) {
-        if (chosen[q] && !seconds[kPugixml][q].empty()) {
-            const double ratio =
-                forkedside::median(seconds[kPugixml][q]) / forkedside::median(seconds[kLibxml2][q]);
-            std::printf("peer %s %.3f\n", kQueries[q].name, ratio);
-            ratios.push_back(ratio);
+        for (int s : {kLibxml2, kPugixml}) {
+            if (ratios[s][q].empty()) {
+                continue;
+            }
+            const double ratio = forkedside::median(ratios[s][q]);
+            medians[s].push_back(ratio);
+            const char* suffix = s == kPugixml ? "-pugixml" : "";
+            if (stopped[s][q] || stopped[kOurs][q]) {
+                std::printf(
+                    "note xpath-%s%s: %s stopped at the bound of %u s, so the ratio is "
+                    "at %s\n",
+                    kQueries[q].name, suffix, stopped[kOurs][q] ? "ours" : kSideNames[s], bound,
+                    stopped[kOurs][q] ? "least" : "most");
+            }
+            std::printf("ratio xpath-%s%s xmark %.4f\n", kQueries[q].name, suffix, ratio);
         }
     }
-    std::printf("peer geomean %.3f\n", geometricMean(ratios));
+    std::printf("ratio xpath-geomean xmark %.4f\n", geometricMean(medians[kLibxml2]));
+    std::printf("ratio xpath-geomean-pugixml xmark %.4f\n", geometricMean(medians[kPugixml]));
+    std::printf("ratio xpath-compile - %.4f\n", meanCompile[kOurs] / meanCompile[kLibxml2]);
     xmlCleanupParser();
     return 0;
 }
