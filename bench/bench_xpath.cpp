@@ -37,7 +37,9 @@
 // queries over libxml2's.
 //
 // Options: --scale=F (default 0.1, about 10 MB), --runs=N, --bound=S,
-// --query=NAME (one query alone, for profiling).
+// --query=NAME (one query alone) and --sides=ours,libxml2,pugixml (some
+// of the sides; ratios are printed where ours and the peer both ran), for
+// profiling.
 
 #include <signal.h>
 #include <unistd.h>
@@ -519,6 +521,7 @@ int main(int argc, char** argv) {
     double scale = 0.1;
     unsigned int bound = 60;
     std::string only;
+    std::vector<bool> sides(kSideCount, true);
     bool usage = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0) {
@@ -529,6 +532,11 @@ int main(int argc, char** argv) {
             bound = static_cast<unsigned int>(std::atoi(argv[i] + 8));
         } else if (std::strncmp(argv[i], "--query=", 8) == 0) {
             only = argv[i] + 8;
+        } else if (std::strncmp(argv[i], "--sides=", 8) == 0) {
+            const std::string list = std::string(",") + (argv[i] + 8) + ",";
+            for (int s = 0; s < kSideCount; ++s) {
+                sides[s] = list.find(std::string(",") + kSideNames[s] + ",") != std::string::npos;
+            }
         } else {
             usage = true;
         }
@@ -538,11 +546,14 @@ int main(int argc, char** argv) {
         chosen[q] = chosen[q] || only == kQueries[q].name;
     }
     if (usage || runs < 1 || !(scale > 0.0) || bound < 1 ||
-        std::find(chosen.begin(), chosen.end(), true) == chosen.end()) {
+        std::find(chosen.begin(), chosen.end(), true) == chosen.end() ||
+        std::find(sides.begin(), sides.end(), true) == sides.end()) {
         std::fprintf(stderr,
-                     "usage: bench_xpath [--scale=F] [--runs=N] [--bound=S] [--query=NAME]\n"
-                     "  (defaults: scale 0.1, 3 runs, a bound of 60 s per evaluation; NAME one "
-                     "of the queries, A1 to E8)\n");
+                     "usage: bench_xpath [--scale=F] [--runs=N] [--bound=S] [--query=NAME] "
+                     "[--sides=LIST]\n"
+                     "  (defaults: scale 0.1, 3 runs, a bound of 60 s per evaluation, every "
+                     "query, the sides ours,libxml2,pugixml; NAME one of the queries, A1 to "
+                     "E8)\n");
         return 2;
     }
     xmlInitParser();
@@ -558,6 +569,13 @@ int main(int argc, char** argv) {
         std::vector<std::vector<double>> figures(kSideCount);
         for (int s = 0; s < kSideCount; ++s) {
             const SideKind kind = static_cast<SideKind>((s + run) % kSideCount);
+            if (!sides[kind]) {
+                figures[kind].assign(kQueryCount * kFigureCount, 0.0);
+                for (std::size_t q = 0; q < kQueryCount; ++q) {
+                    figures[kind][q * kFigureCount + kOutcome] = kSkipped;
+                }
+                continue;
+            }
             figures[kind] = forkedside::run("bench_xpath", [&] {
                 return measureSide(kind, bytes, chosen, stopped[kind], bound);
             });
@@ -593,7 +611,7 @@ int main(int argc, char** argv) {
                         }
                         break;
                 }
-                if (s != kOurs) {
+                if (s != kOurs && figures[kOurs][q * kFigureCount + kOutcome] != kSkipped) {
                     ratios[s][q].push_back(figures[kOurs][q * kFigureCount + kSeconds] /
                                            at[kSeconds]);
                 }
@@ -610,6 +628,10 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> compile(kSideCount);
     std::vector<double> meanCompile(kSideCount, 0.0);
     for (int s = 0; s < kSideCount; ++s) {
+        if (!sides[s]) {
+            compile[s].assign(kQueryCount, 0.0);
+            continue;
+        }
         compile[s] = forkedside::run(
             "bench_xpath", [&] { return measureCompile(static_cast<SideKind>(s), chosen); });
         for (std::size_t q = 0; q < kQueryCount; ++q) {
@@ -641,9 +663,15 @@ int main(int argc, char** argv) {
             std::printf("ratio xpath-%s%s xmark %.4f\n", kQueries[q].name, suffix, ratio);
         }
     }
-    std::printf("ratio xpath-geomean xmark %.4f\n", geometricMean(medians[kLibxml2]));
-    std::printf("ratio xpath-geomean-pugixml xmark %.4f\n", geometricMean(medians[kPugixml]));
-    std::printf("ratio xpath-compile - %.4f\n", meanCompile[kOurs] / meanCompile[kLibxml2]);
+    if (!medians[kLibxml2].empty()) {
+        std::printf("ratio xpath-geomean xmark %.4f\n", geometricMean(medians[kLibxml2]));
+    }
+    if (!medians[kPugixml].empty()) {
+        std::printf("ratio xpath-geomean-pugixml xmark %.4f\n", geometricMean(medians[kPugixml]));
+    }
+    if (sides[kOurs] && sides[kLibxml2]) {
+        std::printf("ratio xpath-compile - %.4f\n", meanCompile[kOurs] / meanCompile[kLibxml2]);
+    }
     xmlCleanupParser();
     return 0;
 }
