@@ -1,10 +1,37 @@
 // OvrinXPathEvaluator: one evaluation of a compiled expression.
+//
+// Everything an evaluation makes lives here and dies with it, except the
+// namespace nodes, which go to the result: the resolved prefixes, the
+// document order of nodes of an unindexed document, the namespace nodes,
+// and the values of the expressions that do not depend on the node they
+// are evaluated for (with the string values of their nodes, for
+// comparisons).
+//
+// Node-sets are vectors of node pointers in document order without
+// duplicates. Steps walk their axis lazily: a predicate that only asks
+// whether a path selects anything stops at the first node, and a numeric
+// or last() first predicate stops the walk where it selects.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "xpath/OvrinXPathContext.hpp"
 #include "xpath/OvrinXPathResult.hpp"
+#include "xpath/internal/OvrinXPathExprNode.hpp"
+#include "xpath/internal/OvrinXPathValue.hpp"
 
+class OvrinNode;
 class OvrinXPathExpression;
+class OvrinXPathNamespaceStore;
 
 class OvrinXPathEvaluator {
 public:
@@ -14,6 +41,90 @@ public:
     OvrinXPathResult run();
 
 private:
+    using Expr = OvrinXPathExprNode;
+    using Step = OvrinXPathStep;
+    using NodeVec = std::vector<const OvrinNode*>;
+    using Value = OvrinXPathValue;
+
+    // The context of one subexpression: node, position and size.
+    struct Focus {
+        const OvrinNode* node;
+        std::size_t position;
+        std::size_t size;
+    };
+
+    // A remembered value of an expression that does not depend on the
+    // context node, for one document root.
+    struct CacheEntry {
+        bool valid = false;
+        const OvrinNode* root = nullptr;
+        NodeVec nodes;
+        bool hasStrings = false;
+        std::unordered_set<std::u16string_view> strings;
+        std::deque<std::u16string> stringStorage;
+        bool hasNumbers = false;
+        std::vector<double> numbers;  // sorted, without NaN
+    };
+
+    // Values.
+    Value eval(const Expr& expr, const Focus& focus);
+    bool evalBoolean(const Expr& expr, const Focus& focus);
+    double evalNumber(const Expr& expr, const Focus& focus);
+    std::u16string evalString(const Expr& expr, const Focus& focus);
+    // A node-set value: a reference to `temp` (filled here) or to a cache
+    // entry. Throws OvrinXPathTypeException when the value is no node-set.
+    const NodeVec& evalNodes(const Expr& expr, const Focus& focus, NodeVec& temp);
+    void evalNodesUncached(const Expr& expr, const Focus& focus, NodeVec& out);
+    CacheEntry* cacheEntry(const Expr& expr, const Focus& focus);
+
+    bool compare(const Expr& left, Expr::Op op, const Expr& right, const Focus& focus);
+    bool compareValues(const Value& left, Expr::Op op, const Value& right);
+    bool compareNodeSets(const NodeVec& left, CacheEntry* leftCache, Expr::Op op,
+                         const NodeVec& right, CacheEntry* rightCache);
+    bool compareNodesWith(const NodeVec& nodes, CacheEntry* cache, Expr::Op op, const Value& other,
+                          bool nodesOnLeft);
+    void fillStrings(CacheEntry& entry);
+    void fillNumbers(CacheEntry& entry);
+
+    Value callFunction(const Expr& expr, const Focus& focus);
+
+    // Paths and steps.
+    void evalPath(const Expr& path, const Focus& focus, NodeVec& out);
+    bool pathExists(const Expr& path, const Focus& focus);
+    // Applies a step to a node-set in document order; `antichain` says
+    // that no node of `input` lies below another, and is updated for the
+    // output.
+    void applyStep(const Step& step, const NodeVec& input, bool& antichain, NodeVec& out);
+    // The step from one node, appended to `out` in axis order.
+    void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out);
+    bool stepSelectsAny(const Step& step, const OvrinNode* node);
+    bool predicatesHold(const Step& step, std::size_t from, const OvrinNode* node);
+    void applyPredicates(const std::vector<std::unique_ptr<Expr>>& predicates, std::size_t from,
+                         NodeVec& nodes);
+    bool predicateHolds(const Expr& predicate, const Focus& focus);
+
+    template <class Visit>
+    bool walkAxis(const Step& step, const OvrinNode* node, Visit&& visit);
+    bool matches(const Step& step, const OvrinNode* node, bool principalIsElement);
+    const std::u16string* resolvedPrefix(const Step& step);
+
+    // Namespace nodes of an element, made once per evaluation.
+    const NodeVec& namespaceNodes(const OvrinNode* element);
+
+    // Document order.
+    void sortUnique(NodeVec& nodes);
+    std::uint64_t orderKey(const OvrinNode* node);
+    void buildOrder(const OvrinNode* root);
+    static const OvrinNode* rootOf(const OvrinNode* node);
+
+    OvrinXPathResult toResult(Value&& value);
+
     const OvrinXPathExpression& m_expression;
     const OvrinXPathContext& m_context;
+    std::vector<std::optional<std::u16string>> m_prefixes;
+    std::vector<CacheEntry> m_cache;
+    std::shared_ptr<OvrinXPathNamespaceStore> m_namespaces;
+    std::unordered_map<const OvrinNode*, std::uint64_t> m_order;
+    std::unordered_set<const OvrinNode*> m_orderedRoots;
+    std::vector<std::shared_ptr<const void>> m_keepAlive;
 };
