@@ -38,7 +38,8 @@
 //
 // Options: --scale=F (default 0.1, about 10 MB), --runs=N, --bound=S,
 // --query=NAME (one query alone) and --sides=ours,libxml2,pugixml (some
-// of the sides; ratios are printed where ours and the peer both ran), for
+// of the sides; ratios are printed where ours and the peer both ran) and
+// --repetitions=N (exactly N timed evaluations after the warm-up), for
 // profiling.
 
 #include <signal.h>
@@ -414,6 +415,10 @@ enum Figure { kOutcome, kSeconds, kKind, kValue, kChecksum, kFigureCount };
 enum Outcome { kAnswered, kStopped, kSkipped };
 
 // In a query's own process: compile, warm up, time, answer.
+// Timed evaluations after the warm-up when --repetitions=N sets them (for a
+// profile that counts instructions per evaluation); 0 chooses by time.
+int s_repetitions = 0;
+
 std::vector<double> measureQuery(XPathSide& side, const Query& query, unsigned int bound) {
     signal(SIGALRM, stopAtBound);
     side.compile(query.expression);
@@ -427,10 +432,12 @@ std::vector<double> measureQuery(XPathSide& side, const Query& query, unsigned i
     };
     const double warmUp = timed();
     double best = warmUp;
-    if (warmUp < 1.0) {
+    if (warmUp < 1.0 || s_repetitions > 0) {
         side.forgetResult();
         // At least three, and as many as make about a third of a second.
-        const int repetitions = std::max(3, std::min(200, static_cast<int>(0.3 / (warmUp + 1e-9))));
+        const int repetitions =
+            s_repetitions > 0 ? s_repetitions
+                              : std::max(3, std::min(200, static_cast<int>(0.3 / (warmUp + 1e-9))));
         for (int i = 0; i < repetitions; ++i) {
             const double seconds = timed();
             best = i == 0 || seconds < best ? seconds : best;
@@ -532,6 +539,8 @@ int main(int argc, char** argv) {
             bound = static_cast<unsigned int>(std::atoi(argv[i] + 8));
         } else if (std::strncmp(argv[i], "--query=", 8) == 0) {
             only = argv[i] + 8;
+        } else if (std::strncmp(argv[i], "--repetitions=", 14) == 0) {
+            s_repetitions = std::max(1, std::atoi(argv[i] + 14));
         } else if (std::strncmp(argv[i], "--sides=", 8) == 0) {
             const std::string list = std::string(",") + (argv[i] + 8) + ",";
             for (int s = 0; s < kSideCount; ++s) {
@@ -550,7 +559,7 @@ int main(int argc, char** argv) {
         std::find(sides.begin(), sides.end(), true) == sides.end()) {
         std::fprintf(stderr,
                      "usage: bench_xpath [--scale=F] [--runs=N] [--bound=S] [--query=NAME] "
-                     "[--sides=LIST]\n"
+                     "[--sides=LIST] [--repetitions=N]\n"
                      "  (defaults: scale 0.1, 3 runs, a bound of 60 s per evaluation, every "
                      "query, the sides ours,libxml2,pugixml; NAME one of the queries, A1 to "
                      "E8)\n");
