@@ -41,8 +41,9 @@
 //   surrogate pair as one character.
 //
 // Limits, each reported by OvrinXPathSyntaxException with its offset:
-// - Nesting: at most 256 levels of parentheses, predicates and function
-//   arguments inside one another (kNestingLimit). Chains of operators and
+// - Nesting: at most 256 levels (kNestingLimit): the expression is the
+//   first level, and each parenthesis, predicate and function argument adds
+//   one to the level it stands in. Chains of operators and
 //   steps ('a|b|c...', '1+2+3...', 'a/b/c...') do not nest and are limited
 //   only by the length.
 // - Length: at most 1,048,576 code units (kLengthLimit).

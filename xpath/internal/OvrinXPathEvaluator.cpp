@@ -1110,6 +1110,10 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
     // A text node stands for its whole run: only a run's first node is a
     // candidate.
     bool textTest = step.test == Step::NODE || step.test == Step::TEXT;
+    if (step.prefixSlot >= 0) {
+        // An unbound prefix is an error wherever the step is taken.
+        resolvedPrefix(step);
+    }
     OvrinNode::NodeType nodeType = node->getNodeType();
     bool isAttributeLike = nodeType == OvrinNode::ATTRIBUTE_NODE || nodeType == kNamespaceNode;
     switch (step.axis) {
@@ -1619,9 +1623,11 @@ void OvrinXPathEvaluator::buildOrder(const OvrinNode* root) {
 std::uint64_t OvrinXPathEvaluator::orderKey(const OvrinNode* node) {
     // Room below each node's number for its element's namespace nodes.
     if (node->getNodeType() == kNamespaceNode) {
-        const OvrinNode* element = node->getParentNode();
-        return orderKey(element) + 1 +
-               std::min<std::uint32_t>(m_namespaces->ordinalOf(node), 0xFFFE);
+        std::uint64_t element = orderKey(node->getParentNode());
+        if (element == 0) {
+            return 0;
+        }
+        return element + 1 + std::min<std::uint32_t>(m_namespaces->ordinalOf(node), 0xFFFE);
     }
     auto found = m_order.find(node);
     if (found != m_order.end()) {

@@ -109,14 +109,11 @@ double OvrinXPathNumbers::round(double value) {
     if (value < 0 && value >= -0.5) {
         return -0.0;
     }
-    double rounded = std::floor(value + 0.5);
-    // floor(x + 0.5) is off for the largest doubles below 0.5 and for values
-    // whose + 0.5 rounds up; those are already integers or nearly so.
-    if (std::fabs(value) >= 4503599627370496.0) {  // 2^52: already an integer
+    // From 2^52 on every double is an integer. Below, value - floor(value)
+    // is exact, so the half is told without the rounding of value + 0.5.
+    if (std::fabs(value) >= 4503599627370496.0) {
         return value;
     }
-    if (rounded - value > 0.5) {
-        rounded -= 1;
-    }
-    return rounded;
+    double down = std::floor(value);
+    return value - down >= 0.5 ? down + 1 : down;
 }

@@ -601,18 +601,7 @@ OvrinXPathParser::Node OvrinXPathParser::parseFunctionCall() {
     const Token& token = next();
     std::size_t offset = token.offset;
     std::u16string name = token.text;
-    const FunctionInfo* info = nullptr;
-    for (const FunctionInfo& candidate : kFunctions) {
-        if (name == candidate.name) {
-            info = &candidate;
-        }
-    }
-    if (info == nullptr) {
-        throw OvrinXPathUnknownFunctionException("unknown function '" + narrow(name) + "'", offset);
-    }
     Node node = makeNode(Expr::FUNCTION, offset);
-    node->function = info->function;
-    node->type = info->type;
     expect(Token::LEFT_PAREN, "'('");
     if (peek().kind != Token::RIGHT_PAREN) {
         for (;;) {
@@ -625,6 +614,18 @@ OvrinXPathParser::Node OvrinXPathParser::parseFunctionCall() {
         }
     }
     expect(Token::RIGHT_PAREN, "')' or ','");
+    // The name is checked after the arguments: a syntax error comes first.
+    const FunctionInfo* info = nullptr;
+    for (const FunctionInfo& candidate : kFunctions) {
+        if (name == candidate.name) {
+            info = &candidate;
+        }
+    }
+    if (info == nullptr) {
+        throw OvrinXPathUnknownFunctionException("unknown function '" + narrow(name) + "'", offset);
+    }
+    node->function = info->function;
+    node->type = info->type;
     std::size_t count = node->operands.size();
     if (count < info->minArgs || count > info->maxArgs) {
         std::string expected;
