@@ -665,9 +665,9 @@ int main(int argc, char** argv) {
             if (stopped[s][q] || stopped[kOurs][q]) {
                 std::printf(
                     "note xpath-%s%s: %s stopped at the bound of %u s, so the ratio is "
-                    "at %s\n",
+                    "%s bound\n",
                     kQueries[q].name, suffix, stopped[kOurs][q] ? "ours" : kSideNames[s], bound,
-                    stopped[kOurs][q] ? "least" : "most");
+                    stopped[kOurs][q] ? "a lower" : "an upper");
             }
             std::printf("ratio xpath-%s%s xmark %.4f\n", kQueries[q].name, suffix, ratio);
         }
