@@ -36,11 +36,6 @@ const char* const kShipping[] = {"Will ship internationally", "Will ship only wi
                                  "Buyer pays fixed shipping charges", "See description"};
 const char* const kTypes[] = {"Regular", "Featured", "Dutch"};
 
-template <typename T, std::size_t N>
-constexpr std::uint32_t countOf(T (&)[N]) {
-    return static_cast<std::uint32_t>(N);
-}
-
 // XMark's counts at scale factor 1.
 constexpr double kItemsPerRegion[] = {550, 2000, 2200, 6000, 10000, 1000};
 const char* const kRegions[] = {"africa", "asia", "australia", "europe", "namerica", "samerica"};
@@ -122,7 +117,7 @@ private:
         }
     }
 
-    void word() { m_out += kWords[m_random.below(kWordCount)]; }
+    void word() { m_out += pick(kWords); }
 
     void words(std::uint32_t count) {
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -133,9 +128,10 @@ private:
         }
     }
 
+    // One of `choices`, drawn.
     template <std::size_t N>
-    void pick(const char* const (&choices)[N]) {
-        m_out += choices[m_random.below(static_cast<std::uint32_t>(N))];
+    const char* pick(const char* const (&choices)[N]) {
+        return choices[m_random.below(static_cast<std::uint32_t>(N))];
     }
 
     void element(const char* name, const std::string& content) {
@@ -260,18 +256,17 @@ private:
 
     void writeItem(std::uint32_t id) {
         m_out += "<item id=\"item" + std::to_string(id) + "\">\n";
-        element("location", kCountries[m_random.below(countOf(kCountries))]);
+        element("location", pick(kCountries));
         element("quantity", std::to_string(1 + m_random.below(2)));
-        const std::string name = std::string(kWords[m_random.below(kWordCount)]) + ' ' +
-                                 kWords[m_random.below(kWordCount)];
+        const std::string name = std::string(pick(kWords)) + ' ' + pick(kWords);
         element("name", name);
         m_out += "<payment>";
-        pick(kPayments);
+        m_out += pick(kPayments);
         m_out += ", ";
-        pick(kPayments);
+        m_out += pick(kPayments);
         m_out += "</payment>\n";
         description(m_random.oneIn(150), m_random.oneIn(10) ? &name : nullptr);
-        element("shipping", kShipping[m_random.below(countOf(kShipping))]);
+        element("shipping", pick(kShipping));
         const std::uint32_t categories = 1 + m_random.below(4);
         for (std::uint32_t c = 0; c < categories; ++c) {
             reference("incategory", "category", "category", m_random.below(m_categories));
@@ -290,10 +285,7 @@ private:
         m_out += "</item>\n";
     }
 
-    std::string personName() {
-        return std::string(kFirstNames[m_random.below(countOf(kFirstNames))]) + ' ' +
-               kLastNames[m_random.below(countOf(kLastNames))];
-    }
+    std::string personName() { return std::string(pick(kFirstNames)) + ' ' + pick(kLastNames); }
 
     void writeCategories() {
         m_out += "<categories>\n";
@@ -327,26 +319,22 @@ private:
 
     void writePerson(std::uint32_t id) {
         m_out += "<person id=\"person" + std::to_string(id) + "\">\n";
-        const char* last = kLastNames[m_random.below(countOf(kLastNames))];
-        element("name",
-                std::string(kFirstNames[m_random.below(countOf(kFirstNames))]) + ' ' + last);
-        element("emailaddress", std::string("mailto:") + last + '@' +
-                                    kWords[m_random.below(kWordCount)] + ".example");
+        const char* last = pick(kLastNames);
+        element("name", std::string(pick(kFirstNames)) + ' ' + last);
+        element("emailaddress", std::string("mailto:") + last + '@' + pick(kWords) + ".example");
         if (m_random.oneIn(2)) {
             element("phone", "+" + std::to_string(m_random.below(100)) + " (" +
                                  std::to_string(m_random.below(1000)) + ") " +
                                  std::to_string(1000000 + m_random.below(9000000)));
         }
         if (m_random.oneIn(2)) {
-            element("homepage", std::string("http://www.") + kWords[m_random.below(kWordCount)] +
-                                    ".example/~" + last);
+            element("homepage", std::string("http://www.") + pick(kWords) + ".example/~" + last);
         }
         if (m_random.oneIn(2)) {
             m_out += "<address>\n";
-            element("street", std::to_string(1 + m_random.below(99)) + ' ' +
-                                  kWords[m_random.below(kWordCount)] + " St");
-            element("city", kCities[m_random.below(countOf(kCities))]);
-            element("country", kCountries[m_random.below(countOf(kCountries))]);
+            element("street", std::to_string(1 + m_random.below(99)) + ' ' + pick(kWords) + " St");
+            element("city", pick(kCities));
+            element("country", pick(kCountries));
             element("zipcode", std::to_string(m_random.below(100000)));
             m_out += "</address>\n";
         }
@@ -381,7 +369,7 @@ private:
             reference("interest", "category", "category", m_random.below(m_categories));
         }
         if (m_random.oneIn(2)) {
-            element("education", kEducation[m_random.below(countOf(kEducation))]);
+            element("education", pick(kEducation));
         }
         if (m_random.oneIn(2)) {
             element("gender", m_random.oneIn(2) ? "male" : "female");
@@ -423,7 +411,7 @@ private:
             reference("seller", "person", "person", m_random.below(m_people));
             annotation();
             element("quantity", std::to_string(1 + m_random.below(2)));
-            element("type", kTypes[m_random.below(countOf(kTypes))]);
+            element("type", pick(kTypes));
             m_out += "<interval>\n";
             element("start", date());
             element("end", date());
@@ -443,7 +431,7 @@ private:
             element("price", money(4 + m_random.below(4 * 500)));
             element("date", date());
             element("quantity", std::to_string(1 + m_random.below(2)));
-            element("type", kTypes[m_random.below(countOf(kTypes))]);
+            element("type", pick(kTypes));
             annotation();
             m_out += "</closed_auction>\n";
         }

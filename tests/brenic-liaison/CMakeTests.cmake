@@ -99,6 +99,17 @@ if(TARGET brenic-liaison)
   brenic_tool_test(usage_threads_only_for_stats 2 outline --threads 1 ${small}
     -- "EXPECT_ERR=--threads belongs to stats")
   brenic_tool_test(usage_unknown_option 2 outline --fast ${small} -- "EXPECT_ERR=unknown option")
+  # brenic_xpath_case(CASE): splits a table row "NAME|ARGS|EXPECTED" of the
+  # xpath tests into name, args (its arguments joined with "^") and
+  # expected.
+  macro(brenic_xpath_case row)
+    string(REPLACE "|" ";" fields "${row}")
+    list(GET fields 0 name)
+    list(GET fields 1 args)
+    list(GET fields 2 expected)
+    string(REPLACE "^" ";" args "${args}")
+  endmacro()
+
   # The xpath command. Nodes print as outline lines without indentation, in
   # document order, numbered in build mode and not in mapping mode; a
   # prefix comes from --ns or from the document element's declarations.
@@ -134,11 +145,7 @@ if(TARGET brenic-liaison)
       "string_of_number|--string^1 div 0|Infinity"
       "variable|--var^n=i2^--var^k=map^count(//s:item[@id = $n][@kind = $k])|1"
       "context|--context^//s:item^concat(position(), '/', last(), ' ', @id)|1/2 i1\n--\n2/2 i2")
-    string(REPLACE "|" ";" fields "${case}")
-    list(GET fields 0 name)
-    list(GET fields 1 args)
-    list(GET fields 2 expected)
-    string(REPLACE "^" ";" args "${args}")
+    brenic_xpath_case("${case}")
     brenic_tool_test(xpath_value_${name} 0 xpath ${shelf} ${args} ${small}
       -- "EXPECT_OUT=^${expected}\n$" EXPECT_ERR_EMPTY=TRUE)
   endforeach()
@@ -163,11 +170,7 @@ if(TARGET brenic-liaison)
       "unbound_variable|$nope|error in EXPRESSION[^\n]*nope"
       "count_of_number|--count^1 + 1|error in EXPRESSION"
       "context_of_number|--context^1^.|error in --context")
-    string(REPLACE "|" ";" fields "${case}")
-    list(GET fields 0 name)
-    list(GET fields 1 args)
-    list(GET fields 2 expected)
-    string(REPLACE "^" ";" args "${args}")
+    brenic_xpath_case("${case}")
     brenic_tool_test(xpath_${name} 2 xpath ${args} ${small}
       -- "EXPECT_ERR=^brenic-liaison: xpath: ${expected}" "REJECT_OUT=.")
   endforeach()
@@ -180,11 +183,7 @@ if(TARGET brenic-liaison)
       "bad_variable|--var^=v^//a^a.xml|--var needs NAME=STRING"
       "bad_mode|--mode^lazy^//a^a.xml|--mode needs build, mapping or thread-safe"
       "unknown_option|--fast^//a^a.xml|unknown option")
-    string(REPLACE "|" ";" fields "${case}")
-    list(GET fields 0 name)
-    list(GET fields 1 args)
-    list(GET fields 2 expected)
-    string(REPLACE "^" ";" args "${args}")
+    brenic_xpath_case("${case}")
     brenic_tool_test(xpath_usage_${name} 2 xpath ${args} -- "EXPECT_ERR=${expected}")
   endforeach()
   brenic_tool_test(xpath_help 0 xpath --help -- "EXPECT_OUT=^usage: brenic-liaison xpath ")
