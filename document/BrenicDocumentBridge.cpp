@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "allocation/BrenicLiaisonOvrinDOMStringPool.hpp"
+#include "allocation/BrenicUniqueAddressAllocator.hpp"
 #include "bridges/BrenicAttrBridge.hpp"
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicCDATASectionBridge.hpp"
@@ -1153,4 +1154,15 @@ OvrinAttr* BrenicDocumentBridge::createAttributeNS(const OvrinDOMString& namespa
     } catch (const DOM_DOMException& exception) {
         throw BrenicDOMException(exception);
     }
+}
+
+static_assert(alignof(BrenicDocumentBridge) <= BrenicUniqueAddressAllocator::kAlignment,
+              "the unique-address allocator aligns to 16 bytes");
+
+void* BrenicDocumentBridge::operator new(std::size_t size) {
+    return BrenicUniqueAddressAllocator::allocate(size);
+}
+
+void BrenicDocumentBridge::operator delete(void* object, std::size_t size) noexcept {
+    BrenicUniqueAddressAllocator::deallocate(object, size);
 }

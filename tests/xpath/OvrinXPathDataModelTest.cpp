@@ -81,6 +81,11 @@ TEST_P(DataModelTest, EntityReferencesAreTransparentAndAdjacentTextIsOneNode) {
                                {"name(/r/i/b/parent::*)", "i"},
                                {"count(//b/ancestor::*)", "2"},
                                {"/r/comment()/preceding::text()[1]", "z!"},
+                               {"/r/descendant::text()[last()]", "z!"},
+                               {"/r/node()[last()]", "k"},
+                               {"/r/text()[last()]", "zbcd"},
+                               {"/r/i/descendant::node()[last()]", "z!"},
+                               {"/descendant::b[last()]", "y"},
                                {"/r/comment()/preceding::text()[2]", "y"},
                                {"/r/comment()/preceding::text()[3]", "x"},
                            });
@@ -247,6 +252,12 @@ TEST_P(DataModelTest, ReverseAxesCountPositionsFromTheContextNode) {
                                {"(//x)[last()]", "4"},
                                {"count(//x[1])", "3"},
                                {"(//x)[2]", "2"},
+                               {"/r/descendant::x[last()]", "4"},
+                               {"/r/descendant-or-self::*[last()]", "4"},
+                               {"/r/a/descendant::node()[last()]", "2"},
+                               {"/r/a/d/descendant-or-self::d[last()]", "12"},
+                               {"name(/r/*[last()])", "e"},
+                               {"count(/r/a/b/descendant::*[last()])", "0"},
                            });
 }
 

@@ -18,11 +18,14 @@ const OvrinNode* OvrinXPathDataModel::parent(const OvrinNode* node) {
 
 namespace {
 
-// Settles a physical candidate into a logical one, moving forwards: enters
-// entity references, skips the nodes outside the model, and climbs out of
-// an entity reference whose children are done. `candidate` is the physical
-// next node after `from`.
-const OvrinNode* settleForward(const OvrinNode* candidate, const OvrinNode* from) {
+using Model = OvrinXPathDataModel;
+
+// Settles a physical candidate into a logical one, moving along siblings
+// in one direction: enters entity references, skips the nodes outside the
+// model, and climbs out of an entity reference whose children are done.
+// `candidate` is the physical neighbour of `from` in that direction.
+template <bool Forward>
+const OvrinNode* settle(const OvrinNode* candidate, const OvrinNode* from) {
     for (;;) {
         if (candidate == nullptr) {
             const OvrinNode* up = from->getParentNode();
@@ -30,137 +33,83 @@ const OvrinNode* settleForward(const OvrinNode* candidate, const OvrinNode* from
                 return nullptr;
             }
             from = up;
-            candidate = up->getNextSibling();
+            candidate = Model::along<Forward>(up);
             continue;
         }
         OvrinNode::NodeType type = candidate->getNodeType();
         if (type == OvrinNode::ENTITY_REFERENCE_NODE) {
-            const OvrinNode* inner = candidate->getFirstChild();
+            const OvrinNode* inner = Model::into<Forward>(candidate);
             if (inner != nullptr) {
+                // `inner` itself may be an entity reference or outside.
                 from = inner;
                 candidate = inner;
-                // `inner` itself may be an entity reference or outside.
                 if (inner->getNodeType() != OvrinNode::ENTITY_REFERENCE_NODE &&
-                    !OvrinXPathDataModel::isOutside(inner->getNodeType())) {
+                    !Model::isOutside(inner->getNodeType())) {
                     return inner;
                 }
                 continue;
             }
-            from = candidate;
-            candidate = candidate->getNextSibling();
-            continue;
+        } else if (!Model::isOutside(type)) {
+            return candidate;
         }
-        if (OvrinXPathDataModel::isOutside(type)) {
-            from = candidate;
-            candidate = candidate->getNextSibling();
-            continue;
-        }
-        return candidate;
+        from = candidate;
+        candidate = Model::along<Forward>(candidate);
     }
 }
 
-const OvrinNode* settleBackward(const OvrinNode* candidate, const OvrinNode* from) {
-    for (;;) {
-        if (candidate == nullptr) {
-            const OvrinNode* up = from->getParentNode();
-            if (up == nullptr || up->getNodeType() != OvrinNode::ENTITY_REFERENCE_NODE) {
-                return nullptr;
-            }
-            from = up;
-            candidate = up->getPreviousSibling();
-            continue;
-        }
-        OvrinNode::NodeType type = candidate->getNodeType();
-        if (type == OvrinNode::ENTITY_REFERENCE_NODE) {
-            const OvrinNode* inner = candidate->getLastChild();
-            if (inner != nullptr) {
-                from = inner;
-                candidate = inner;
-                if (inner->getNodeType() != OvrinNode::ENTITY_REFERENCE_NODE &&
-                    !OvrinXPathDataModel::isOutside(inner->getNodeType())) {
-                    return inner;
-                }
-                continue;
-            }
-            from = candidate;
-            candidate = candidate->getPreviousSibling();
-            continue;
-        }
-        if (OvrinXPathDataModel::isOutside(type)) {
-            from = candidate;
-            candidate = candidate->getPreviousSibling();
-            continue;
-        }
-        return candidate;
+// The first (Forward) or last child in the model.
+template <bool Forward>
+const OvrinNode* edgeChild(const OvrinNode* node) {
+    OvrinNode::NodeType type = node->getNodeType();
+    if (type != OvrinNode::ELEMENT_NODE && type != OvrinNode::DOCUMENT_NODE &&
+        type != OvrinNode::DOCUMENT_FRAGMENT_NODE && type != OvrinNode::ENTITY_REFERENCE_NODE) {
+        return nullptr;
     }
+    const OvrinNode* child = Model::into<Forward>(node);
+    if (child == nullptr) {
+        return nullptr;
+    }
+    OvrinNode::NodeType childType = child->getNodeType();
+    if (childType != OvrinNode::ENTITY_REFERENCE_NODE && !Model::isOutside(childType)) {
+        return child;
+    }
+    // settle climbs only out of entity references below `node`.
+    return settle<Forward>(child, child);
+}
+
+// The next (Forward) or previous sibling in the model.
+template <bool Forward>
+const OvrinNode* sibling(const OvrinNode* node) {
+    OvrinNode::NodeType type = node->getNodeType();
+    if (type == OvrinNode::ATTRIBUTE_NODE || type == OvrinXPathNamespaceNode::NAMESPACE_NODE) {
+        return nullptr;
+    }
+    const OvrinNode* next = Model::along<Forward>(node);
+    if (next != nullptr) {
+        OvrinNode::NodeType nextType = next->getNodeType();
+        if (nextType != OvrinNode::ENTITY_REFERENCE_NODE && !Model::isOutside(nextType)) {
+            return next;
+        }
+    }
+    return settle<Forward>(next, node);
 }
 
 }  // namespace
 
 const OvrinNode* OvrinXPathDataModel::firstChild(const OvrinNode* node) {
-    OvrinNode::NodeType type = node->getNodeType();
-    if (type != OvrinNode::ELEMENT_NODE && type != OvrinNode::DOCUMENT_NODE &&
-        type != OvrinNode::DOCUMENT_FRAGMENT_NODE && type != OvrinNode::ENTITY_REFERENCE_NODE) {
-        return nullptr;
-    }
-    const OvrinNode* child = node->getFirstChild();
-    if (child == nullptr) {
-        return nullptr;
-    }
-    OvrinNode::NodeType childType = child->getNodeType();
-    if (childType != OvrinNode::ENTITY_REFERENCE_NODE && !isOutside(childType)) {
-        return child;
-    }
-    // settleForward climbs only out of entity references below `node`.
-    const OvrinNode* found = settleForward(child, child);
-    return found;
+    return edgeChild<true>(node);
 }
 
 const OvrinNode* OvrinXPathDataModel::lastChild(const OvrinNode* node) {
-    OvrinNode::NodeType type = node->getNodeType();
-    if (type != OvrinNode::ELEMENT_NODE && type != OvrinNode::DOCUMENT_NODE &&
-        type != OvrinNode::DOCUMENT_FRAGMENT_NODE && type != OvrinNode::ENTITY_REFERENCE_NODE) {
-        return nullptr;
-    }
-    const OvrinNode* child = node->getLastChild();
-    if (child == nullptr) {
-        return nullptr;
-    }
-    OvrinNode::NodeType childType = child->getNodeType();
-    if (childType != OvrinNode::ENTITY_REFERENCE_NODE && !isOutside(childType)) {
-        return child;
-    }
-    return settleBackward(child, child);
+    return edgeChild<false>(node);
 }
 
 const OvrinNode* OvrinXPathDataModel::nextSibling(const OvrinNode* node) {
-    OvrinNode::NodeType type = node->getNodeType();
-    if (type == OvrinNode::ATTRIBUTE_NODE || type == OvrinXPathNamespaceNode::NAMESPACE_NODE) {
-        return nullptr;
-    }
-    const OvrinNode* next = node->getNextSibling();
-    if (next != nullptr) {
-        OvrinNode::NodeType nextType = next->getNodeType();
-        if (nextType != OvrinNode::ENTITY_REFERENCE_NODE && !isOutside(nextType)) {
-            return next;
-        }
-    }
-    return settleForward(next, node);
+    return sibling<true>(node);
 }
 
 const OvrinNode* OvrinXPathDataModel::previousSibling(const OvrinNode* node) {
-    OvrinNode::NodeType type = node->getNodeType();
-    if (type == OvrinNode::ATTRIBUTE_NODE || type == OvrinXPathNamespaceNode::NAMESPACE_NODE) {
-        return nullptr;
-    }
-    const OvrinNode* previous = node->getPreviousSibling();
-    if (previous != nullptr) {
-        OvrinNode::NodeType previousType = previous->getNodeType();
-        if (previousType != OvrinNode::ENTITY_REFERENCE_NODE && !isOutside(previousType)) {
-            return previous;
-        }
-    }
-    return settleBackward(previous, node);
+    return sibling<false>(node);
 }
 
 const OvrinNode* OvrinXPathDataModel::runStart(const OvrinNode* text) {
@@ -186,15 +135,36 @@ void OvrinXPathDataModel::appendStringValue(const OvrinNode* node, std::u16strin
         case OvrinNode::ELEMENT_NODE:
         case OvrinNode::DOCUMENT_NODE:
         case OvrinNode::DOCUMENT_FRAGMENT_NODE:
-        case OvrinNode::ENTITY_REFERENCE_NODE:
-            for (const OvrinNode* inner = nextInSubtree(node, node); inner != nullptr;
-                 inner = nextInSubtree(inner, node)) {
+        case OvrinNode::ENTITY_REFERENCE_NODE: {
+            // The text below in document order: one type question per node,
+            // and the next node's memory fetched while this one is read.
+            // Document types hold no text and are passed over.
+            const OvrinNode* inner = node->getFirstChild();
+            while (inner != nullptr) {
                 OvrinNode::NodeType type = inner->getNodeType();
+                const OvrinNode* next = nullptr;
+                if (type == OvrinNode::ELEMENT_NODE || type == OvrinNode::ENTITY_REFERENCE_NODE) {
+                    next = inner->getFirstChild();
+                }
+                if (next == nullptr) {
+                    for (const OvrinNode* up = inner; up != node && up != nullptr;
+                         up = up->getParentNode()) {
+                        next = up->getNextSibling();
+                        if (next != nullptr) {
+                            break;
+                        }
+                    }
+                }
+#if defined(__GNUC__)
+                __builtin_prefetch(next);
+#endif
                 if (type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) {
                     const OvrinDOMString& data = inner->getNodeValue();
                     out.append(data.c_str(), data.length());
                 }
+                inner = next;
             }
+        }
             return;
         case OvrinNode::PROCESSING_INSTRUCTION_NODE: {
             const OvrinDOMString& data =

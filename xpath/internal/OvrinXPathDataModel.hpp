@@ -34,6 +34,17 @@ public:
                units[3] == u'n' && units[4] == u's' && (name.length() == 5 || units[5] == u':');
     }
 
+    // The physical neighbour in one direction: the next (Forward) or
+    // previous sibling, and the first (Forward) or last child.
+    template <bool Forward>
+    static const OvrinNode* along(const OvrinNode* node) {
+        return Forward ? node->getNextSibling() : node->getPreviousSibling();
+    }
+    template <bool Forward>
+    static const OvrinNode* into(const OvrinNode* node) {
+        return Forward ? node->getFirstChild() : node->getLastChild();
+    }
+
     // The XPath parent: an attribute's or namespace node's element, else
     // the nearest ancestor that is not an entity reference.
     static const OvrinNode* parent(const OvrinNode* node);

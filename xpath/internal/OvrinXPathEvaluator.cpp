@@ -167,6 +167,41 @@ bool isRelational(Expr::Op op) {
     throw OvrinXPathTypeException(what, expr.offset);
 }
 
+// Asks the processor to fetch a node's memory ahead of its use: walks
+// through the node interface wait on memory more than on anything else.
+inline void prefetch(const OvrinNode* node) {
+#if defined(__GNUC__)
+    __builtin_prefetch(node);
+#else
+    (void)node;
+#endif
+}
+
+// The XPath next (Forward) or previous sibling of a node that is not an
+// attribute, with its type: the physical one when it is neither an entity
+// reference nor outside the model and the node is not at the edge of an
+// entity reference; the data model's answer otherwise.
+template <bool Forward>
+const OvrinNode* logicalSibling(const OvrinNode* node, OvrinNode::NodeType& type) {
+    const OvrinNode* next = Model::along<Forward>(node);
+    if (next != nullptr) {
+        type = next->getNodeType();
+        if (type != OvrinNode::ENTITY_REFERENCE_NODE && !Model::isOutside(type)) {
+            return next;
+        }
+    } else {
+        const OvrinNode* parent = node->getParentNode();
+        if (parent == nullptr || parent->getNodeType() != OvrinNode::ENTITY_REFERENCE_NODE) {
+            return nullptr;
+        }
+    }
+    next = Forward ? Model::nextSibling(node) : Model::previousSibling(node);
+    if (next != nullptr) {
+        type = next->getNodeType();
+    }
+    return next;
+}
+
 }  // namespace
 
 OvrinXPathEvaluator::OvrinXPathEvaluator(const OvrinXPathExpression& expression,
@@ -1065,9 +1100,8 @@ const std::u16string* OvrinXPathEvaluator::resolvedPrefix(const Step& step) {
     return &*uri;
 }
 
-bool OvrinXPathEvaluator::matches(const Step& step, const OvrinNode* node,
+bool OvrinXPathEvaluator::matches(const Step& step, const OvrinNode* node, OvrinNode::NodeType type,
                                   bool principalIsElement) {
-    OvrinNode::NodeType type = node->getNodeType();
     switch (step.test) {
         case Step::NODE:
             return true;
@@ -1118,62 +1152,115 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
     bool isAttributeLike = nodeType == OvrinNode::ATTRIBUTE_NODE || nodeType == kNamespaceNode;
     switch (step.axis) {
         case Step::SELF:
-            return !matches(step, node, true) || visit(node);
+            return !matches(step, node, nodeType, true) || visit(node);
         case Step::CHILD: {
+            if (nodeType != OvrinNode::ELEMENT_NODE && nodeType != OvrinNode::DOCUMENT_NODE &&
+                nodeType != OvrinNode::DOCUMENT_FRAGMENT_NODE) {
+                return true;
+            }
+            // The physical children, entering entity references (`inside`
+            // holds the ones entered, innermost last).
+            std::vector<const OvrinNode*> inside;
             bool previousText = false;
-            for (const OvrinNode* child = Model::firstChild(node); child != nullptr;
-                 child = Model::nextSibling(child)) {
-                if (textTest) {
-                    bool text = Model::isText(child);
-                    bool continued = text && previousText;
-                    previousText = text;
-                    if (continued) {
-                        continue;
+            const OvrinNode* child = node->getFirstChild();
+            for (;;) {
+                while (child == nullptr) {
+                    if (inside.empty()) {
+                        return true;
                     }
+                    child = inside.back()->getNextSibling();
+                    inside.pop_back();
                 }
-                if (matches(step, child, true) && !visit(child)) {
+                OvrinNode::NodeType type = child->getNodeType();
+                if (type == OvrinNode::ENTITY_REFERENCE_NODE) {
+                    inside.push_back(child);
+                    child = child->getFirstChild();
+                    continue;
+                }
+                // The next sibling is asked for first, and its memory
+                // fetched while this child's name is read.
+                const OvrinNode* next = child->getNextSibling();
+                prefetch(next);
+                bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
+                bool continued = text && previousText;
+                previousText = text;
+                if (!continued && !Model::isOutside(type) && matches(step, child, type, true) &&
+                    !visit(child)) {
                     return false;
                 }
+                child = next;
             }
-            return true;
         }
         case Step::DESCENDANT:
         case Step::DESCENDANT_OR_SELF: {
-            if (step.axis == Step::DESCENDANT_OR_SELF && matches(step, node, true) &&
+            if (step.axis == Step::DESCENDANT_OR_SELF && matches(step, node, nodeType, true) &&
                 !visit(node)) {
                 return false;
             }
-            if (isAttributeLike) {
+            if (nodeType != OvrinNode::ELEMENT_NODE && nodeType != OvrinNode::DOCUMENT_NODE &&
+                nodeType != OvrinNode::DOCUMENT_FRAGMENT_NODE &&
+                nodeType != OvrinNode::ENTITY_REFERENCE_NODE) {
                 return true;
             }
-            for (const OvrinNode* inner = Model::nextInSubtree(node, node); inner != nullptr;
-                 inner = Model::nextInSubtree(inner, node)) {
+            // Pre-order over the physical subtree, one type question per
+            // node; entity references are walked through, document types
+            // skipped with what they hold.
+            const OvrinNode* inner = node->getFirstChild();
+            while (inner != nullptr) {
                 OvrinNode::NodeType type = inner->getNodeType();
-                if (type == OvrinNode::ENTITY_REFERENCE_NODE) {
+                const OvrinNode* down = nullptr;
+                if (type == OvrinNode::ELEMENT_NODE) {
+                    // Where the walk goes next is fetched while the name is read.
+                    down = inner->getFirstChild();
+                    if (down != nullptr) {
+                        prefetch(down);
+                    } else {
+                        prefetch(inner->getNextSibling());
+                    }
+                    if (matches(step, inner, type, true) && !visit(inner)) {
+                        return false;
+                    }
+                } else if (type == OvrinNode::ENTITY_REFERENCE_NODE) {
+                    down = inner->getFirstChild();
+                } else if (!Model::isOutside(type)) {
+                    bool text =
+                        type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
+                    if (!(text && (!textTest || !Model::isRunStart(inner))) &&
+                        matches(step, inner, type, true) && !visit(inner)) {
+                        return false;
+                    }
+                }
+                if (down != nullptr) {
+                    inner = down;
                     continue;
                 }
-                if (textTest &&
-                    (type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) &&
-                    !Model::isRunStart(inner)) {
-                    continue;
-                }
-                if (matches(step, inner, true) && !visit(inner)) {
-                    return false;
+                for (;;) {
+                    const OvrinNode* sibling = inner->getNextSibling();
+                    if (sibling != nullptr) {
+                        inner = sibling;
+                        break;
+                    }
+                    inner = inner->getParentNode();
+                    if (inner == node || inner == nullptr) {
+                        return true;
+                    }
                 }
             }
             return true;
         }
         case Step::PARENT: {
             const OvrinNode* parent = Model::parent(node);
-            return parent == nullptr || !matches(step, parent, true) || visit(parent);
+            return parent == nullptr || !matches(step, parent, parent->getNodeType(), true) ||
+                   visit(parent);
         }
         case Step::ANCESTOR:
         case Step::ANCESTOR_OR_SELF: {
-            if (step.axis == Step::ANCESTOR_OR_SELF && matches(step, node, true) && !visit(node)) {
+            if (step.axis == Step::ANCESTOR_OR_SELF && matches(step, node, nodeType, true) &&
+                !visit(node)) {
                 return false;
             }
             for (const OvrinNode* up = Model::parent(node); up != nullptr; up = Model::parent(up)) {
-                if (matches(step, up, true) && !visit(up)) {
+                if (matches(step, up, up->getNodeType(), true) && !visit(up)) {
                     return false;
                 }
             }
@@ -1183,18 +1270,18 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
             if (isAttributeLike) {
                 return true;
             }
-            bool previousText = Model::isText(node);
-            for (const OvrinNode* sibling = Model::nextSibling(node); sibling != nullptr;
-                 sibling = Model::nextSibling(sibling)) {
-                bool text = Model::isText(sibling);
+            bool previousText =
+                nodeType == OvrinNode::TEXT_NODE || nodeType == OvrinNode::CDATA_SECTION_NODE;
+            OvrinNode::NodeType type;
+            for (const OvrinNode* sibling = logicalSibling<true>(node, type); sibling != nullptr;) {
+                prefetch(sibling->getNextSibling());
+                bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
                 bool continued = text && previousText;
                 previousText = text;
-                if (continued) {
-                    continue;
-                }
-                if (matches(step, sibling, true) && !visit(sibling)) {
+                if (!continued && matches(step, sibling, type, true) && !visit(sibling)) {
                     return false;
                 }
+                sibling = logicalSibling<true>(sibling, type);
             }
             return true;
         }
@@ -1202,12 +1289,13 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
             if (isAttributeLike) {
                 return true;
             }
-            for (const OvrinNode* sibling = Model::previousSibling(node); sibling != nullptr;
-                 sibling = Model::previousSibling(sibling)) {
-                if (Model::isText(sibling)) {
+            OvrinNode::NodeType type;
+            for (const OvrinNode* sibling = logicalSibling<false>(node, type); sibling != nullptr;
+                 sibling = logicalSibling<false>(sibling, type)) {
+                if (type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) {
                     sibling = Model::runStart(sibling);
                 }
-                if (matches(step, sibling, true) && !visit(sibling)) {
+                if (matches(step, sibling, type, true) && !visit(sibling)) {
                     return false;
                 }
             }
@@ -1236,7 +1324,7 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                     (!textTest || !Model::isRunStart(next))) {
                     continue;
                 }
-                if (matches(step, next, true) && !visit(next)) {
+                if (matches(step, next, type, true) && !visit(next)) {
                     return false;
                 }
             }
@@ -1282,7 +1370,7 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                     (!textTest || !Model::isRunStart(current))) {
                     continue;
                 }
-                if (matches(step, current, true) && !visit(current)) {
+                if (matches(step, current, type, true) && !visit(current)) {
                     return false;
                 }
             }
@@ -1301,7 +1389,8 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                 if (Model::isNamespaceDeclaration(attribute)) {
                     continue;
                 }
-                if (matches(step, attribute, false) && !visit(attribute)) {
+                if (matches(step, attribute, OvrinNode::ATTRIBUTE_NODE, false) &&
+                    !visit(attribute)) {
                     return false;
                 }
             }
@@ -1312,7 +1401,7 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                 return true;
             }
             for (const OvrinNode* namespaceNode : namespaceNodes(node)) {
-                if (matches(step, namespaceNode, false) && !visit(namespaceNode)) {
+                if (matches(step, namespaceNode, kNamespaceNode, false) && !visit(namespaceNode)) {
                     return false;
                 }
             }
@@ -1380,6 +1469,16 @@ void OvrinXPathEvaluator::selectFrom(const Step& step, const OvrinNode* node, No
             if (!(nth >= 1) || nth != std::floor(nth)) {
                 return;
             }
+            if (step.axis == Step::FOLLOWING || step.axis == Step::PRECEDING) {
+                const OvrinNode* found = nullptr;
+                if (rememberedOnAxis(step, node, static_cast<std::size_t>(std::min(nth, 1e15)),
+                                     true, found)) {
+                    if (found != nullptr) {
+                        out.push_back(found);
+                    }
+                    break;
+                }
+            }
             double seen = 0;
             walkAxis(step, node, [&](const OvrinNode* candidate) {
                 seen += 1;
@@ -1393,10 +1492,12 @@ void OvrinXPathEvaluator::selectFrom(const Step& step, const OvrinNode* node, No
         }
         case Step::LAST: {
             const OvrinNode* last = nullptr;
-            walkAxis(step, node, [&last](const OvrinNode* candidate) {
-                last = candidate;
-                return true;
-            });
+            if (!lastOnForwardAxis(step, node, last)) {
+                walkAxis(step, node, [&last](const OvrinNode* candidate) {
+                    last = candidate;
+                    return true;
+                });
+            }
             if (last != nullptr) {
                 out.push_back(last);
             }
@@ -1440,7 +1541,93 @@ void OvrinXPathEvaluator::selectFrom(const Step& step, const OvrinNode* node, No
     }
 }
 
+bool OvrinXPathEvaluator::lastOnForwardAxis(const Step& step, const OvrinNode* node,
+                                            const OvrinNode*& last) {
+    // The last node of a child or descendant axis, found from the end
+    // backwards: nothing before it is looked at.
+    bool textTest = step.test == Step::NODE || step.test == Step::TEXT;
+    auto candidate = [&](const OvrinNode* n, OvrinNode::NodeType type) {
+        if (type == OvrinNode::ENTITY_REFERENCE_NODE || Model::isOutside(type)) {
+            return false;
+        }
+        bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
+        if (text && (!textTest || !Model::isRunStart(n))) {
+            return false;
+        }
+        return matches(step, n, type, true);
+    };
+    last = nullptr;
+    OvrinNode::NodeType nodeType = node->getNodeType();
+    bool parentLike = nodeType == OvrinNode::ELEMENT_NODE || nodeType == OvrinNode::DOCUMENT_NODE ||
+                      nodeType == OvrinNode::DOCUMENT_FRAGMENT_NODE;
+    if (step.prefixSlot >= 0) {
+        resolvedPrefix(step);
+    }
+    switch (step.axis) {
+        case Step::CHILD: {
+            if (!parentLike) {
+                return true;
+            }
+            for (const OvrinNode* child = Model::lastChild(node); child != nullptr;
+                 child = Model::previousSibling(child)) {
+                OvrinNode::NodeType type = child->getNodeType();
+                if (type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) {
+                    child = Model::runStart(child);
+                }
+                if (candidate(child, type)) {
+                    last = child;
+                    return true;
+                }
+            }
+            return true;
+        }
+        case Step::DESCENDANT:
+        case Step::DESCENDANT_OR_SELF: {
+            if (parentLike) {
+                const OvrinNode* current = node->getLastChild();
+                for (const OvrinNode* down = current; down != nullptr;
+                     down = current->getLastChild()) {
+                    current = down;
+                }
+                while (current != nullptr && current != node) {
+                    if (candidate(current, current->getNodeType())) {
+                        last = current;
+                        return true;
+                    }
+                    const OvrinNode* previous = current->getPreviousSibling();
+                    if (previous != nullptr) {
+                        current = previous;
+                        for (const OvrinNode* down = current->getLastChild(); down != nullptr;
+                             down = current->getLastChild()) {
+                            current = down;
+                        }
+                    } else {
+                        current = current->getParentNode();
+                    }
+                }
+            }
+            if (step.axis == Step::DESCENDANT_OR_SELF && matches(step, node, nodeType, true)) {
+                last = node;
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
 bool OvrinXPathEvaluator::stepSelectsAny(const Step& step, const OvrinNode* node) {
+    if (step.axis == Step::FOLLOWING || step.axis == Step::PRECEDING) {
+        const OvrinNode* found = nullptr;
+        double nth = step.first == Step::NTH ? step.nth : 1;
+        if (!(nth >= 1) || nth != std::floor(nth)) {
+            return false;
+        }
+        if (rememberedOnAxis(step, node, static_cast<std::size_t>(std::min(nth, 1e15)), false,
+                             found)) {
+            return found != nullptr;
+        }
+    }
     if (step.first == Step::NONE) {
         return !walkAxis(step, node, [](const OvrinNode*) { return false; });
     }
@@ -1452,6 +1639,172 @@ bool OvrinXPathEvaluator::stepSelectsAny(const Step& step, const OvrinNode* node
     NodeVec selected;
     selectFrom(step, node, selected);
     return !selected.empty();
+}
+
+std::uint64_t OvrinXPathEvaluator::indexOf(const OvrinNode* node) {
+    if (!node->isIndexed()) {
+        return 0;
+    }
+    unsigned long index = node->getIndex();
+    return index == kUnsetIndex ? 0 : index;
+}
+
+bool OvrinXPathEvaluator::memoMatches(const Step& step, const OvrinNode* node,
+                                      OvrinNode::NodeType type) {
+    bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
+    if (text &&
+        (!(step.test == Step::NODE || step.test == Step::TEXT) || !Model::isRunStart(node))) {
+        return false;
+    }
+    if (!matches(step, node, type, true)) {
+        return false;
+    }
+    return step.first == Step::NTH || predicatesHold(step, 0, node);
+}
+
+void OvrinXPathEvaluator::memoAdvance(const Step& step, AxisMemo& memo) {
+    const OvrinNode* node = memo.next;
+    OvrinNode::NodeType type = node->getNodeType();
+    if (type != OvrinNode::ENTITY_REFERENCE_NODE && !Model::isOutside(type) &&
+        memoMatches(step, node, type)) {
+        memo.nodes.push_back(node);
+        memo.keys.push_back(memo.nextKey);
+    }
+    memo.next = Model::nextInSubtree(node, nullptr);
+    if (memo.next == nullptr) {
+        memo.nextKey = std::numeric_limits<std::uint64_t>::max();
+        return;
+    }
+    std::uint64_t key = indexOf(memo.next);
+    if (key <= memo.nextKey) {
+        // Not numbered in document order (made after the numbering): the
+        // memo cannot be trusted for this step any more.
+        memo.broken = true;
+    }
+    memo.nextKey = key;
+}
+
+bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* node, std::size_t nth,
+                                           bool exact, const OvrinNode*& found) {
+    // Following and preceding nodes of many context nodes overlap: on an
+    // indexed document the nodes that pass the step's test and predicates
+    // are found once, in document order, and kept with their numbers, so
+    // that each context node only looks its answer up. Only for steps whose
+    // predicates do not see positions, or that have one numeric predicate.
+    bool memoable = step.first == Step::NONE || step.positionFree ||
+                    (step.first == Step::NTH && step.predicates.size() == 1);
+    if (!memoable) {
+        return false;
+    }
+    OvrinNode::NodeType nodeType = node->getNodeType();
+    const OvrinNode* anchor = node;
+    if (nodeType == OvrinNode::ATTRIBUTE_NODE || nodeType == kNamespaceNode) {
+        anchor = Model::parent(node);
+        if (anchor == nullptr) {
+            return false;
+        }
+    }
+    std::uint64_t anchorKey = indexOf(anchor);
+    if (anchorKey == 0) {
+        return false;
+    }
+    const OvrinNode* document = anchor->getNodeType() == OvrinNode::DOCUMENT_NODE
+                                    ? anchor
+                                    : static_cast<const OvrinNode*>(anchor->getOwnerDocument());
+    AxisMemo& memo = m_axisMemos[&step];
+    if (memo.broken) {
+        return false;
+    }
+    found = nullptr;
+    if (step.axis == Step::FOLLOWING) {
+        const OvrinNode* start = anchor != node ? Model::nextInSubtree(anchor, nullptr)
+                                                : Model::nextAfterSubtree(anchor, nullptr);
+        if (start == nullptr) {
+            return true;
+        }
+        std::uint64_t startKey = indexOf(start);
+        if (startKey == 0) {
+            return false;
+        }
+        if (!memo.active || memo.document != document || startKey < memo.startKey ||
+            startKey > memo.nextKey) {
+            memo = AxisMemo();
+            memo.active = true;
+            memo.document = document;
+            memo.startKey = startKey;
+            memo.next = start;
+            memo.nextKey = startKey;
+        }
+        std::size_t first = static_cast<std::size_t>(
+            std::lower_bound(memo.keys.begin(), memo.keys.end(), startKey) - memo.keys.begin());
+        while (memo.nodes.size() - first < nth && memo.next != nullptr) {
+            memoAdvance(step, memo);
+            if (memo.broken) {
+                return false;
+            }
+        }
+        if (memo.nodes.size() - first >= nth) {
+            found = memo.nodes[first + nth - 1];
+        }
+        return true;
+    }
+    // Preceding: the nodes before the anchor that are not its ancestors,
+    // nearest first.
+    if (!memo.active || memo.document != document) {
+        const OvrinNode* root = anchor;
+        for (const OvrinNode* up = Model::parent(anchor); up != nullptr; up = Model::parent(up)) {
+            root = up;
+        }
+        memo = AxisMemo();
+        memo.active = true;
+        memo.document = document;
+        memo.next = Model::nextInSubtree(root, nullptr);
+        memo.nextKey =
+            memo.next == nullptr ? std::numeric_limits<std::uint64_t>::max() : indexOf(memo.next);
+        if (memo.next != nullptr && memo.nextKey == 0) {
+            memo.broken = true;
+            return false;
+        }
+    }
+    std::vector<std::uint64_t> ancestors;
+    for (const OvrinNode* up = Model::parent(anchor); up != nullptr; up = Model::parent(up)) {
+        ancestors.push_back(indexOf(up));
+    }
+    ancestors.push_back(anchorKey);
+    for (;;) {
+        // Any match tells that one exists; the nearest needs all of them.
+        bool lazy = !exact && nth == 1;
+        bool complete = memo.next == nullptr || memo.nextKey >= anchorKey;
+        if (complete || lazy) {
+            std::size_t end = static_cast<std::size_t>(
+                std::lower_bound(memo.keys.begin(), memo.keys.end(), anchorKey) -
+                memo.keys.begin());
+            std::size_t seen = 0;
+            for (std::size_t i = end; i > 0; --i) {
+                if (std::find(ancestors.begin(), ancestors.end(), memo.keys[i - 1]) !=
+                    ancestors.end()) {
+                    continue;
+                }
+                if (++seen == nth) {
+                    found = memo.nodes[i - 1];
+                    return true;
+                }
+            }
+            if (complete) {
+                return true;
+            }
+        }
+        // More of the document before the anchor is needed: one more node
+        // for a first match, else all of it.
+        std::size_t had = memo.nodes.size();
+        while (memo.next != nullptr && memo.nextKey < anchorKey &&
+               (!lazy || memo.nodes.size() == had)) {
+            memoAdvance(step, memo);
+            if (memo.broken) {
+                return false;
+            }
+        }
+    }
 }
 
 void OvrinXPathEvaluator::applyStep(const Step& step, const NodeVec& input, bool& antichain,
@@ -1558,6 +1911,9 @@ bool OvrinXPathEvaluator::pathExists(const Expr& path, const Focus& focus) {
     if (path.steps.empty()) {
         NodeVec temp;
         return !evalNodes(path, focus, temp).empty();
+    }
+    if (path.steps.size() == 1 && path.operands.empty() && !path.absolute) {
+        return stepSelectsAny(path.steps[0], focus.node);
     }
     NodeVec current;
     bool antichain = true;

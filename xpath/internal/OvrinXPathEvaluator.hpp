@@ -24,12 +24,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "interface/OvrinNode.hpp"
 #include "xpath/OvrinXPathContext.hpp"
 #include "xpath/OvrinXPathResult.hpp"
 #include "xpath/internal/OvrinXPathExprNode.hpp"
 #include "xpath/internal/OvrinXPathValue.hpp"
 
-class OvrinNode;
 class OvrinXPathExpression;
 class OvrinXPathNamespaceStore;
 
@@ -98,6 +98,9 @@ private:
     // The step from one node, appended to `out` in axis order.
     void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out);
     bool stepSelectsAny(const Step& step, const OvrinNode* node);
+    // The last node of a child or descendant step's axis (before its
+    // predicates), in `last`; false for the other axes.
+    bool lastOnForwardAxis(const Step& step, const OvrinNode* node, const OvrinNode*& last);
     bool predicatesHold(const Step& step, std::size_t from, const OvrinNode* node);
     void applyPredicates(const std::vector<std::unique_ptr<Expr>>& predicates, std::size_t from,
                          NodeVec& nodes);
@@ -105,8 +108,31 @@ private:
 
     template <class Visit>
     bool walkAxis(const Step& step, const OvrinNode* node, Visit&& visit);
-    bool matches(const Step& step, const OvrinNode* node, bool principalIsElement);
+    bool matches(const Step& step, const OvrinNode* node, OvrinNode::NodeType type,
+                 bool principalIsElement);
     const std::u16string* resolvedPrefix(const Step& step);
+
+    // What a following or preceding step found for earlier context nodes.
+    struct AxisMemo {
+        bool active = false;
+        bool broken = false;
+        const OvrinNode* document = nullptr;
+        std::uint64_t startKey = 0;       // the nodes kept are all those from here
+        const OvrinNode* next = nullptr;  // up to this one, the next to look at
+        std::uint64_t nextKey = 0;
+        std::vector<const OvrinNode*> nodes;
+        std::vector<std::uint64_t> keys;
+    };
+    // The nth node (from 1) on a following or preceding step from `node`,
+    // in `found` (null when there is none); false when the step or the
+    // document does not allow remembering, and the axis must be walked.
+    // With `exact` false only whether it exists counts, and `found` may be
+    // another node of the axis.
+    bool rememberedOnAxis(const Step& step, const OvrinNode* node, std::size_t nth, bool exact,
+                          const OvrinNode*& found);
+    void memoAdvance(const Step& step, AxisMemo& memo);
+    bool memoMatches(const Step& step, const OvrinNode* node, OvrinNode::NodeType type);
+    static std::uint64_t indexOf(const OvrinNode* node);
 
     // Namespace nodes of an element, made once per evaluation.
     const NodeVec& namespaceNodes(const OvrinNode* element);
@@ -127,4 +153,5 @@ private:
     std::unordered_map<const OvrinNode*, std::uint64_t> m_order;
     std::unordered_set<const OvrinNode*> m_orderedRoots;
     std::vector<std::shared_ptr<const void>> m_keepAlive;
+    std::unordered_map<const Step*, AxisMemo> m_axisMemos;
 };
