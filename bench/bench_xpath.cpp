@@ -19,8 +19,10 @@
 // evaluates it once to warm up (thrown away), then keeps the quickest of
 // several evaluations (at least three, more for quick queries, none more
 // when the warm-up took over a second: such a query has walked the
-// document many times over). Tearing a result down is not timed. An
-// evaluation that runs past the bound (60 s, --bound=S) is stopped there:
+// document many times over). Times are the evaluating thread's CPU time
+// (the machine is shared; see cpuSeconds). Tearing a result down is not
+// timed. An evaluation that runs past the bound (60 s of wall time,
+// --bound=S) is stopped there:
 // the bound stands for its time, its line says so, and later runs do not
 // repeat it. Each run takes the sides in a rotating order; --runs=N runs
 // (default 3), and each ratio is the median over the runs.
@@ -43,6 +45,7 @@
 // profiling.
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -52,7 +55,6 @@
 #include <libxml/xpathInternals.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -142,10 +144,14 @@ const Query kQueries[] = {
 };
 constexpr std::size_t kQueryCount = sizeof(kQueries) / sizeof(kQueries[0]);
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+// The evaluating thread's CPU time, in seconds. The machine the benchmark
+// runs on is shared: wall time would count the slices the scheduler gives
+// other processes in the middle of an evaluation, and one side's long
+// queries would be charged more of them than the other's short ones.
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // What an evaluation gave: a node-set's size and checksum, or a number.
@@ -424,9 +430,9 @@ std::vector<double> measureQuery(XPathSide& side, const Query& query, unsigned i
     side.compile(query.expression);
     auto timed = [&] {
         alarm(bound);
-        const Clock::time_point start = Clock::now();
+        const double start = cpuSeconds();
         side.evaluate();
-        const double seconds = since(start);
+        const double seconds = cpuSeconds() - start;
         alarm(0);
         return seconds;
     };
@@ -498,12 +504,12 @@ std::vector<double> measureCompile(SideKind kind, const std::vector<bool>& chose
             continue;
         }
         figures[q] = forkedside::quickest(3, [&] {
-            const Clock::time_point start = Clock::now();
+            const double start = cpuSeconds();
             for (int i = 0; i < kCompilations; ++i) {
                 side->compile(kQueries[q].expression);
                 side->forgetQuery();
             }
-            return since(start) / kCompilations;
+            return (cpuSeconds() - start) / kCompilations;
         });
     }
     return figures;
