@@ -178,6 +178,8 @@ void printResult(std::ostream& out, const OvrinXPathResult& result, Output outpu
             out << result.getNodes().size() << '\n';
             break;
         case Output::STRING:
+            // string(): a node-set's first node's string value, any other
+            // value's own.
             out << result.toString() << '\n';
             break;
         case Output::NODES:
@@ -216,8 +218,6 @@ void evaluate(const Options& options, const OvrinDocument& document, const Ovrin
         base.setVariable(OvrinDOMString::fromUTF8(binding.first),
                          OvrinXPathResult::fromString(OvrinDOMString::fromUTF8(binding.second)));
     }
-    // --string asks for string(EXPRESSION), which a node-set gives as its
-    // first node's string value and any other value as its own.
     if (context == nullptr) {
         printResult(std::cout, expression.evaluate(base), options.output);
         return;
