@@ -22,13 +22,13 @@
 // document many times over). Times are the evaluating thread's CPU time
 // (the machine is shared; see cpuSeconds). Tearing a result down is not
 // timed. An evaluation that runs past the bound (60 s of wall time,
-// --bound=S) is stopped there:
-// the bound stands for its time, its line says so, and later runs do not
-// repeat it. Each run takes the sides in a rotating order; --runs=N runs
-// (default 3), and each ratio is the median over the runs.
+// --bound=S) is stopped there: the bound stands for its time, its line says
+// so, and later runs do not repeat it. Each run takes the sides in a
+// rotating order; --runs=N runs (default 3), and each ratio is the median
+// over the runs.
 //
-// Every side must give the same answer on every query, or the program
-// fails: the node count and a checksum of the nodes' names and string
+// Every side that was not stopped must give the same answer on every
+// query, or the program fails: the node count and a checksum of the nodes' names and string
 // values in document order (the peers' node-sets are sorted first; ours
 // must come in document order as they are), or the number.
 //
