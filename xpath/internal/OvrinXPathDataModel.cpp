@@ -1,5 +1,6 @@
 #include "xpath/internal/OvrinXPathDataModel.hpp"
 
+#include "interface/OvrinCharacterData.hpp"
 #include "interface/OvrinElement.hpp"
 #include "interface/OvrinProcessingInstruction.hpp"
 #include "xpath/OvrinXPathNamespaceNode.hpp"
@@ -96,6 +97,14 @@ const OvrinNode* sibling(const OvrinNode* node) {
 
 }  // namespace
 
+void OvrinXPathDataModel::appendTextData(const OvrinNode* text, std::u16string& out) {
+    // A copy of the data rather than the node value: a node value may be a
+    // pooled string, and pooling a long text costs more than copying it.
+    const OvrinCharacterData* data = static_cast<const OvrinCharacterData*>(text);
+    OvrinDOMString copy = data->substringData(0, data->getLength());
+    out.append(copy.c_str(), copy.length());
+}
+
 const OvrinNode* OvrinXPathDataModel::firstChild(const OvrinNode* node) {
     return edgeChild<true>(node);
 }
@@ -128,8 +137,7 @@ void OvrinXPathDataModel::appendStringValue(const OvrinNode* node, std::u16strin
         case OvrinNode::CDATA_SECTION_NODE:
             for (const OvrinNode* text = node; text != nullptr && isText(text);
                  text = nextSibling(text)) {
-                const OvrinDOMString& data = text->getNodeValue();
-                out.append(data.c_str(), data.length());
+                appendTextData(text, out);
             }
             return;
         case OvrinNode::ELEMENT_NODE:
@@ -159,8 +167,7 @@ void OvrinXPathDataModel::appendStringValue(const OvrinNode* node, std::u16strin
                 __builtin_prefetch(next);
 #endif
                 if (type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) {
-                    const OvrinDOMString& data = inner->getNodeValue();
-                    out.append(data.c_str(), data.length());
+                    appendTextData(inner, out);
                 }
                 inner = next;
             }
@@ -191,25 +198,6 @@ std::u16string_view OvrinXPathDataModel::stringView(const OvrinNode* node,
         case OvrinNode::ATTRIBUTE_NODE:
         case OvrinNode::COMMENT_NODE:
             return view(node->getNodeValue());
-        case OvrinNode::TEXT_NODE:
-        case OvrinNode::CDATA_SECTION_NODE: {
-            const OvrinNode* next = nextSibling(node);
-            if (next == nullptr || !isText(next)) {
-                return view(node->getNodeValue());
-            }
-            break;
-        }
-        case OvrinNode::ELEMENT_NODE: {
-            const OvrinNode* child = node->getFirstChild();
-            if (child == nullptr) {
-                return std::u16string_view();
-            }
-            if (child->getNodeType() == OvrinNode::TEXT_NODE &&
-                child->getNextSibling() == nullptr) {
-                return view(child->getNodeValue());
-            }
-            break;
-        }
         default:
             break;
     }

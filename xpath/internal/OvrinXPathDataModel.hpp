@@ -90,11 +90,15 @@ public:
         return nullptr;
     }
 
+    // The data of a text or CDATA section node, appended to `out`.
+    static void appendTextData(const OvrinNode* text, std::u16string& out);
     // The string value, appended to `out`.
     static void appendStringValue(const OvrinNode* node, std::u16string& out);
     // The string value as a view: of the node's own string where one string
-    // holds it (an attribute, a single text node, an element with one text
-    // child), else of `scratch`, which is overwritten.
+    // holds it (an attribute, a comment, a namespace node), else of
+    // `scratch`, which is overwritten. Text is copied rather than taken as
+    // a node value: a node value may be pooled, which costs a lookup of the
+    // whole text.
     static std::u16string_view stringView(const OvrinNode* node, std::u16string& scratch);
 
     static std::u16string_view view(const OvrinDOMString& string) {

@@ -536,7 +536,7 @@ bool OvrinXPathEvaluator::compare(const Expr& left, Expr::Op op, const Expr& rig
         if (other.type == Value::NODE_SET) {
             return compareNodeSets(a, cacheEntry(left, focus), op, other.nodes, nullptr);
         }
-        return compareNodesWith(a, cacheEntry(left, focus), op, other, true);
+        return compareNodesWith(a, cacheEntry(left, focus), op, other);
     }
     if (rightNodes) {
         Value other = eval(left, focus);
@@ -545,7 +545,7 @@ bool OvrinXPathEvaluator::compare(const Expr& left, Expr::Op op, const Expr& rig
         if (other.type == Value::NODE_SET) {
             return compareNodeSets(other.nodes, nullptr, op, b, cacheEntry(right, focus));
         }
-        return compareNodesWith(b, cacheEntry(right, focus), swapped(op), other, false);
+        return compareNodesWith(b, cacheEntry(right, focus), swapped(op), other);
     }
     Value a = eval(left, focus);
     Value b = eval(right, focus);
@@ -557,10 +557,10 @@ bool OvrinXPathEvaluator::compareValues(const Value& left, Expr::Op op, const Va
         return compareNodeSets(left.nodes, nullptr, op, right.nodes, nullptr);
     }
     if (left.type == Value::NODE_SET) {
-        return compareNodesWith(left.nodes, nullptr, op, right, true);
+        return compareNodesWith(left.nodes, nullptr, op, right);
     }
     if (right.type == Value::NODE_SET) {
-        return compareNodesWith(right.nodes, nullptr, swapped(op), left, false);
+        return compareNodesWith(right.nodes, nullptr, swapped(op), left);
     }
     if (isRelational(op)) {
         return compareNumbers(numberOf(left), op, numberOf(right));
@@ -741,8 +741,7 @@ bool OvrinXPathEvaluator::compareNodeSets(const NodeVec& left, CacheEntry* leftC
 }
 
 bool OvrinXPathEvaluator::compareNodesWith(const NodeVec& nodes, CacheEntry* cache, Expr::Op op,
-                                           const Value& other, bool nodesOnLeft) {
-    (void)nodesOnLeft;
+                                           const Value& other) {
     // `op` is oriented as node op other.
     if (other.type == Value::BOOLEAN) {
         bool mine = !nodes.empty();

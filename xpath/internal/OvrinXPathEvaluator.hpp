@@ -81,8 +81,9 @@ private:
     bool compareValues(const Value& left, Expr::Op op, const Value& right);
     bool compareNodeSets(const NodeVec& left, CacheEntry* leftCache, Expr::Op op,
                          const NodeVec& right, CacheEntry* rightCache);
-    bool compareNodesWith(const NodeVec& nodes, CacheEntry* cache, Expr::Op op, const Value& other,
-                          bool nodesOnLeft);
+    // A node-set compared with a value that is not one; `op` reads as
+    // node op value.
+    bool compareNodesWith(const NodeVec& nodes, CacheEntry* cache, Expr::Op op, const Value& other);
     void fillStrings(CacheEntry& entry);
     void fillNumbers(CacheEntry& entry);
 

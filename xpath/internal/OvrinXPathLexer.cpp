@@ -244,7 +244,7 @@ private:
                     token.kind = OvrinXPathToken::MULTIPLY;
                 } else {
                     token.kind = OvrinXPathToken::NAME_TEST;
-                    token.text = u"*";
+                    token.text.assign(1, u'*');
                 }
                 return;
             case u'.':

@@ -7,6 +7,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/brenic/SAXParseException.hpp"
@@ -44,6 +45,15 @@ bool breaksNamespaceRules(int code) {
 void LibxmlDriver::report(const _xmlError& error) {
     if (m_state.stopped) {
         return;
+    }
+    if (m_state.checkingDeclarations && error.domain == XML_FROM_VALID &&
+        (error.code == XML_DTD_UNKNOWN_ENTITY || error.code == XML_DTD_ENTITY_TYPE)) {
+        return;  // a default's entity, checked where the default is used
+    }
+    if (error.domain == XML_FROM_NAMESPACE &&
+        (error.code == XML_WAR_NS_URI || error.code == XML_WAR_NS_URI_RELATIVE) &&
+        error.message != nullptr && std::strchr(error.message, '&') != nullptr) {
+        return;  // a namespace name as written, checked once its references are replaced
     }
     std::string message = error.message != nullptr ? error.message : "";
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
