@@ -37,7 +37,8 @@ const char s_usage[] =
     "Evaluates the XPath 1.0 EXPRESSION over FILE (\"-\" for standard input), parsed\n"
     "through the parser liaison, with the document node as context node. A node-set\n"
     "prints one node a line in document order, as outline shows it; a number, string\n"
-    "or boolean prints its value.\n"
+    "or boolean prints its value. Options may stand before or after \"xpath\", as\n"
+    "--name value or --name=value; \"--\" ends them.\n"
     "\n"
     "options:\n"
     "  --ns PREFIX=URI   binds PREFIX for the expressions (prefixes not bound so\n"
@@ -83,58 +84,101 @@ bool splitBinding(const std::string& text, std::pair<std::string, std::string>& 
     return true;
 }
 
+// The options of xpath that take a value.
+bool takesValue(const std::string& name) {
+    return name == "--ns" || name == "--var" || name == "--context" || name == "--mode";
+}
+
+// The words of the command line that are not options: the command word,
+// EXPRESSION and FILE. A value of an option is given in the same argument
+// ("--name=value") or the next one; "--" ends the options.
+std::vector<std::string> operandsOf(int argc, const char* const* argv) {
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+            operands.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (takesValue(arg)) {
+            ++i;
+        } else if (arg.compare(0, 2, "--") != 0) {
+            // A single '-' may begin an expression ("-1", "-count(x)").
+            operands.push_back(arg);
+        }
+    }
+    return operands;
+}
+
 // Reads the arguments into `options`; returns -1 to go on, or the exit
 // status to end with.
-int parseArguments(int argc, char** argv, Options& options) {
-    std::vector<std::string> operands;
+int parseArguments(int argc, const char* const* argv, Options& options) {
     bool outputGiven = false;
-    for (int i = 0; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
+        if (arg == "--") {
+            break;
+        }
         if (arg == "--help" || arg == "-h") {
             std::cout << s_usage;
             return s_exitSuccess;
         }
-        if (arg == "--ns" || arg == "--var") {
-            std::pair<std::string, std::string> binding;
-            if (!hasValue || !splitBinding(argv[++i], binding)) {
-                return usageError(arg +
-                                  (arg == "--ns" ? " needs PREFIX=URI" : " needs NAME=STRING"));
+        if (arg.compare(0, 2, "--") != 0) {
+            continue;
+        }
+        // "--name=value" or "--name value".
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        std::string value;
+        if (takesValue(name)) {
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                return usageError(name + " needs a value");
             }
-            (arg == "--ns" ? options.namespaces : options.variables).push_back(std::move(binding));
-        } else if (arg == "--context") {
-            if (!hasValue || options.contextGiven) {
+        } else if (equals != std::string::npos) {
+            return usageError(name + " takes no value");
+        }
+        if (name == "--ns" || name == "--var") {
+            std::pair<std::string, std::string> binding;
+            if (!splitBinding(value, binding)) {
+                return usageError(name +
+                                  (name == "--ns" ? " needs PREFIX=URI" : " needs NAME=STRING"));
+            }
+            (name == "--ns" ? options.namespaces : options.variables).push_back(std::move(binding));
+        } else if (name == "--context") {
+            if (options.contextGiven) {
                 return usageError("--context needs one expression");
             }
-            options.context = argv[++i];
+            options.context = value;
             options.contextGiven = true;
-        } else if (arg == "--count" || arg == "--string") {
+        } else if (name == "--count" || name == "--string") {
             if (outputGiven) {
                 return usageError("--count and --string exclude each other");
             }
-            options.output = arg == "--count" ? Output::COUNT : Output::STRING;
+            options.output = name == "--count" ? Output::COUNT : Output::STRING;
             outputGiven = true;
-        } else if (arg == "--mode") {
-            options.mode = hasValue ? argv[++i] : "";
-            if (options.mode != "build" && options.mode != "mapping" &&
-                options.mode != "thread-safe") {
+        } else if (name == "--mode") {
+            if (value != "build" && value != "mapping" && value != "thread-safe") {
                 return usageError("--mode needs build, mapping or thread-safe");
             }
-        } else if (arg.compare(0, 2, "--") == 0) {
-            // A single '-' may begin an expression ("-1", "-count(x)") or
-            // be FILE (standard input); a double one only an option.
-            return usageError("unknown option \"" + arg + "\"");
+            options.mode = value;
         } else {
-            operands.push_back(arg);
+            return usageError("unknown option \"" + name + "\"");
         }
     }
-    if (operands.size() != 2) {
-        return usageError(operands.empty()       ? "no EXPRESSION given"
-                          : operands.size() == 1 ? "no FILE given"
+    // The first operand is the command word.
+    const std::vector<std::string> operands = operandsOf(argc, argv);
+    if (operands.size() != 3) {
+        return usageError(operands.size() < 2    ? "no EXPRESSION given"
+                          : operands.size() == 2 ? "no FILE given"
                                                  : "more than one FILE given");
     }
-    options.expression = operands[0];
-    options.file = operands[1];
+    options.expression = operands[1];
+    options.file = operands[2];
     return -1;
 }
 
@@ -296,7 +340,12 @@ int runParsed(const Options& options) {
 
 }  // namespace
 
-int XPathCommand::run(int argc, char** argv) {
+bool XPathCommand::isCommand(int argc, const char* const* argv) {
+    const std::vector<std::string> operands = operandsOf(argc, argv);
+    return !operands.empty() && operands[0] == "xpath";
+}
+
+int XPathCommand::run(int argc, const char* const* argv) {
     Options options;
     const int status = parseArguments(argc, argv, options);
     if (status >= 0) {

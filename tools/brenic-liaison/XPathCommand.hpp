@@ -7,6 +7,8 @@
 //                        [--context EXPR] [--count | --string] [--mode M]
 //                        EXPRESSION FILE
 //
+// As with the other commands, options may stand before or after the
+// command word, as "--name value" or "--name=value", and "--" ends them.
 // The expressions are compiled before the document is read. EXPRESSION is
 // evaluated with the document node as context node, or, with --context,
 // once for each node that EXPR selects from the document node (with its
@@ -29,7 +31,10 @@
 
 class XPathCommand {
 public:
-    // Runs the command on the arguments that follow "xpath"; returns the
-    // exit status.
-    static int run(int argc, char** argv);
+    // Whether the command line names the xpath command: its first word that
+    // is neither an option nor the value of one of xpath's options.
+    static bool isCommand(int argc, const char* const* argv);
+
+    // Runs the command on the whole command line; returns the exit status.
+    static int run(int argc, const char* const* argv);
 };

@@ -273,6 +273,7 @@ private:
     void raise(int level, const std::u16string& message, const DOMChar* systemId, long line,
                long column);
     static bool breaksOnlyNesting(const _xmlParserCtxt& context, const std::string& message);
+    static void placeAfterDecodedText(const _xmlParserInput& in, long& line, long& column);
     void settleNestingError();
     void stop();
     void fail(std::exception_ptr error);

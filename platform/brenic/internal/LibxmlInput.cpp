@@ -258,19 +258,25 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
         return built ? std::string("built from an entity's text") : "\"" + id + "\"";
     };
     InputSource* source = nullptr;
+    // A resolver's redirection is read in the declared id's place, under
+    // the same rules.
+    std::string redirected;
     if (m_settings.entityResolver != nullptr) {
         const std::u16string publicId16 = toUtf16(publicId);
         const std::u16string literal16 = toUtf16(literal);
-        source = m_settings.entityResolver->resolveEntity(
-            publicId == nullptr ? nullptr : publicId16.c_str(), literal16.c_str());
+        const DOMChar* const publicIdArg = publicId == nullptr ? nullptr : publicId16.c_str();
+        source = m_settings.entityResolver->resolveEntity(publicIdArg, literal16.c_str());
         if (source != nullptr) {
             m_state.adopted.emplace_back(source);
+        } else {
+            redirected = toUtf8(
+                m_settings.entityResolver->redirectEntity(publicIdArg, literal16.c_str()).c_str());
         }
     }
     const int level = m_settings.validate ? XML_ERR_ERROR : XML_ERR_WARNING;
     if (source == nullptr) {
         std::string path;
-        if (!localPathOf(url, path)) {
+        if (!localPathOf(redirected.empty() ? url : redirected.c_str(), path)) {
             raiseHere(level, "Network access refused for external entity " + named(path));
             return nullptr;
         }

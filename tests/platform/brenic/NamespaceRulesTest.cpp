@@ -124,6 +124,21 @@ TEST(NamespaceRulesKept, ReservedNamesUsedRightlyParseUnderBothSettings) {
     }
 }
 
+// An element in an internal entity's text under a default namespace:
+// libxml2, validating, parses the entity's text on its own and warns that
+// the default namespace is unknown there. The warning stays a warning; the
+// document is whole and valid.
+TEST(NamespaceRulesKept, DefaultNamespaceInEntityTextWhileValidating) {
+    RecordingErrorHandler errors;
+    ParseRun run;
+    run.validate = true;
+    const DOM_Document document =
+        parseFile(fixture("namespaces", "default-namespace-in-entity.xml"), run, errors);
+    ASSERT_FALSE(document.isNull());
+    EXPECT_EQ(errors.count("fatal"), 0u);
+    EXPECT_EQ(errors.count("error"), 0u);
+}
+
 // A namespace name given through entity references (nested, and with a
 // predefined one) is the replaced text: in the declaration's value and in
 // the names of the elements and attributes it binds.
