@@ -292,6 +292,13 @@ if(TARGET brenic-liaison)
     //s:item ${small} -- "EXPECT_OUT=^#- element item {urn:example:shelf}\n#- element item ")
   brenic_tool_test(xpath_option_without_value 2 xpath --count=1 //s:item ${small}
     -- "EXPECT_ERR=--count takes no value")
+  # The document is read as the other commands read it: a default from the
+  # external DTD subset, found through the catalog, is an attribute.
+  brenic_tool_test(xpath_external_dtd_default 0 xpath //@lang
+    ${PROJECT_SOURCE_DIR}/tests/data/catalog/by-system-id.xml
+    -- "EXPECT_OUT=^#6 attribute lang=\"en\" \\(default\\)\n$" EXPECT_ERR_EMPTY=TRUE)
+  set_tests_properties(tool.xpath_external_dtd_default PROPERTIES
+    ENVIRONMENT "XML_CATALOG_FILES=${PROJECT_SOURCE_DIR}/tests/data/catalog/catalog.xml")
   brenic_tool_test(xpath_empty 0 xpath ${shelf} //s:none ${small} -- "EXPECT_OUT=^$" EXPECT_ERR_EMPTY=TRUE)
 
   # Values, --count, --string (a string value across an entity reference),

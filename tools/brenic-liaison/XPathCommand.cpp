@@ -11,6 +11,8 @@
 #include "interface/OvrinDOMException.hpp"
 #include "interface/OvrinDocument.hpp"
 #include "interface/OvrinElement.hpp"
+#include "platform/brenic/CatalogEntityResolver.hpp"
+#include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/LocalFileInputSource.hpp"
 #include "platform/brenic/SAXParseException.hpp"
 #include "platform/brenic/StdInInputSource.hpp"
@@ -306,7 +308,14 @@ int runParsed(const Options& options) {
         }
     }
 
+    // The document is read as the other commands read it by default: with
+    // its external DTD subset and parameter entities (so that defaults and
+    // ID types declared there apply), identifiers resolved through the
+    // system's XML catalogs.
+    CatalogEntityResolver catalogs;
     ToolParserLiaison liaison;
+    liaison.setEntityResolver(&catalogs);
+    liaison.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
     if (options.mode == "thread-safe") {
         liaison.setThreadSafe(true);
     } else {
