@@ -1881,6 +1881,17 @@ void OvrinXPathEvaluator::applyStep(const Step& step, const NodeVec& input, bool
 }
 
 void OvrinXPathEvaluator::evalPath(const Expr& path, const Focus& focus, NodeVec& out) {
+    if (path.steps.size() == 1 && path.operands.empty() && !path.absolute) {
+        // One step from the context node: its nodes in axis order, turned
+        // into document order for a reverse axis.
+        const Step& step = path.steps[0];
+        out.clear();
+        selectFrom(step, focus.node, out);
+        if (Step::isReverse(step.axis)) {
+            std::reverse(out.begin(), out.end());
+        }
+        return;
+    }
     NodeVec current;
     bool antichain = true;
     if (!path.operands.empty()) {
