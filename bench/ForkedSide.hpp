@@ -30,15 +30,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace forkedside {
 
-// Runs `side` in a forked child, which fills the vector of figures; returns
-// them to the caller. A child that fails (non-zero exit, a signal, or
-// figures that did not arrive) ends the program with a message: a ratio made
-// from a missing figure would be a lie.
-inline std::vector<double> run(const char* what, const std::function<std::vector<double>()>& side) {
+// What a forked child handed back: its figures, or how it ended.
+struct ChildOutcome {
+    bool exited = false;    // ended by _exit or exit, not by a signal
+    int status = 0;         // its exit status when it exited
+    bool complete = false;  // the figures arrived whole
+    std::vector<double> figures;
+};
+
+// Runs `side` in a forked child, which fills the vector of figures, and
+// waits for it.
+inline ChildOutcome runChild(const std::function<std::vector<double>()>& side) {
     int fds[2];
     if (pipe(fds) != 0) {
         std::perror("pipe");
@@ -63,12 +70,12 @@ inline std::vector<double> run(const char* what, const std::function<std::vector
         _exit(ok ? 0 : 1);
     }
     close(fds[1]);
+    ChildOutcome outcome;
     std::size_t count = 0;
-    std::vector<double> figures;
     bool ok = read(fds[0], &count, sizeof count) == static_cast<ssize_t>(sizeof count);
     if (ok) {
-        figures.resize(count);
-        char* at = reinterpret_cast<char*>(figures.data());
+        outcome.figures.resize(count);
+        char* at = reinterpret_cast<char*>(outcome.figures.data());
         std::size_t left = count * sizeof(double);
         while (left > 0) {
             const ssize_t got = read(fds[0], at, left);
@@ -84,11 +91,23 @@ inline std::vector<double> run(const char* what, const std::function<std::vector
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    outcome.exited = WIFEXITED(status);
+    outcome.status = outcome.exited ? WEXITSTATUS(status) : -1;
+    outcome.complete = ok;
+    return outcome;
+}
+
+// Runs `side` in a forked child and returns its figures. A child that fails
+// (non-zero exit, a signal, or figures that did not arrive) ends the
+// program with a message: a ratio made from a missing figure would be a
+// lie.
+inline std::vector<double> run(const char* what, const std::function<std::vector<double>()>& side) {
+    ChildOutcome outcome = runChild(side);
+    if (!outcome.complete || !outcome.exited || outcome.status != 0) {
         std::fprintf(stderr, "%s: the child process failed\n", what);
         std::exit(1);
     }
-    return figures;
+    return std::move(outcome.figures);
 }
 
 // Makes the C library keep what a side frees for that side's next

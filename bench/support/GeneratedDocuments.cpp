@@ -2,24 +2,15 @@
 
 #include <cstdint>
 
+#include "bench/support/BenchRandom.hpp"
+
 namespace bench_support {
 
 namespace {
 
 constexpr std::size_t kTargetBytes = 20u * 1024u * 1024u;
 
-// A small deterministic generator, so every run parses the same bytes.
-class Random {
-public:
-    std::uint32_t next() {
-        m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<std::uint32_t>(m_state >> 33);
-    }
-    std::uint32_t below(std::uint32_t n) { return next() % n; }
-
-private:
-    std::uint64_t m_state = 0x2545F4914F6CDD1Dull;
-};
+using Random = BenchRandom;
 
 const char* const kWords[] = {
     "the",      "quick",   "brown",     "fox",    "jumps",   "over",     "lazy",  "dog",

@@ -254,4 +254,105 @@ if(TARGET brenic-liaison)
   brenic_tool_test(usage_max_messages_not_a_number 2 outline --max-messages=-1 ${small}
     -- "EXPECT_ERR=--max-messages needs a number")
   brenic_tool_test(usage_unknown_option 2 outline --fast ${small} -- "EXPECT_ERR=unknown option")
+  # brenic_xpath_case(CASE): splits a table row "NAME|ARGS|EXPECTED" of the
+  # xpath tests into name, args (its arguments joined with "^") and
+  # expected.
+  macro(brenic_xpath_case row)
+    string(REPLACE "|" ";" fields "${row}")
+    list(GET fields 0 name)
+    list(GET fields 1 args)
+    list(GET fields 2 expected)
+    string(REPLACE "^" ";" args "${args}")
+  endmacro()
+
+  # The xpath command. Nodes print as outline lines without indentation, in
+  # document order, numbered in build mode and not in mapping mode; a
+  # prefix comes from --ns or from the document element's declarations.
+  set(shelf --ns s=urn:example:shelf)
+  set(items "#10 element item {urn:example:shelf}\n#19 element item {urn:example:shelf}\n")
+  brenic_tool_test(xpath_elements 0 xpath ${shelf} //s:item ${small}
+    -- "EXPECT_OUT=^${items}$" EXPECT_ERR_EMPTY=TRUE)
+  brenic_tool_test(xpath_elements_mapping 0 xpath ${shelf} --mode mapping //s:item ${small}
+    -- "EXPECT_OUT=^#- element item {urn:example:shelf}\n#- element item {urn:example:shelf}\n$")
+  brenic_tool_test(xpath_elements_thread_safe 0 xpath ${shelf} --mode thread-safe //s:item ${small}
+    -- "EXPECT_OUT=^${items}$")
+  # Attributes, the defaulted one too; a text run across an entity
+  # reference as its first node, CDATA as it stands.
+  brenic_tool_test(xpath_attributes 0 xpath ${shelf} "//s:item/@*[. != 'photo']" ${small}
+    -- "EXPECT_OUT=^#11 attribute id=\"i1\"\n#13 attribute kind=\"book\" \\(default\\)\n#20 attribute id=\"i2\"\n#21 attribute kind=\"map\"\n$")
+  brenic_tool_test(xpath_text 0 xpath ${shelf} "//s:item//text()" ${small}
+    -- "EXPECT_OUT=^#14 text \"Made by \"\n#23 cdata \"<fold> & keep\"\n#24 text \"A text long enough to be shortened in th\"...\n$")
+  brenic_tool_test(xpath_document_prefix 0 xpath //p:e/@p:a ${tool_dir}/namespaces.xml
+    -- "EXPECT_OUT=^#5 attribute p:a=\"1\" {urn:p}\n$")
+  brenic_tool_test(xpath_namespace_node 0 xpath /r/namespace::p ${tool_dir}/namespaces.xml
+    -- "EXPECT_OUT=^#- namespace xmlns:p=\"urn:p\"\n$")
+  # As for the other commands, options may come before the command word and
+  # in the form --name=value.
+  brenic_tool_test(xpath_options_before_command 0 --mode mapping --ns=s=urn:example:shelf xpath
+    //s:item ${small} -- "EXPECT_OUT=^#- element item {urn:example:shelf}\n#- element item ")
+  brenic_tool_test(xpath_option_without_value 2 xpath --count=1 //s:item ${small}
+    -- "EXPECT_ERR=--count takes no value")
+  # The document is read as the other commands read it: a default from the
+  # external DTD subset, found through the catalog, is an attribute.
+  brenic_tool_test(xpath_external_dtd_default 0 xpath //@lang
+    ${PROJECT_SOURCE_DIR}/tests/data/catalog/by-system-id.xml
+    -- "EXPECT_OUT=^#6 attribute lang=\"en\" \\(default\\)\n$" EXPECT_ERR_EMPTY=TRUE)
+  set_tests_properties(tool.xpath_external_dtd_default PROPERTIES
+    ENVIRONMENT "XML_CATALOG_FILES=${PROJECT_SOURCE_DIR}/tests/data/catalog/catalog.xml")
+  brenic_tool_test(xpath_empty 0 xpath ${shelf} //s:none ${small} -- "EXPECT_OUT=^$" EXPECT_ERR_EMPTY=TRUE)
+
+  # Values, --count, --string (a string value across an entity reference),
+  # --var, --context with position and size, standard input.
+  foreach(case
+      "number|count(//s:item) * 1.5|3"
+      "infinity|-1 div 0|-Infinity"
+      "boolean|//s:item/@kind = 'map'|true"
+      "string|concat(name(/*), ':', //s:item[2]/@id)|shelf:i2"
+      "count|--count^//s:item/@*|5"
+      "string_of_nodes|--string^//s:item|Made by Tide & Stone."
+      "string_of_number|--string^1 div 0|Infinity"
+      "variable|--var^n=i2^--var^k=map^count(//s:item[@id = $n][@kind = $k])|1"
+      "context|--context^//s:item^concat(position(), '/', last(), ' ', @id)|1/2 i1\n--\n2/2 i2")
+    brenic_xpath_case("${case}")
+    brenic_tool_test(xpath_value_${name} 0 xpath ${shelf} ${args} ${small}
+      -- "EXPECT_OUT=^${expected}\n$" EXPECT_ERR_EMPTY=TRUE)
+  endforeach()
+  brenic_tool_test(xpath_context_selects_nothing 0 xpath ${shelf} --context //s:none . ${small}
+    -- "EXPECT_OUT=^$")
+  brenic_tool_test(xpath_from_standard_input 0 xpath --count //* -
+    -- INPUT=${tool_dir}/namespaces.xml "EXPECT_OUT=^2\n$")
+
+  # Errors: a document error is 1; an expression error is 2, with the
+  # offset and a caret, and is found before the document is read.
+  brenic_tool_test(xpath_malformed 1 xpath //open ${tool_dir}/malformed.xml
+    -- "EXPECT_ERR=Fatal Error at \\(file [^\n]*malformed.xml, line 4" "REJECT_OUT=.")
+  brenic_tool_test(xpath_syntax_error 2 xpath "//item[@id" ${tool_dir}/malformed.xml
+    -- "EXPECT_ERR=^brenic-liaison: xpath: error in EXPRESSION at offset 10: [^\n]+\n  //item\\[@id\n            \\^\n$"
+       "REJECT_OUT=.")
+  brenic_tool_test(xpath_context_syntax_error 2 xpath --context "//item)" . ${small}
+    -- "EXPECT_ERR=^brenic-liaison: xpath: error in --context at offset 6: ")
+  foreach(case
+      "unknown_function|nosuch(1)|error in EXPRESSION at offset 0: "
+      "arity|count()|error in EXPRESSION"
+      "unbound_prefix|//q:item|error in EXPRESSION[^\n]*q"
+      "unbound_variable|$nope|error in EXPRESSION[^\n]*nope"
+      "count_of_number|--count^1 + 1|error in EXPRESSION"
+      "context_of_number|--context^1^.|error in --context")
+    brenic_xpath_case("${case}")
+    brenic_tool_test(xpath_${name} 2 xpath ${args} ${small}
+      -- "EXPECT_ERR=^brenic-liaison: xpath: ${expected}" "REJECT_OUT=.")
+  endforeach()
+  foreach(case
+      "no_expression|--count|no EXPRESSION given"
+      "no_file|//a|no FILE given"
+      "two_files|//a^a.xml^b.xml|more than one FILE given"
+      "count_and_string|--count^--string^//a^a.xml|--count and --string exclude each other"
+      "bad_namespace|--ns^p^//a^a.xml|--ns needs PREFIX=URI"
+      "bad_variable|--var^=v^//a^a.xml|--var needs NAME=STRING"
+      "bad_mode|--mode^lazy^//a^a.xml|--mode needs build, mapping or thread-safe"
+      "unknown_option|--fast^//a^a.xml|unknown option")
+    brenic_xpath_case("${case}")
+    brenic_tool_test(xpath_usage_${name} 2 xpath ${args} -- "EXPECT_ERR=${expected}")
+  endforeach()
+  brenic_tool_test(xpath_help 0 xpath --help -- "EXPECT_OUT=^usage: brenic-liaison xpath ")
 endif()

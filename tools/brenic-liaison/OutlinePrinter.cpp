@@ -106,22 +106,22 @@ void printDetails(std::ostream& out, const OvrinNode& node) {
         case OvrinNode::DOCUMENT_FRAGMENT_NODE:
             out << "fragment";
             break;
+        default:
+            out << node.getNodeName();
+            break;
     }
 }
 
 // Deeper nodes are indented as deep as this, with their depth in front.
 constexpr std::size_t s_deepestIndent = 64;
 
-void printLine(std::ostream& out, const OvrinNode& node, std::size_t depth) {
+void printIndented(std::ostream& out, const OvrinNode& node, std::size_t depth) {
     if (depth <= s_deepestIndent) {
         out << std::string(2 * depth, ' ');
     } else {
         out << std::string(2 * s_deepestIndent, ' ') << '[' << depth << "] ";
     }
-    printIndex(out, node);
-    out << ' ';
-    printDetails(out, node);
-    out << '\n';
+    OutlinePrinter::printLine(out, node);
 }
 
 void printMap(std::ostream& out, const OvrinNamedNodeMap* map, std::size_t depth) {
@@ -132,7 +132,7 @@ void printMap(std::ostream& out, const OvrinNamedNodeMap* map, std::size_t depth
     for (unsigned int i = 0; i < length; ++i) {
         const OvrinNode* item = map->item(i);
         if (item != nullptr) {
-            printLine(out, *item, depth);
+            printIndented(out, *item, depth);
         }
     }
 }
@@ -156,8 +156,15 @@ void printOwned(std::ostream& out, const OvrinNode& node, std::size_t depth) {
 
 }  // namespace
 
+void OutlinePrinter::printLine(std::ostream& out, const OvrinNode& node) {
+    printIndex(out, node);
+    out << ' ';
+    printDetails(out, node);
+    out << '\n';
+}
+
 void OutlinePrinter::print(std::ostream& out, const OvrinDocument& document) {
-    printLine(out, document, 0);
+    printIndented(out, document, 0);
     // Depth-first over the child links; `open` holds the ancestors of the
     // node being printed, so its size is the node's depth below the
     // document.
@@ -166,7 +173,7 @@ void OutlinePrinter::print(std::ostream& out, const OvrinDocument& document) {
     std::size_t depth = 1;
     // A stream that cannot be written to any more ends the walk.
     while (node != nullptr && out) {
-        printLine(out, *node, depth);
+        printIndented(out, *node, depth);
         printOwned(out, *node, depth);
         const OvrinNode* child = node->getFirstChild();
         if (child != nullptr) {

@@ -26,8 +26,14 @@
 #include <ostream>
 
 class OvrinDocument;
+class OvrinNode;
 
 class OutlinePrinter {
 public:
     static void print(std::ostream& out, const OvrinDocument& document);
+
+    // The line that print writes for `node`, without its indentation, and
+    // its line feed. A node of a kind outside the DOM's gets "#-" and its
+    // node name.
+    static void printLine(std::ostream& out, const OvrinNode& node);
 };

@@ -43,6 +43,8 @@ const char s_usage[] =
     "             options: COMMON\n"
     "  stats      parse, bridge build and traversal times, nodes by kind, memory\n"
     "             options: --mode --threads --no-namespaces --validate COMMON\n"
+    "  xpath      an XPath 1.0 expression's value over the document, with options\n"
+    "             of its own: brenic-liaison xpath --help\n"
     "\n"
     "options:\n"
     "  --mode build|mapping|thread-safe\n"

@@ -4,7 +4,8 @@
 //
 //   brenic-liaison [OPTIONS] COMMAND [OPTIONS] FILE...   (FILE "-" reads standard input)
 //
-// Commands: outline, canonical, check, sax, stats (see ToolCommandLine).
+// Commands: outline, canonical, check, sax, stats (see ToolCommandLine), and
+// xpath (XPathCommand, which reads its own options).
 // Parse messages are the liaison's own one-line messages: on standard error
 // for every command but check, which prints them on standard output, each
 // with its source line and a caret, before its verdict.
@@ -51,6 +52,7 @@
 #include "tools/brenic-liaison/SourceExcerpt.hpp"
 #include "tools/brenic-liaison/ToolCommandLine.hpp"
 #include "tools/brenic-liaison/ToolParserLiaison.hpp"
+#include "tools/brenic-liaison/XPathCommand.hpp"
 #include "tools/xmlconf/NodeCanonicalWriter.hpp"
 
 namespace {
@@ -398,6 +400,10 @@ int runFile(const ToolOptions& options, const std::string& file, EntityResolver*
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (XPathCommand::isCommand(argc, argv)) {
+        const int status = XPathCommand::run(argc, argv);
+        return outputWritten() ? status : s_exitDocumentError;
+    }
     ToolOptions options;
     const int status = ToolCommandLine::parse(argc, argv, options, std::cout, std::cerr);
     if (status >= 0) {
