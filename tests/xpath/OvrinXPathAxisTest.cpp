@@ -2,10 +2,16 @@
 // the evaluator keeps what it found for earlier context nodes; the answers
 // must be those of walking each axis anew, which it does on an unindexed
 // (mapping-mode) document and for one context node at a time.
+//
+// Paths that only go down (child, attribute, self) are walked depth first
+// where only their first node, their count, their sum, a comparison or
+// whether they select anything is asked; the answers must be those of the
+// same path's node-set, which a filtered path is.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/xpath/support/XPathTestSupport.hpp"
@@ -20,7 +26,7 @@ std::string makeDocument() {
     std::string xml = "<!DOCTYPE r [<!ENTITY e '<item id=\"ent\">in entity</item>'>]><r>";
     for (int i = 0; i < 30; ++i) {
         std::string n = std::to_string(i);
-        xml += "<g><item id='a" + n + "'>t" + n;
+        xml += "<g n='" + n + "'><item id='a" + n + "'>t" + n;
         if (i % 3 == 0) {
             xml += "<item id='b" + n + "'><x/></item>";
         }
@@ -74,6 +80,58 @@ TEST(XPathAxisTest, RememberedFollowingAndPrecedingMatchFreshWalks) {
                   str("string((preceding::item)[last() - 1]/@id)", node));
         EXPECT_EQ(str("string(following::item[3]/@id)", node),
                   str("string((following::item)[3]/@id)", node));
+    }
+}
+
+// Paths that go down only, with every kind of predicate on the way.
+const char* const kDownwardPaths[] = {
+    "g/item/@id",
+    "g/@n",
+    "g[2]/item",
+    "g[last()]/item/x/@id",
+    "g[position() > 25]/@n",
+    "g/item[2]",
+    "g/item[item]/text()",
+    "g/item[@id = 'a3' or @id = 'a8']/item/@id",
+    "g/node()",
+    "g/item/self::item/item/x",
+    "g/*[self::x][@id]/@id",
+    "g/item[1]/item[last()]/@id",
+    "g/nothing/@id",
+};
+
+// Ways of reading a path that need not build its node-set; %s is the path.
+const char* const kUses[] = {
+    "count(%s)", "sum(%s)",    "string(%s)", "number(%s)",        "boolean(%s)", "%s = 'a7'",
+    "'a7' = %s", "%s != 'a0'", "%s = 't0'",  "%s > 27",           "27 < %s",     "%s <= 0",
+    "%s = 4",    "%s != 4",    "name(%s)",   "string-length(%s)", "not(%s/..)",
+};
+
+std::string use(const char* form, const std::string& path) {
+    std::string text = form;
+    return text.replace(text.find("%s"), 2, path);
+}
+
+TEST(XPathAxisTest, PathsWalkedDepthFirstMatchTheirNodeSets) {
+    for (Mode mode : {Mode::BUILD, Mode::MAPPING}) {
+        Parsed parsed(mode);
+        OvrinDocument* document = parsed.text(makeDocument());
+        OvrinXPathResult root = eval("/r", *document);
+        ASSERT_EQ(root.getNodes().size(), 1u);
+        // Absolute and relative, from the document node and from the root
+        // element.
+        const std::pair<const OvrinNode*, std::string> starts[] = {
+            {document, "/r/"}, {document, "r/"}, {root.getNodes()[0], ""}};
+        for (const char* path : kDownwardPaths) {
+            for (const char* form : kUses) {
+                for (const auto& [context, prefix] : starts) {
+                    std::string walked = use(form, prefix + path);
+                    std::string built = use(form, "(" + prefix + path + ")[true()]");
+                    EXPECT_EQ(str(walked, *context), str(built, *context))
+                        << walked << " in " << modeName(mode);
+                }
+            }
+        }
     }
 }
 

@@ -163,6 +163,17 @@ bool isRelational(Expr::Op op) {
     return op != Expr::EQUAL && op != Expr::NOT_EQUAL;
 }
 
+// Whether one node compares true with a number or string, `op` read as
+// node op value: as numbers when `numeric` (the value is a number or the
+// operator relational), else as strings.
+bool nodeComparesWith(const OvrinNode* node, Expr::Op op, bool numeric, double number,
+                      std::u16string_view string, std::u16string& scratch) {
+    if (numeric) {
+        return compareNumbers(nodeNumber(node, scratch), op, number);
+    }
+    return (Model::stringView(node, scratch) == string) == (op == Expr::EQUAL);
+}
+
 [[noreturn]] void typeError(const Expr& expr, const char* what) {
     throw OvrinXPathTypeException(what, expr.offset);
 }
@@ -409,13 +420,17 @@ double OvrinXPathEvaluator::evalNumber(const Expr& expr, const Focus& focus) {
         case Expr::PATH:
         case Expr::FILTER:
         case Expr::UNION: {
+            const OvrinNode* first = nullptr;
             NodeVec temp;
-            const NodeVec& nodes = evalNodes(expr, focus, temp);
-            if (nodes.empty()) {
+            if (!firstOfPath(expr, focus, first)) {
+                const NodeVec& nodes = evalNodes(expr, focus, temp);
+                first = nodes.empty() ? nullptr : nodes.front();
+            }
+            if (first == nullptr) {
                 return std::numeric_limits<double>::quiet_NaN();
             }
             std::u16string scratch;
-            return nodeNumber(nodes.front(), scratch);
+            return nodeNumber(first, scratch);
         }
         default:
             return numberOf(eval(expr, focus));
@@ -429,11 +444,15 @@ std::u16string OvrinXPathEvaluator::evalString(const Expr& expr, const Focus& fo
         case Expr::PATH:
         case Expr::FILTER:
         case Expr::UNION: {
+            const OvrinNode* first = nullptr;
             NodeVec temp;
-            const NodeVec& nodes = evalNodes(expr, focus, temp);
+            if (!firstOfPath(expr, focus, first)) {
+                const NodeVec& nodes = evalNodes(expr, focus, temp);
+                first = nodes.empty() ? nullptr : nodes.front();
+            }
             std::u16string text;
-            if (!nodes.empty()) {
-                Model::appendStringValue(nodes.front(), text);
+            if (first != nullptr) {
+                Model::appendStringValue(first, text);
             }
             return text;
         }
@@ -528,6 +547,25 @@ bool OvrinXPathEvaluator::compare(const Expr& left, Expr::Op op, const Expr& rig
         const NodeVec& a = evalNodes(left, focus, leftTemp);
         const NodeVec& b = evalNodes(right, focus, rightTemp);
         return compareNodeSets(a, cacheEntry(left, focus), op, b, cacheEntry(right, focus));
+    }
+    if (leftNodes != rightNodes) {
+        // A path against a literal or number: its nodes are compared as the
+        // walk meets them, and the walk stops at the first that holds.
+        const Expr& path = leftNodes ? left : right;
+        const Expr& constant = leftNodes ? right : left;
+        if ((constant.kind == Expr::LITERAL || constant.kind == Expr::NUMBER) &&
+            path.kind == Expr::PATH && path.cacheSlot < 0 &&
+            walksInOrder(path, path.steps.size())) {
+            Expr::Op oriented = leftNodes ? op : swapped(op);
+            bool numeric = constant.kind == Expr::NUMBER || isRelational(oriented);
+            double number = constant.kind == Expr::NUMBER ? constant.number
+                                                          : OvrinXPathNumbers::parse(constant.text);
+            std::u16string scratch;
+            auto differs = [&](const OvrinNode* node) {
+                return !nodeComparesWith(node, oriented, numeric, number, constant.text, scratch);
+            };
+            return !walkSteps(path.steps, 0, path.steps.size(), pathStart(path, focus), differs);
+        }
     }
     if (leftNodes) {
         NodeVec temp;
@@ -807,6 +845,10 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
         if (args[0]->type != Expr::NODE_SET && args[0]->kind != Expr::VARIABLE) {
             typeError(*args[0], "the argument is not a node-set");
         }
+        const OvrinNode* first = nullptr;
+        if (firstOfPath(*args[0], focus, first)) {
+            return first;
+        }
         const NodeVec& nodes = evalNodes(*args[0], focus, temp);
         return nodes.empty() ? nullptr : nodes.front();
     };
@@ -827,8 +869,20 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
             if (args[0]->type != Expr::NODE_SET && args[0]->kind != Expr::VARIABLE) {
                 typeError(*args[0], "count() needs a node-set");
             }
+            const Expr& path = *args[0];
+            if (path.kind == Expr::PATH && path.cacheSlot < 0 &&
+                walksInOrder(path, path.steps.size())) {
+                // Counted on the walk: the nodes are met once each.
+                double count = 0;
+                auto counter = [&count](const OvrinNode*) {
+                    count += 1;
+                    return true;
+                };
+                walkSteps(path.steps, 0, path.steps.size(), pathStart(path, focus), counter);
+                return Value::ofNumber(count);
+            }
             NodeVec temp;
-            return Value::ofNumber(static_cast<double>(evalNodes(*args[0], focus, temp).size()));
+            return Value::ofNumber(static_cast<double>(evalNodes(path, focus, temp).size()));
         }
         case Expr::F_ID: {
             std::vector<std::u16string> tokens;
@@ -1064,10 +1118,21 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
             if (args[0]->type != Expr::NODE_SET && args[0]->kind != Expr::VARIABLE) {
                 typeError(*args[0], "sum() needs a node-set");
             }
-            NodeVec temp;
-            const NodeVec& nodes = evalNodes(*args[0], focus, temp);
             double total = 0;
             std::u16string scratch;
+            const Expr& path = *args[0];
+            if (path.kind == Expr::PATH && path.cacheSlot < 0 &&
+                walksInOrder(path, path.steps.size())) {
+                // Added on the walk, in document order as over the node-set.
+                auto add = [&](const OvrinNode* node) {
+                    total += nodeNumber(node, scratch);
+                    return true;
+                };
+                walkSteps(path.steps, 0, path.steps.size(), pathStart(path, focus), add);
+                return Value::ofNumber(total);
+            }
+            NodeVec temp;
+            const NodeVec& nodes = evalNodes(path, focus, temp);
             for (const OvrinNode* node : nodes) {
                 total += nodeNumber(node, scratch);
             }
@@ -1875,6 +1940,64 @@ void OvrinXPathEvaluator::evalPath(const Expr& path, const Focus& focus, NodeVec
     out = std::move(current);
 }
 
+bool OvrinXPathEvaluator::walksInOrder(const Expr& path, std::size_t end) {
+    // The bound keeps the depth-first walk's recursion short.
+    if (!path.operands.empty() || path.steps.empty() || path.steps.size() > 64) {
+        return false;
+    }
+    for (std::size_t i = 0; i < end; ++i) {
+        Step::Axis axis = path.steps[i].axis;
+        if (axis != Step::CHILD && axis != Step::ATTRIBUTE && axis != Step::SELF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const OvrinNode* OvrinXPathEvaluator::pathStart(const Expr& path, const Focus& focus) {
+    return path.absolute ? rootOf(focus.node) : focus.node;
+}
+
+template <class Visit>
+bool OvrinXPathEvaluator::walkSteps(const std::vector<Step>& steps, std::size_t i, std::size_t end,
+                                    const OvrinNode* node, Visit& visit) {
+    if (i == end) {
+        return visit(node);
+    }
+    const Step& step = steps[i];
+    if (step.first == Step::NONE || step.positionFree) {
+        return walkAxis(step, node, [&](const OvrinNode* candidate) {
+            return !predicatesHold(step, 0, candidate) ||
+                   walkSteps(steps, i + 1, end, candidate, visit);
+        });
+    }
+    NodeVec selected;
+    selectFrom(step, node, selected);
+    if (Step::isReverse(step.axis)) {
+        std::reverse(selected.begin(), selected.end());
+    }
+    for (const OvrinNode* candidate : selected) {
+        if (!walkSteps(steps, i + 1, end, candidate, visit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OvrinXPathEvaluator::firstOfPath(const Expr& expr, const Focus& focus,
+                                      const OvrinNode*& first) {
+    first = nullptr;
+    if (expr.kind != Expr::PATH || expr.cacheSlot >= 0 || !walksInOrder(expr, expr.steps.size())) {
+        return false;
+    }
+    auto take = [&first](const OvrinNode* node) {
+        first = node;
+        return false;
+    };
+    walkSteps(expr.steps, 0, expr.steps.size(), pathStart(expr, focus), take);
+    return true;
+}
+
 bool OvrinXPathEvaluator::pathExists(const Expr& path, const Focus& focus) {
     // All steps but the last as node-sets, then the last one node by node
     // until one selects anything.
@@ -1884,6 +2007,14 @@ bool OvrinXPathEvaluator::pathExists(const Expr& path, const Focus& focus) {
     }
     if (path.steps.size() == 1 && path.operands.empty() && !path.absolute) {
         return stepSelectsAny(path.steps[0], focus.node);
+    }
+    std::size_t lastStep = path.steps.size() - 1;
+    if (walksInOrder(path, lastStep)) {
+        // Depth first through the steps that go down: no node-sets, and the
+        // walk stops at the first node that the last step selects from.
+        const Step& last = path.steps[lastStep];
+        auto none = [&](const OvrinNode* node) { return !stepSelectsAny(last, node); };
+        return !walkSteps(path.steps, 0, lastStep, pathStart(path, focus), none);
     }
     NodeVec current;
     bool antichain = true;

@@ -92,6 +92,23 @@ private:
     // Paths and steps.
     void evalPath(const Expr& path, const Focus& focus, NodeVec& out);
     bool pathExists(const Expr& path, const Focus& focus);
+    // Whether the steps of `path` before `end` only go down one level or
+    // stay (child, attribute, self), so that a depth-first walk of them
+    // from one node meets each node once and in document order.
+    static bool walksInOrder(const Expr& path, std::size_t end);
+    // The node a path starts from (the root for an absolute path); only
+    // for paths without a filter expression.
+    const OvrinNode* pathStart(const Expr& path, const Focus& focus);
+    // Calls visit(node) for the nodes that steps [i, end) select from
+    // `node`, depth first, until it returns false; returns false then. In
+    // document order and without repeats when walksInOrder(path, end).
+    // The first node of a path in document order, found by walkSteps
+    // without building its node-set; false (and nothing found) when the
+    // path is not one that walksInOrder, or its value is cached.
+    bool firstOfPath(const Expr& expr, const Focus& focus, const OvrinNode*& first);
+    template <class Visit>
+    bool walkSteps(const std::vector<Step>& steps, std::size_t i, std::size_t end,
+                   const OvrinNode* node, Visit& visit);
     // Applies a step to a node-set in document order; `antichain` says
     // that no node of `input` lies below another, and is updated for the
     // output.
