@@ -217,10 +217,7 @@ const OvrinNode* logicalSibling(const OvrinNode* node, OvrinNode::NodeType& type
 
 OvrinXPathEvaluator::OvrinXPathEvaluator(const OvrinXPathExpression& expression,
                                          const OvrinXPathContext& context)
-    : m_expression(expression),
-      m_context(context),
-      m_cache(expression.getCacheSlots()),
-      m_namespaces(std::make_shared<OvrinXPathNamespaceStore>()) {
+    : m_expression(expression), m_context(context), m_cache(expression.getCacheSlots()) {
     for (const std::u16string& prefix : expression.getPrefixes()) {
         OvrinDOMString key(prefix.data(), static_cast<OvrinDOMString::size_type>(prefix.size()));
         const OvrinDOMString* uri = context.lookupNamespace(key);
@@ -262,11 +259,11 @@ OvrinXPathResult OvrinXPathEvaluator::toResult(Value&& value) {
     if (!m_keepAlive.empty()) {
         // Namespace nodes of variables' results and of this evaluation.
         auto all = std::make_shared<std::vector<std::shared_ptr<const void>>>(m_keepAlive);
-        if (!m_namespaces->empty()) {
+        if (m_namespaces && !m_namespaces->empty()) {
             all->push_back(m_namespaces);
         }
         keepAlive = all;
-    } else if (!m_namespaces->empty()) {
+    } else if (m_namespaces && !m_namespaces->empty()) {
         keepAlive = m_namespaces;
     }
     return OvrinXPathResult::fromOrderedNodes(std::move(value.nodes), std::move(keepAlive));
@@ -1450,6 +1447,10 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
 }
 
 const OvrinXPathEvaluator::NodeVec& OvrinXPathEvaluator::namespaceNodes(const OvrinNode* element) {
+    // Made on first use: most evaluations never ask for a namespace node.
+    if (!m_namespaces) {
+        m_namespaces = std::make_shared<OvrinXPathNamespaceStore>();
+    }
     return m_namespaces->nodesOf(*static_cast<const OvrinElement*>(element));
 }
 
@@ -2084,7 +2085,8 @@ std::uint64_t OvrinXPathEvaluator::orderKey(const OvrinNode* node) {
         if (element == 0) {
             return 0;
         }
-        return element + 1 + std::min<std::uint32_t>(m_namespaces->ordinalOf(node), 0xFFFE);
+        std::uint32_t ordinal = m_namespaces ? m_namespaces->ordinalOf(node) : 0;
+        return element + 1 + std::min<std::uint32_t>(ordinal, 0xFFFE);
     }
     auto found = m_order.find(node);
     if (found != m_order.end()) {

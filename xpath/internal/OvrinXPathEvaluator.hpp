@@ -170,7 +170,7 @@ private:
     const OvrinXPathContext& m_context;
     std::vector<std::optional<std::u16string>> m_prefixes;
     std::vector<CacheEntry> m_cache;
-    std::shared_ptr<OvrinXPathNamespaceStore> m_namespaces;
+    std::shared_ptr<OvrinXPathNamespaceStore> m_namespaces;  // null until needed
     std::unordered_map<const OvrinNode*, std::uint64_t> m_order;
     std::unordered_set<const OvrinNode*> m_orderedRoots;
     std::vector<std::shared_ptr<const void>> m_keepAlive;
