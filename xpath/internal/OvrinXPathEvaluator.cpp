@@ -38,6 +38,23 @@ bool equalUnits(const OvrinDOMString& a, const std::u16string& b) {
            std::memcmp(a.c_str(), b.data(), b.size() * sizeof(char16_t)) == 0;
 }
 
+// The same for a name: short, so compared unit by unit in place rather
+// than through a call of memcmp.
+inline bool equalName(const OvrinDOMString& a, const std::u16string& b) {
+    std::size_t length = b.size();
+    if (a.length() != length) {
+        return false;
+    }
+    const OvrinDOMChar* left = a.c_str();
+    const char16_t* right = b.data();
+    for (std::size_t i = 0; i < length; ++i) {
+        if (left[i] != right[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The local name of an element or attribute; a node made without
 // namespaces has none and its node name stands in.
 const OvrinDOMString& localNameOf(const OvrinNode* node) {
@@ -1163,6 +1180,18 @@ const std::u16string* OvrinXPathEvaluator::resolvedPrefix(const Step& step) {
 
 bool OvrinXPathEvaluator::matches(const Step& step, const OvrinNode* node, OvrinNode::NodeType type,
                                   bool principalIsElement) {
+    if (step.test == Step::NAME && principalIsElement) {
+        // The common case first: an element name test.
+        if (type != OvrinNode::ELEMENT_NODE) {
+            return false;
+        }
+        const OvrinDOMString& local = node->getLocalName();
+        if (!equalName(local.empty() ? node->getNodeName() : local, step.local)) {
+            return false;
+        }
+        const OvrinDOMString& uri = node->getNamespaceURI();
+        return step.prefixSlot < 0 ? uri.empty() : equalUnits(uri, *resolvedPrefix(step));
+    }
     switch (step.test) {
         case Step::NODE:
             return true;
