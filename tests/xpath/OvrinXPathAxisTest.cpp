@@ -71,6 +71,25 @@ TEST(XPathAxisTest, RememberedFollowingAndPrecedingMatchFreshWalks) {
         EXPECT_EQ(fromIndexed, describe(eval(query, *unindexed))) << query;
         EXPECT_FALSE(fromIndexed.empty()) << query;
     }
+    // Context nodes deeper than the evaluator keeps ancestors for on the
+    // stack: items nested 40 deep, each after a sibling item.
+    std::string deep = "<r>";
+    for (int i = 0; i < 40; ++i) {
+        deep += "<item id='s" + std::to_string(i) + "'/><item id='d" + std::to_string(i) + "'>";
+    }
+    for (int i = 0; i < 40; ++i) {
+        deep += "</item>";
+    }
+    deep += "</r>";
+    OvrinDocument* deepIndexed = built.text(deep);
+    OvrinDocument* deepUnindexed = mapped.text(deep);
+    for (const char* query :
+         {"//item[preceding::item[3]]/@id", "//item[preceding::item[39]]/@id",
+          "//item[not(preceding::item)]/@id", "//item/preceding::item[1]/@id"}) {
+        std::vector<std::string> fromIndexed = describe(eval(query, *deepIndexed));
+        EXPECT_EQ(fromIndexed, describe(eval(query, *deepUnindexed))) << query;
+        EXPECT_FALSE(fromIndexed.empty()) << query;
+    }
     // One context node at a time, in reverse document order: each
     // evaluation starts afresh.
     OvrinXPathResult items = eval("//item | //x", *indexed);

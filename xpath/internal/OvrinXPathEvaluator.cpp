@@ -1820,11 +1820,28 @@ bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* no
             return false;
         }
     }
-    std::vector<std::uint64_t> ancestors;
+    // The numbers of the anchor's ancestors and its own, on the stack for
+    // the usual depths: this runs once for each context node.
+    std::uint64_t shallow[32];
+    std::vector<std::uint64_t> deep;
+    std::size_t depth = 0;
+    auto keep = [&](std::uint64_t key) {
+        if (depth < 32) {
+            shallow[depth] = key;
+        } else {
+            if (deep.empty()) {
+                deep.assign(shallow, shallow + 32);
+            }
+            deep.push_back(key);
+        }
+        ++depth;
+    };
     for (const OvrinNode* up = Model::parent(anchor); up != nullptr; up = Model::parent(up)) {
-        ancestors.push_back(indexOf(up));
+        keep(indexOf(up));
     }
-    ancestors.push_back(anchorKey);
+    keep(anchorKey);
+    const std::uint64_t* ancestorsBegin = depth <= 32 ? shallow : deep.data();
+    const std::uint64_t* ancestorsEnd = ancestorsBegin + depth;
     for (;;) {
         // Any match tells that one exists; the nearest needs all of them.
         bool lazy = !exact && nth == 1;
@@ -1835,8 +1852,7 @@ bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* no
                 memo.keys.begin());
             std::size_t seen = 0;
             for (std::size_t i = end; i > 0; --i) {
-                if (std::find(ancestors.begin(), ancestors.end(), memo.keys[i - 1]) !=
-                    ancestors.end()) {
+                if (std::find(ancestorsBegin, ancestorsEnd, memo.keys[i - 1]) != ancestorsEnd) {
                     continue;
                 }
                 if (++seen == nth) {
