@@ -3,7 +3,8 @@
 // must be those of walking each axis anew, which it does on an unindexed
 // (mapping-mode) document and for one context node at a time.
 //
-// Paths that only go down (child, attribute, self) are walked depth first
+// Paths that only go down (child, attribute, self, and one descendant step)
+// are walked depth first
 // where only their first node, their count, their sum, a comparison or
 // whether they select anything is asked; the answers must be those of the
 // same path's node-set, which a filtered path is.
@@ -117,6 +118,13 @@ const char* const kDownwardPaths[] = {
     "g/*[self::x][@id]/@id",
     "g/item[1]/item[last()]/@id",
     "g/nothing/@id",
+    // One descendant step still meets each node once, out of order; two
+    // do not.
+    "descendant::item/@id",
+    "descendant-or-self::*/item[x]/x",
+    "g//item",
+    "g//item/x/@id",
+    "descendant::item//x",
 };
 
 // Ways of reading a path that need not build its node-set; %s is the path.

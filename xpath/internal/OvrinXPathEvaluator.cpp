@@ -885,7 +885,7 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
             }
             const Expr& path = *args[0];
             if (path.kind == Expr::PATH && path.cacheSlot < 0 &&
-                walksInOrder(path, path.steps.size())) {
+                walksOnce(path, path.steps.size())) {
                 // Counted on the walk: the nodes are met once each.
                 double count = 0;
                 auto counter = [&count](const OvrinNode*) {
@@ -1986,18 +1986,38 @@ void OvrinXPathEvaluator::evalPath(const Expr& path, const Focus& focus, NodeVec
     out = std::move(current);
 }
 
-bool OvrinXPathEvaluator::walksInOrder(const Expr& path, std::size_t end) {
+namespace {
+
+// Whether the steps before `end` are child, attribute or self steps, but
+// for at most `descents` descendant steps.
+bool downward(const OvrinXPathExprNode& path, std::size_t end, int descents) {
     // The bound keeps the depth-first walk's recursion short.
     if (!path.operands.empty() || path.steps.empty() || path.steps.size() > 64) {
         return false;
     }
     for (std::size_t i = 0; i < end; ++i) {
         Step::Axis axis = path.steps[i].axis;
-        if (axis != Step::CHILD && axis != Step::ATTRIBUTE && axis != Step::SELF) {
+        if (axis == Step::DESCENDANT || axis == Step::DESCENDANT_OR_SELF) {
+            if (--descents < 0) {
+                return false;
+            }
+        } else if (axis != Step::CHILD && axis != Step::ATTRIBUTE && axis != Step::SELF) {
             return false;
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool OvrinXPathEvaluator::walksInOrder(const Expr& path, std::size_t end) {
+    return downward(path, end, 0);
+}
+
+bool OvrinXPathEvaluator::walksOnce(const Expr& path, std::size_t end) {
+    // After one descendant step a node may lie below another, but their
+    // children, attributes and selves are still all different.
+    return downward(path, end, 1);
 }
 
 const OvrinNode* OvrinXPathEvaluator::pathStart(const Expr& path, const Focus& focus) {
@@ -2055,7 +2075,7 @@ bool OvrinXPathEvaluator::pathExists(const Expr& path, const Focus& focus) {
         return stepSelectsAny(path.steps[0], focus.node);
     }
     std::size_t lastStep = path.steps.size() - 1;
-    if (walksInOrder(path, lastStep)) {
+    if (walksOnce(path, lastStep)) {
         // Depth first through the steps that go down: no node-sets, and the
         // walk stops at the first node that the last step selects from.
         const Step& last = path.steps[lastStep];

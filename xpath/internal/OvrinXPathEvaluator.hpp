@@ -96,6 +96,9 @@ private:
     // stay (child, attribute, self), so that a depth-first walk of them
     // from one node meets each node once and in document order.
     static bool walksInOrder(const Expr& path, std::size_t end);
+    // Whether such a walk at least meets each node once: the same, but one
+    // of the steps may be a descendant step.
+    static bool walksOnce(const Expr& path, std::size_t end);
     // The node a path starts from (the root for an absolute path); only
     // for paths without a filter expression.
     const OvrinNode* pathStart(const Expr& path, const Focus& focus);
