@@ -209,9 +209,11 @@ inline void prefetch(const OvrinNode* node) {
 // attribute, with its type: the physical one when it is neither an entity
 // reference nor outside the model and the node is not at the edge of an
 // entity reference; the data model's answer otherwise.
+// `next` is the node's physical neighbour in that direction, when the
+// caller has it already.
 template <bool Forward>
-const OvrinNode* logicalSibling(const OvrinNode* node, OvrinNode::NodeType& type) {
-    const OvrinNode* next = Model::along<Forward>(node);
+const OvrinNode* logicalSibling(const OvrinNode* node, const OvrinNode* next,
+                                OvrinNode::NodeType& type) {
     if (next != nullptr) {
         type = next->getNodeType();
         if (type != OvrinNode::ENTITY_REFERENCE_NODE && !Model::isOutside(type)) {
@@ -228,6 +230,11 @@ const OvrinNode* logicalSibling(const OvrinNode* node, OvrinNode::NodeType& type
         type = next->getNodeType();
     }
     return next;
+}
+
+template <bool Forward>
+const OvrinNode* logicalSibling(const OvrinNode* node, OvrinNode::NodeType& type) {
+    return logicalSibling<Forward>(node, Model::along<Forward>(node), type);
 }
 
 }  // namespace
@@ -1358,14 +1365,15 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                 nodeType == OvrinNode::TEXT_NODE || nodeType == OvrinNode::CDATA_SECTION_NODE;
             OvrinNode::NodeType type;
             for (const OvrinNode* sibling = logicalSibling<true>(node, type); sibling != nullptr;) {
-                prefetch(sibling->getNextSibling());
+                const OvrinNode* physicalNext = sibling->getNextSibling();
+                prefetch(physicalNext);
                 bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
                 bool continued = text && previousText;
                 previousText = text;
                 if (!continued && matches(step, sibling, type, true) && !visit(sibling)) {
                     return false;
                 }
-                sibling = logicalSibling<true>(sibling, type);
+                sibling = logicalSibling<true>(sibling, physicalNext, type);
             }
             return true;
         }
@@ -1374,9 +1382,14 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                 return true;
             }
             OvrinNode::NodeType type;
+            // Only a test that takes text needs the start of a text run.
+            bool takesText = step.test == Step::NODE || step.test == Step::TEXT;
             for (const OvrinNode* sibling = logicalSibling<false>(node, type); sibling != nullptr;
                  sibling = logicalSibling<false>(sibling, type)) {
                 if (type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) {
+                    if (!takesText) {
+                        continue;
+                    }
                     sibling = Model::runStart(sibling);
                 }
                 if (matches(step, sibling, type, true) && !visit(sibling)) {
