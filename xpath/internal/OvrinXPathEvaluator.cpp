@@ -2044,6 +2044,9 @@ bool OvrinXPathEvaluator::walkSteps(const std::vector<Step>& steps, std::size_t 
         return visit(node);
     }
     const Step& step = steps[i];
+    if (step.first == Step::NONE && i + 1 == end) {
+        return walkAxis(step, node, visit);
+    }
     if (step.first == Step::NONE || step.positionFree) {
         return walkAxis(step, node, [&](const OvrinNode* candidate) {
             return !predicatesHold(step, 0, candidate) ||
