@@ -160,6 +160,15 @@ TEST_F(ExpressionTest, ComparisonsFollowXPathRulesForNaNAndNodeSets) {
         {"/r/w < /r/w", "false"},
         {"/r/n[3] = /r/n[3]", "true"},
         {"/r/n[3] < /r/n[3] or /r/n[3] >= /r/n[3]", "false"},
+        // one node against several, either side.
+        {"/r/one != /r/n", "true"},
+        {"/r/n != /r/one", "true"},
+        {"/r/p/q[1] != /r/p/q", "false"},
+        {"/r/p/q != /r/p/q[2]", "false"},
+        {"/r/w[1] != /r/w", "true"},
+        {"/r/w = /r/w[2]", "true"},
+        {"/r/n[3] = /r/w", "false"},
+        {"/r/one != /r/one", "false"},
         // chains compare left to right.
         {"1 = 2 = 2", "false"},
         {"3 > 2 > 1", "false"},

@@ -742,6 +742,20 @@ bool OvrinXPathEvaluator::compareNodeSets(const NodeVec& left, CacheEntry* leftC
                 return leftHigh >= rightLow;
         }
     }
+    if (leftCache == nullptr && rightCache == nullptr && (left.size() == 1 || right.size() == 1)) {
+        // One string against each of the other side's, read as they come.
+        const NodeVec& others = left.size() == 1 ? right : left;
+        std::u16string oneScratch;
+        std::u16string_view one =
+            Model::stringView(left.size() == 1 ? left[0] : right[0], oneScratch);
+        std::u16string scratch;
+        for (const OvrinNode* node : others) {
+            if ((Model::stringView(node, scratch) == one) == (op == Expr::EQUAL)) {
+                return true;
+            }
+        }
+        return false;
+    }
     if (op == Expr::EQUAL) {
         // Probe the cached side's set, or the larger side's when neither
         // is cached.
