@@ -92,6 +92,16 @@ public:
 
     // The data of a text or CDATA section node, appended to `out`.
     static void appendTextData(const OvrinNode* text, std::u16string& out);
+    // The last node of `node`'s physical subtree in document order: the
+    // node itself, or the last child's last child and so on.
+    static const OvrinNode* lastInSubtree(const OvrinNode* node) {
+        for (const OvrinNode* last = node->getLastChild(); last != nullptr;
+             last = node->getLastChild()) {
+            node = last;
+        }
+        return node;
+    }
+
     // The string value, appended to `out`.
     static void appendStringValue(const OvrinNode* node, std::u16string& out);
     // The string value as a view: of the node's own string where one string

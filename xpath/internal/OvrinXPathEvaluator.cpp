@@ -1142,7 +1142,6 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
     // test, in axis order, until it returns false; returns false then.
     // A text node stands for its whole run: only a run's first node is a
     // candidate.
-    bool textTest = step.test == Step::NODE || step.test == Step::TEXT;
     if (step.prefixSlot >= 0) {
         // An unbound prefix is an error wherever the step is taken.
         resolvedPrefix(step);
@@ -1221,13 +1220,8 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                     }
                 } else if (type == OvrinNode::ENTITY_REFERENCE_NODE) {
                     down = inner->getFirstChild();
-                } else if (!Model::isOutside(type)) {
-                    bool text =
-                        type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
-                    if (!(text && (!textTest || !Model::isRunStart(inner))) &&
-                        matches(step, inner, type, true) && !visit(inner)) {
-                        return false;
-                    }
+                } else if (isCandidate(step, inner, type) && !visit(inner)) {
+                    return false;
                 }
                 if (down != nullptr) {
                     inner = down;
@@ -1315,15 +1309,7 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
             }
             for (const OvrinNode* next = start; next != nullptr;
                  next = Model::nextInSubtree(next, nullptr)) {
-                OvrinNode::NodeType type = next->getNodeType();
-                if (type == OvrinNode::ENTITY_REFERENCE_NODE) {
-                    continue;
-                }
-                if ((type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) &&
-                    (!textTest || !Model::isRunStart(next))) {
-                    continue;
-                }
-                if (matches(step, next, type, true) && !visit(next)) {
+                if (isCandidate(step, next, next->getNodeType()) && !visit(next)) {
                     return false;
                 }
             }
@@ -1346,11 +1332,7 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                     previous = previous->getPreviousSibling();
                 }
                 if (previous != nullptr) {
-                    current = previous;
-                    for (const OvrinNode* last = current->getLastChild(); last != nullptr;
-                         last = current->getLastChild()) {
-                        current = last;
-                    }
+                    current = Model::lastInSubtree(previous);
                 } else {
                     current = current->getParentNode();
                     if (current == nullptr) {
@@ -1361,15 +1343,7 @@ bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visi
                         continue;
                     }
                 }
-                OvrinNode::NodeType type = current->getNodeType();
-                if (type == OvrinNode::ENTITY_REFERENCE_NODE) {
-                    continue;
-                }
-                if ((type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) &&
-                    (!textTest || !Model::isRunStart(current))) {
-                    continue;
-                }
-                if (matches(step, current, type, true) && !visit(current)) {
+                if (isCandidate(step, current, current->getNodeType()) && !visit(current)) {
                     return false;
                 }
             }
@@ -1544,16 +1518,8 @@ bool OvrinXPathEvaluator::lastOnForwardAxis(const Step& step, const OvrinNode* n
                                             const OvrinNode*& last) {
     // The last node of a child or descendant axis, found from the end
     // backwards: nothing before it is looked at.
-    bool textTest = step.test == Step::NODE || step.test == Step::TEXT;
     auto candidate = [&](const OvrinNode* n, OvrinNode::NodeType type) {
-        if (type == OvrinNode::ENTITY_REFERENCE_NODE || Model::isOutside(type)) {
-            return false;
-        }
-        bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
-        if (text && (!textTest || !Model::isRunStart(n))) {
-            return false;
-        }
-        return matches(step, n, type, true);
+        return isCandidate(step, n, type);
     };
     last = nullptr;
     OvrinNode::NodeType nodeType = node->getNodeType();
@@ -1584,9 +1550,8 @@ bool OvrinXPathEvaluator::lastOnForwardAxis(const Step& step, const OvrinNode* n
         case Step::DESCENDANT_OR_SELF: {
             if (parentLike) {
                 const OvrinNode* current = node->getLastChild();
-                for (const OvrinNode* down = current; down != nullptr;
-                     down = current->getLastChild()) {
-                    current = down;
+                if (current != nullptr) {
+                    current = Model::lastInSubtree(current);
                 }
                 while (current != nullptr && current != node) {
                     if (candidate(current, current->getNodeType())) {
@@ -1595,11 +1560,7 @@ bool OvrinXPathEvaluator::lastOnForwardAxis(const Step& step, const OvrinNode* n
                     }
                     const OvrinNode* previous = current->getPreviousSibling();
                     if (previous != nullptr) {
-                        current = previous;
-                        for (const OvrinNode* down = current->getLastChild(); down != nullptr;
-                             down = current->getLastChild()) {
-                            current = down;
-                        }
+                        current = Model::lastInSubtree(previous);
                     } else {
                         current = current->getParentNode();
                     }
@@ -1648,24 +1609,23 @@ std::uint64_t OvrinXPathEvaluator::indexOf(const OvrinNode* node) {
     return index == kUnsetIndex ? 0 : index;
 }
 
-bool OvrinXPathEvaluator::memoMatches(const Step& step, const OvrinNode* node,
+bool OvrinXPathEvaluator::isCandidate(const Step& step, const OvrinNode* node,
                                       OvrinNode::NodeType type) {
-    bool text = type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
-    if (text &&
+    if (type == OvrinNode::ENTITY_REFERENCE_NODE || Model::isOutside(type)) {
+        return false;
+    }
+    if ((type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE) &&
         (!(step.test == Step::NODE || step.test == Step::TEXT) || !Model::isRunStart(node))) {
         return false;
     }
-    if (!matches(step, node, type, true)) {
-        return false;
-    }
-    return step.first == Step::NTH || predicatesHold(step, 0, node);
+    return matches(step, node, type, true);
 }
 
 void OvrinXPathEvaluator::memoAdvance(const Step& step, AxisMemo& memo) {
     const OvrinNode* node = memo.next;
     OvrinNode::NodeType type = node->getNodeType();
-    if (type != OvrinNode::ENTITY_REFERENCE_NODE && !Model::isOutside(type) &&
-        memoMatches(step, node, type)) {
+    if (isCandidate(step, node, type) &&
+        (step.first == Step::NTH || predicatesHold(step, 0, node))) {
         memo.nodes.push_back(node);
         memo.keys.push_back(memo.nextKey);
     }

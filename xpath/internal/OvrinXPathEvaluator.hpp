@@ -132,7 +132,10 @@ private:
     bool rememberedOnAxis(const Step& step, const OvrinNode* node, std::size_t nth, bool exact,
                           const OvrinNode*& found);
     void memoAdvance(const Step& step, AxisMemo& memo);
-    bool memoMatches(const Step& step, const OvrinNode* node, OvrinNode::NodeType type);
+    // Whether a node met on a walk through the tree is on the step's axis
+    // and passes its node test: no entity reference, nothing outside the
+    // model, a text node only as the start of its run.
+    bool isCandidate(const Step& step, const OvrinNode* node, OvrinNode::NodeType type);
     static std::uint64_t indexOf(const OvrinNode* node);
 
     // Namespace nodes of an element, made once per evaluation.
