@@ -158,7 +158,7 @@ const OvrinDOMString& BrenicBridgeNavigator::getPooledString(const DOMString& st
 }
 
 const OvrinDOMString& BrenicBridgeNavigator::getPooledString(DOMStringView string) const {
-    return m_ownerDocument->getPooledString(string.rawBuffer(), string.length());
+    return m_ownerDocument->getPooledValue(string.rawBuffer(), string.length());
 }
 
 const OvrinDOMString& BrenicBridgeNavigator::getPooledName(DOMStringView name) const {

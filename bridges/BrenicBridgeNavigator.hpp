@@ -142,6 +142,8 @@ public:
     // The same for units borrowed from the Brenic document (a view of a
     // node's name, value or data): they are pooled at once, so the getters
     // that use this take no reference on the Brenic document.
+    // Values go through the owner document's table by storage (see
+    // BrenicDocumentBridge::getPooledValue).
     const OvrinDOMString& getPooledString(DOMStringView string) const;
     // The same for a name view of DOM_Node (node name, namespace URI,
     // prefix, local name), whose units stay put while the document lives:

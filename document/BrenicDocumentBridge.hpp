@@ -198,6 +198,19 @@ public:
     // ones by address, in a small table, so a name asked for again skips the
     // pool's hashing and comparison.
     const OvrinDOMString& getPooledName(const OvrinDOMChar* units, unsigned int count) const;
+    // The same for units borrowed from a node of the Brenic document (its
+    // value or data): a document that is not shared between threads keeps,
+    // for each storage it has pooled, the pooled string it made and the
+    // Brenic document's change count at the time. While the document is
+    // unchanged, a value read again costs a lookup by address and no
+    // hashing or comparison of its units; any change of the Brenic document
+    // makes the next read of each storage go to the pool once more.
+    //
+    // The pool keeps every string it hands out until destroyBridge(), and
+    // the table one entry (24 bytes) for each storage read: a document whose
+    // values are edited again and again grows by the new value's pooled
+    // string and, for new storage, one entry per edit that is read back.
+    const OvrinDOMString& getPooledValue(const OvrinDOMChar* units, unsigned int count) const;
 
     // The lock under which the Brenic lists of a thread-safe document are
     // used; null in a document that is not thread-safe.
@@ -407,6 +420,21 @@ private:
         const OvrinDOMString* pooled;
     };
     static constexpr std::size_t kPooledNameSlots = 512;
+
+    // One pooled value: the storage's address, its pooled string and the
+    // Brenic document's change count when it was pooled (units null: a
+    // free slot).
+    struct PooledValue {
+        const OvrinDOMChar* units;
+        const OvrinDOMString* pooled;
+        std::uint64_t changeCount;
+    };
+    void insertPooledValue(const PooledValue& value) const;
+    void growPooledValues() const;
+    // Open addressing with linear probing, a power-of-two number of slots
+    // at most three quarters full; made on first use, emptied with the pool.
+    mutable std::vector<PooledValue> m_pooledValues;
+    mutable std::size_t m_pooledValueCount = 0;
     // Direct-mapped by address; made on first use, emptied with the pool.
     mutable std::unique_ptr<PooledName[]> m_pooledNames;
 };

@@ -23,7 +23,11 @@ void* BrenicToOvrinNodeMap::NodePool::allocate(std::size_t size) {
         return node;
     }
     if (m_next == m_end) {
-        const std::size_t chunkSize = m_size * 1024;
+        // Chunks of 16 nodes, then twice as many each time up to 4096: a
+        // small document's map costs a few hundred bytes, a large one's
+        // one allocation per 4096 associations.
+        const std::size_t nodes = m_chunks.size() >= 8 ? 4096 : std::size_t(16) << m_chunks.size();
+        const std::size_t chunkSize = m_size * nodes;
         m_chunks.reserve(m_chunks.size() + 1);
         char* const chunk = static_cast<char*>(::operator new(chunkSize));
         m_chunks.push_back(chunk);
