@@ -164,8 +164,12 @@ void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode*
     // other in memory; so the place right after the last insert, rather
     // than the end, is tried first. A wrong hint costs a plain insert.
     const std::size_t before = m_nodeImplMap.size();
+    // The last insert is mostly the greatest key so far, whose successor is
+    // the end: that is known in constant time, where stepping from the
+    // greatest node to the end climbs the whole height of the tree.
+    const NodeImplMap::iterator end = m_nodeImplMap.end();
     const NodeImplMap::iterator hint =
-        m_lastInserted == m_nodeImplMap.end() ? m_lastInserted : std::next(m_lastInserted);
+        m_lastInserted == end || m_lastInserted == std::prev(end) ? end : std::next(m_lastInserted);
     const NodeImplMap::iterator inserted =
         m_nodeImplMap.emplace_hint(hint, key, Association{ovrinNode, context});
     if (m_nodeImplMap.size() == before) {
