@@ -165,6 +165,18 @@ const OvrinDOMString& BrenicBridgeNavigator::getPooledName(DOMStringView name) c
     return m_ownerDocument->getPooledName(name.rawBuffer(), name.length());
 }
 
+XMLMutex* BrenicBridgeNavigator::getCollectionMutex() const {
+    return m_ownerDocument != nullptr ? m_ownerDocument->getCollectionMutex() : nullptr;
+}
+
+bool BrenicBridgeNavigator::isIndexed() const {
+    return m_ownerDocument != nullptr && m_ownerDocument->isIndexed();
+}
+
+OvrinNode* BrenicBridgeNavigator::getBuiltAttribute(std::size_t position) const {
+    return m_ownerDocument->getBuiltAttribute(position);
+}
+
 OvrinNodeList* BrenicBridgeNavigator::getElementsByTagName(const DOM_Element& element,
                                                            const OvrinDOMString& name) const {
     return m_ownerDocument->getElementsByTagName(element, name);

@@ -26,6 +26,7 @@
 // Thread-safety: a built thread-safe document: many readers at once;
 // everything else: one thread at a time.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "brenicliaison_export.hpp"
@@ -43,6 +44,7 @@ class OvrinElement;
 class OvrinNode;
 class OvrinNodeList;
 class OvrinText;
+class XMLMutex;
 
 class BRENICLIAISON_EXPORT BrenicBridgeNavigator {
 public:
@@ -159,6 +161,14 @@ public:
                                           const OvrinDOMString& namespaceURI,
                                           const OvrinDOMString& localName) const;
 
+    // What the collections of the node ask of the owner document: the lock
+    // of its Brenic lists (null unless it is thread-safe; see
+    // BrenicDocumentBridge::getCollectionMutex), whether it is indexed, and
+    // the attribute bridge that the build walk recorded at `position`.
+    XMLMutex* getCollectionMutex() const;
+    bool isIndexed() const;
+    OvrinNode* getBuiltAttribute(std::size_t position) const;
+
     // What a node bridge reports after a Brenic call of its own succeeded,
     // so that the bridge tree follows: a value set (an attribute's children
     // are replaced), an element's attributes changed (one may have been
@@ -168,8 +178,6 @@ public:
     void noteSubtreeChanged(const DOM_Node& node) const;
 
 private:
-    friend class BrenicDocumentBridge;
-
     // Known: neither the marker nor a link forgotten by a structure change.
     // Navigators with explicit links carry the stamp 0 and skip the check.
     bool known(OvrinNode* link) const {

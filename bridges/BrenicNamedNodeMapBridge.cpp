@@ -3,7 +3,6 @@
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicDOMException.hpp"
 #include "bridges/BrenicDOM_ElementHack.hpp"
-#include "document/BrenicDocumentBridge.hpp"
 #include "platform/brenic/DOM_DOMException.hpp"
 #include "platform/brenic/DOM_Element.hpp"
 
@@ -54,14 +53,13 @@ OvrinNode* BrenicNamedNodeMapBridge::item(unsigned int index) const {
     // is an atomic add and subtract on the document's reference count, one
     // cache line for every reader. The other maps read through a copy of
     // their own. The maps are short, and no lock is taken.
-    const BrenicDocumentBridge* const document = m_navigator.getOwnerDocument();
     // The attributes that the build walk recorded, while no change has
     // touched the document's structure: their bridges in order, read in
     // place (a lookup in the node map costs a walk down a tree).
-    if (m_builtFirst != kNoBuiltItems && document != nullptr && document->isIndexed()) {
-        return index < m_builtCount ? document->getBuiltAttribute(m_builtFirst + index) : nullptr;
+    if (m_builtFirst != kNoBuiltItems && m_navigator.isIndexed()) {
+        return index < m_builtCount ? m_navigator.getBuiltAttribute(m_builtFirst + index) : nullptr;
     }
-    if (document != nullptr && document->getCollectionMutex() != nullptr) {
+    if (m_navigator.getCollectionMutex() != nullptr) {
         if (!m_ownerElement.isNull()) {
             return m_navigator.mapNodeImpl(
                 BrenicDOM_ElementHack::getAttributeImpl(m_ownerElement, index));

@@ -655,41 +655,41 @@ void BrenicDocumentBridge::documentChildrenChanged() const {
 }
 
 void BrenicDocumentBridge::unlinkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator) const {
-    OvrinNode* const parent = navigator.m_parentNode;
-    OvrinNode* const previous = navigator.m_previousSibling;
-    OvrinNode* const next = navigator.m_nextSibling;
+    OvrinNode* const parent = navigator.getParentNode();
+    OvrinNode* const previous = navigator.getPreviousSibling();
+    OvrinNode* const next = navigator.getNextSibling();
     if (previous != nullptr) {
-        navigatorOf(previous)->m_nextSibling = next;
-    } else if (parent != nullptr && navigatorOf(parent)->m_firstChild == node) {
-        navigatorOf(parent)->m_firstChild = next;
+        navigatorOf(previous)->setNextSibling(next);
+    } else if (parent != nullptr && navigatorOf(parent)->getFirstChild() == node) {
+        navigatorOf(parent)->setFirstChild(next);
     }
     if (next != nullptr) {
-        navigatorOf(next)->m_previousSibling = previous;
-    } else if (parent != nullptr && navigatorOf(parent)->m_lastChild == node) {
-        navigatorOf(parent)->m_lastChild = previous;
+        navigatorOf(next)->setPreviousSibling(previous);
+    } else if (parent != nullptr && navigatorOf(parent)->getLastChild() == node) {
+        navigatorOf(parent)->setLastChild(previous);
     }
-    navigator.m_parentNode = nullptr;
-    navigator.m_previousSibling = nullptr;
-    navigator.m_nextSibling = nullptr;
+    navigator.setParentNode(nullptr);
+    navigator.setPreviousSibling(nullptr);
+    navigator.setNextSibling(nullptr);
 }
 
 void BrenicDocumentBridge::linkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator,
                                       OvrinNode* parent, BrenicBridgeNavigator& parentNavigator,
                                       OvrinNode* next) const {
     OvrinNode* const previous =
-        next != nullptr ? navigatorOf(next)->m_previousSibling : parentNavigator.m_lastChild;
-    navigator.m_parentNode = parent;
-    navigator.m_previousSibling = previous;
-    navigator.m_nextSibling = next;
+        next != nullptr ? navigatorOf(next)->getPreviousSibling() : parentNavigator.getLastChild();
+    navigator.setParentNode(parent);
+    navigator.setPreviousSibling(previous);
+    navigator.setNextSibling(next);
     if (previous != nullptr) {
-        navigatorOf(previous)->m_nextSibling = node;
+        navigatorOf(previous)->setNextSibling(node);
     } else {
-        parentNavigator.m_firstChild = node;
+        parentNavigator.setFirstChild(node);
     }
     if (next != nullptr) {
-        navigatorOf(next)->m_previousSibling = node;
+        navigatorOf(next)->setPreviousSibling(node);
     } else {
-        parentNavigator.m_lastChild = node;
+        parentNavigator.setLastChild(node);
     }
 }
 
@@ -700,12 +700,12 @@ void BrenicDocumentBridge::relinkFromBrenic(const DOM_Node& node) const {
     }
     BrenicBridgeNavigator& navigator = *navigatorOf(bridge);
     if (node.getNodeType() != DOM_Node::ATTRIBUTE_NODE) {
-        navigator.m_parentNode = bridgeOf(node.getParentNode());
+        navigator.setParentNode(bridgeOf(node.getParentNode()));
     }
-    navigator.m_previousSibling = bridgeOf(node.getPreviousSibling());
-    navigator.m_nextSibling = bridgeOf(node.getNextSibling());
-    navigator.m_firstChild = bridgeOf(node.getFirstChild());
-    navigator.m_lastChild = bridgeOf(node.getLastChild());
+    navigator.setPreviousSibling(bridgeOf(node.getPreviousSibling()));
+    navigator.setNextSibling(bridgeOf(node.getNextSibling()));
+    navigator.setFirstChild(bridgeOf(node.getFirstChild()));
+    navigator.setLastChild(bridgeOf(node.getLastChild()));
 }
 
 void BrenicDocumentBridge::relinkChildren(const DOM_Node& node) const {
@@ -715,8 +715,8 @@ void BrenicDocumentBridge::relinkChildren(const DOM_Node& node) const {
     }
     // The former children, from the links as they were.
     std::vector<OvrinNode*> formerChildren;
-    for (OvrinNode* child = navigatorOf(bridge)->m_firstChild; child != nullptr;
-         child = navigatorOf(child)->m_nextSibling) {
+    for (OvrinNode* child = navigatorOf(bridge)->getFirstChild(); child != nullptr;
+         child = navigatorOf(child)->getNextSibling()) {
         formerChildren.push_back(child);
     }
     // Bridge every present child first, so that each finds its neighbours.
@@ -741,8 +741,8 @@ std::vector<OvrinNode*> BrenicDocumentBridge::bridgesMovedBy(const DOM_Node& new
         return moving;
     }
     if (newNode.getNodeType() == DOM_Node::DOCUMENT_FRAGMENT_NODE) {
-        for (OvrinNode* child = navigatorOf(newChild)->m_firstChild; child != nullptr;
-             child = navigatorOf(child)->m_nextSibling) {
+        for (OvrinNode* child = navigatorOf(newChild)->getFirstChild(); child != nullptr;
+             child = navigatorOf(child)->getNextSibling()) {
             moving.push_back(child);
         }
     } else {
@@ -760,7 +760,7 @@ bool BrenicDocumentBridge::moveBridges(const std::vector<OvrinNode*>& moving,
     bool documentChanged = parentBridge == this;
     for (OvrinNode* child : moving) {
         BrenicBridgeNavigator& links = *navigatorOf(child);
-        documentChanged = documentChanged || links.m_parentNode == this;
+        documentChanged = documentChanged || links.getParentNode() == this;
         unlinkBridge(child, links);
         linkBridge(child, links, parentBridge, parentLinks, next);
     }
@@ -889,8 +889,8 @@ void BrenicDocumentBridge::noteSubtreeChanged(const DOM_Node& node) const {
             OvrinNode* const bridge = pending.back();
             pending.pop_back();
             former.push_back(bridge);
-            for (OvrinNode* child = navigatorOf(bridge)->m_firstChild; child != nullptr;
-                 child = navigatorOf(child)->m_nextSibling) {
+            for (OvrinNode* child = navigatorOf(bridge)->getFirstChild(); child != nullptr;
+                 child = navigatorOf(child)->getNextSibling()) {
                 pending.push_back(child);
             }
             if (bridge->getNodeType() == OvrinNode::ELEMENT_NODE) {
