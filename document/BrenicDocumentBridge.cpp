@@ -1,5 +1,6 @@
 #include "document/BrenicDocumentBridge.hpp"
 
+#include <cassert>
 #include <memory>
 
 #include "allocation/BrenicLiaisonOvrinDOMStringPool.hpp"
@@ -175,7 +176,9 @@ void BrenicDocumentBridge::rebuildBridge() {
 }
 
 BrenicBridgeNavigator& BrenicDocumentBridge::pushNavigator(bool linksOnDemand) const {
-    m_navigators.emplace_back(const_cast<BrenicDocumentBridge*>(this), linksOnDemand);
+    // The owner as the document's own navigator holds it: the bridge
+    // itself, as its constructor gave it.
+    m_navigators.emplace_back(m_navigators.front().getOwnerDocument(), linksOnDemand);
     return m_navigators.back();
 }
 
@@ -488,7 +491,7 @@ void BrenicDocumentBridge::destroyNode(OvrinNode* node) {
 }
 
 OvrinNode* BrenicDocumentBridge::internalCloneNode(const OvrinNode* node,
-                                                   const DOM_Node& brenicNode, bool deep) const {
+                                                   const DOM_Node& brenicNode, bool deep) {
     if (node == nullptr || node->getOwnerDocument() != this) {
         throw BrenicDOMException(OvrinDOMException::WRONG_DOCUMENT_ERR);
     }
@@ -499,15 +502,14 @@ OvrinNode* BrenicDocumentBridge::internalCloneNode(const OvrinNode* node,
     }
 }
 
-OvrinNode* BrenicDocumentBridge::bridgeNewNode(const DOM_Node& node) const {
+OvrinNode* BrenicDocumentBridge::bridgeNewNode(const DOM_Node& node) {
     if (m_mappingMode) {
         return createBridgeNode(node, 0, true);
     }
     return bridgeInPlace(node);
 }
 
-OvrinNode* BrenicDocumentBridge::bridgeInPlace(const DOM_Node& node) const {
-    BrenicDocumentBridge* const self = const_cast<BrenicDocumentBridge*>(this);
+OvrinNode* BrenicDocumentBridge::bridgeInPlace(const DOM_Node& node) {
     OvrinNode* const bridge = createBridgeNode(node, 0, false);
     if (bridge == nullptr) {
         return nullptr;
@@ -518,7 +520,7 @@ OvrinNode* BrenicDocumentBridge::bridgeInPlace(const DOM_Node& node) const {
         return bridge;
     }
     BrenicBridgeNavigator& navigator = m_navigators.back();
-    BuildBridgeTreeWalker walker(self, &navigator, bridge, m_navigators, 0, false);
+    BuildBridgeTreeWalker walker(this, &navigator, bridge, m_navigators, 0, false);
     walker.bridgeExtras(node, bridge);
     const DOM_Node firstChild = node.getFirstChild();
     if (!firstChild.isNull()) {
@@ -527,7 +529,7 @@ OvrinNode* BrenicDocumentBridge::bridgeInPlace(const DOM_Node& node) const {
     return bridge;
 }
 
-OvrinNode* BrenicDocumentBridge::bridgeOf(const DOM_Node& node) const {
+OvrinNode* BrenicDocumentBridge::bridgeOf(const DOM_Node& node) {
     if (node.isNull()) {
         return nullptr;
     }
@@ -637,24 +639,24 @@ void BrenicDocumentBridge::growPooledValues() const {
 // ---------------------------------------------------------------------------
 // Keeping the bridge true after modifications
 
-void BrenicDocumentBridge::linksChanged() const {
+void BrenicDocumentBridge::linksChanged() {
     if (++m_structureStamp == 0) {
         m_structureStamp = 1;
     }
 }
 
-void BrenicDocumentBridge::structureChanged() const {
+void BrenicDocumentBridge::structureChanged() {
     linksChanged();
     m_indexValid = false;
 }
 
-void BrenicDocumentBridge::documentChildrenChanged() const {
+void BrenicDocumentBridge::documentChildrenChanged() {
     if (!m_mappingMode) {
         m_documentElement = mapNode(m_brenicDocument.getDocumentElement());
     }
 }
 
-void BrenicDocumentBridge::unlinkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator) const {
+void BrenicDocumentBridge::unlinkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator) {
     OvrinNode* const parent = navigator.getParentNode();
     OvrinNode* const previous = navigator.getPreviousSibling();
     OvrinNode* const next = navigator.getNextSibling();
@@ -675,7 +677,7 @@ void BrenicDocumentBridge::unlinkBridge(OvrinNode* node, BrenicBridgeNavigator& 
 
 void BrenicDocumentBridge::linkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator,
                                       OvrinNode* parent, BrenicBridgeNavigator& parentNavigator,
-                                      OvrinNode* next) const {
+                                      OvrinNode* next) {
     OvrinNode* const previous =
         next != nullptr ? navigatorOf(next)->getPreviousSibling() : parentNavigator.getLastChild();
     navigator.setParentNode(parent);
@@ -693,7 +695,7 @@ void BrenicDocumentBridge::linkBridge(OvrinNode* node, BrenicBridgeNavigator& na
     }
 }
 
-void BrenicDocumentBridge::relinkFromBrenic(const DOM_Node& node) const {
+void BrenicDocumentBridge::relinkFromBrenic(const DOM_Node& node) {
     OvrinNode* const bridge = bridgeOf(node);
     if (bridge == nullptr) {
         return;
@@ -708,7 +710,7 @@ void BrenicDocumentBridge::relinkFromBrenic(const DOM_Node& node) const {
     navigator.setLastChild(bridgeOf(node.getLastChild()));
 }
 
-void BrenicDocumentBridge::relinkChildren(const DOM_Node& node) const {
+void BrenicDocumentBridge::relinkChildren(const DOM_Node& node) {
     OvrinNode* const bridge = bridgeOf(node);
     if (bridge == nullptr) {
         return;
@@ -735,7 +737,7 @@ void BrenicDocumentBridge::relinkChildren(const DOM_Node& node) const {
 }
 
 std::vector<OvrinNode*> BrenicDocumentBridge::bridgesMovedBy(const DOM_Node& newNode,
-                                                             OvrinNode* newChild) const {
+                                                             OvrinNode* newChild) {
     std::vector<OvrinNode*> moving;
     if (m_mappingMode || newChild == nullptr) {
         return moving;
@@ -754,9 +756,13 @@ std::vector<OvrinNode*> BrenicDocumentBridge::bridgesMovedBy(const DOM_Node& new
 bool BrenicDocumentBridge::moveBridges(const std::vector<OvrinNode*>& moving,
                                        const DOM_Node& parent,
                                        const BrenicBridgeNavigator& parentNavigator,
-                                       OvrinNode* next) const {
+                                       OvrinNode* next) {
     OvrinNode* const parentBridge = mapNode(parent);
-    BrenicBridgeNavigator& parentLinks = const_cast<BrenicBridgeNavigator&>(parentNavigator);
+    // The parent's own navigator, found as the document's writable one.
+    BrenicBridgeNavigator& parentLinks =
+        parentBridge == this ? *m_navigator : *navigatorOf(parentBridge);
+    assert(&parentLinks == &parentNavigator);
+    (void)parentNavigator;
     bool documentChanged = parentBridge == this;
     for (OvrinNode* child : moving) {
         BrenicBridgeNavigator& links = *navigatorOf(child);
@@ -769,7 +775,7 @@ bool BrenicDocumentBridge::moveBridges(const std::vector<OvrinNode*>& moving,
 
 OvrinNode* BrenicDocumentBridge::insertChild(DOM_Node& parent,
                                              const BrenicBridgeNavigator& parentNavigator,
-                                             OvrinNode* newChild, OvrinNode* refChild) const {
+                                             OvrinNode* newChild, OvrinNode* refChild) {
     const DOM_Node newNode = mapNode(newChild);
     const DOM_Node refNode = mapNode(refChild);
     const std::vector<OvrinNode*> moving = bridgesMovedBy(newNode, newChild);
@@ -788,7 +794,7 @@ OvrinNode* BrenicDocumentBridge::insertChild(DOM_Node& parent,
 
 OvrinNode* BrenicDocumentBridge::replaceChildOf(DOM_Node& parent,
                                                 const BrenicBridgeNavigator& parentNavigator,
-                                                OvrinNode* newChild, OvrinNode* oldChild) const {
+                                                OvrinNode* newChild, OvrinNode* oldChild) {
     const DOM_Node newNode = mapNode(newChild);
     const DOM_Node oldNode = mapNode(oldChild);
     const std::vector<OvrinNode*> moving = bridgesMovedBy(newNode, newChild);
@@ -812,7 +818,7 @@ OvrinNode* BrenicDocumentBridge::replaceChildOf(DOM_Node& parent,
 
 OvrinNode* BrenicDocumentBridge::removeChildOf(DOM_Node& parent,
                                                const BrenicBridgeNavigator& /*parentNavigator*/,
-                                               OvrinNode* oldChild) const {
+                                               OvrinNode* oldChild) {
     const DOM_Node oldNode = mapNode(oldChild);
     try {
         parent.removeChild(oldNode);
@@ -829,7 +835,7 @@ OvrinNode* BrenicDocumentBridge::removeChildOf(DOM_Node& parent,
     return oldChild;
 }
 
-OvrinText* BrenicDocumentBridge::splitTextOf(DOM_Text& text, unsigned int offset) const {
+OvrinText* BrenicDocumentBridge::splitTextOf(DOM_Text& text, unsigned int offset) {
     DOM_Text rest;
     try {
         rest = text.splitText(offset);
@@ -851,7 +857,7 @@ OvrinText* BrenicDocumentBridge::splitTextOf(DOM_Text& text, unsigned int offset
     return bridge;
 }
 
-void BrenicDocumentBridge::noteValueChanged(const DOM_Node& node) const {
+void BrenicDocumentBridge::noteValueChanged(const DOM_Node& node) {
     // Only an attribute changes its children with its value.
     if (node.getNodeType() != DOM_Node::ATTRIBUTE_NODE) {
         return;
@@ -862,7 +868,7 @@ void BrenicDocumentBridge::noteValueChanged(const DOM_Node& node) const {
     linksChanged();
 }
 
-void BrenicDocumentBridge::noteAttributesChanged(const DOM_Element& element) const {
+void BrenicDocumentBridge::noteAttributesChanged(const DOM_Element& element) {
     if (!m_mappingMode) {
         // A new attribute (set, or a default brought back by a removal) gets
         // its bridge; a value set anew has new children.
@@ -875,7 +881,7 @@ void BrenicDocumentBridge::noteAttributesChanged(const DOM_Element& element) con
     structureChanged();
 }
 
-void BrenicDocumentBridge::noteSubtreeChanged(const DOM_Node& node) const {
+void BrenicDocumentBridge::noteSubtreeChanged(const DOM_Node& node) {
     if (!m_mappingMode && !node.isNull()) {
         // The nodes of the subtree as the links still have them: a node that
         // the change took out is relinked at the end, also when it lay below

@@ -309,13 +309,12 @@ private:
     void destroyNode(OvrinNode* node);
 
     // A bridged copy of `node`, with no parent.
-    OvrinNode* internalCloneNode(const OvrinNode* node, const DOM_Node& brenicNode,
-                                 bool deep) const;
+    OvrinNode* internalCloneNode(const OvrinNode* node, const DOM_Node& brenicNode, bool deep);
 
     // The bridge of a Brenic node that has just come into being: in build
     // mode with its whole subtree, attributes and their children, all with
     // explicit links and index 0; in mapping mode alone, links on demand.
-    OvrinNode* bridgeNewNode(const DOM_Node& node) const;
+    OvrinNode* bridgeNewNode(const DOM_Node& node);
 
     // The navigator of a bridge node of this document, or null.
     BrenicBridgeNavigator* navigatorOf(const OvrinNode* node) const;
@@ -323,54 +322,54 @@ private:
     // The child operations of the navigators: the Brenic change, then the
     // bridge tree brought to match it.
     OvrinNode* insertChild(DOM_Node& parent, const BrenicBridgeNavigator& parentNavigator,
-                           OvrinNode* newChild, OvrinNode* refChild) const;
+                           OvrinNode* newChild, OvrinNode* refChild);
     OvrinNode* replaceChildOf(DOM_Node& parent, const BrenicBridgeNavigator& parentNavigator,
-                              OvrinNode* newChild, OvrinNode* oldChild) const;
+                              OvrinNode* newChild, OvrinNode* oldChild);
     OvrinNode* removeChildOf(DOM_Node& parent, const BrenicBridgeNavigator& parentNavigator,
-                             OvrinNode* oldChild) const;
-    OvrinText* splitTextOf(DOM_Text& text, unsigned int offset) const;
+                             OvrinNode* oldChild);
+    OvrinText* splitTextOf(DOM_Text& text, unsigned int offset);
 
     // Build mode: the bridges that inserting `newChild` moves, collected
     // from the links before the Brenic tree changes: the new child itself,
     // or the children of a fragment. Empty in mapping mode.
-    std::vector<OvrinNode*> bridgesMovedBy(const DOM_Node& newNode, OvrinNode* newChild) const;
+    std::vector<OvrinNode*> bridgesMovedBy(const DOM_Node& newNode, OvrinNode* newChild);
     // Build mode: links each of `moving` under `parent` before `next` (null:
     // last), out of wherever it stood; true when the document's own children
     // changed.
     bool moveBridges(const std::vector<OvrinNode*>& moving, const DOM_Node& parent,
-                     const BrenicBridgeNavigator& parentNavigator, OvrinNode* next) const;
+                     const BrenicBridgeNavigator& parentNavigator, OvrinNode* next);
     // Build mode: takes `node` out of its sibling chain, mending its old
     // neighbours and parent, and leaves its own links null.
-    void unlinkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator) const;
+    void unlinkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator);
     // Build mode: links `node` under `parent` before `next` (null: last).
     void linkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator, OvrinNode* parent,
-                    BrenicBridgeNavigator& parentNavigator, OvrinNode* next) const;
+                    BrenicBridgeNavigator& parentNavigator, OvrinNode* next);
     // Build mode: sets the five links of the bridge of `node` from the Brenic
     // tree, bridging relatives that have no bridge yet.
-    void relinkFromBrenic(const DOM_Node& node) const;
+    void relinkFromBrenic(const DOM_Node& node);
     // Build mode: brings the bridges of `node`'s children (and of theirs)
     // in line with the Brenic children, old and new.
-    void relinkChildren(const DOM_Node& node) const;
+    void relinkChildren(const DOM_Node& node);
     // Build mode: the bridge of `node` or, when it has none, a new one with
     // its subtree.
-    OvrinNode* bridgeOf(const DOM_Node& node) const;
+    OvrinNode* bridgeOf(const DOM_Node& node);
 
     // The structure changed through the node interface: the indexes are no
     // longer in document order and links on demand must be worked out again.
-    void structureChanged() const;
+    void structureChanged();
     // Links changed but the order of the tree nodes did not: links on demand
     // must be worked out again.
-    void linksChanged() const;
+    void linksChanged();
     // Build mode: a bridge for the Brenic node that has none, with its
     // subtree, attributes and their children; its own parent and sibling
     // links stay null for the caller to set.
-    OvrinNode* bridgeInPlace(const DOM_Node& node) const;
+    OvrinNode* bridgeInPlace(const DOM_Node& node);
     // The document's children may have changed.
-    void documentChildrenChanged() const;
+    void documentChildrenChanged();
 
-    void noteValueChanged(const DOM_Node& node) const;
-    void noteAttributesChanged(const DOM_Element& element) const;
-    void noteSubtreeChanged(const DOM_Node& node) const;
+    void noteValueChanged(const DOM_Node& node);
+    void noteAttributesChanged(const DOM_Element& element);
+    void noteSubtreeChanged(const DOM_Node& node);
 
     OvrinNodeList* getElementsByTagName(const DOM_Element& element,
                                         const OvrinDOMString& name) const;
@@ -386,12 +385,17 @@ private:
     // Deletes the caches of the element lists.
     void destroyCaches();
 
+    // The mutable members are what const operations change without changing
+    // the document as the node interface sees it: the containers that
+    // creating a bridge on demand fills (node map, navigators, held nodes,
+    // doctype, the three allocators), the element-list caches, the pool's
+    // tables and the lock of the Brenic lists. Modifications are not const.
     const unsigned long m_number;
     const bool m_threadSafe;
     // Counts structure changes (skipping 0); made before any navigator.
-    mutable std::uint32_t m_structureStamp;
+    std::uint32_t m_structureStamp;
     DOM_Document m_brenicDocument;
-    mutable OvrinElement* m_documentElement;
+    OvrinElement* m_documentElement;
     mutable BrenicToOvrinNodeMap m_nodeMap;
     BrenicDOMImplementationBridge* m_domImplementation;
     mutable std::deque<BrenicBridgeNavigator> m_navigators;
@@ -400,10 +404,10 @@ private:
     mutable std::deque<OvrinNode*> m_nodes;
     mutable BrenicDocumentTypeBridge* m_doctype;
     bool m_mappingMode;
-    mutable bool m_indexValid;
+    bool m_indexValid;
     // The attribute bridges that build walks made, each element's in a run
     // in map order; its map bridge knows where its run stands.
-    mutable std::vector<OvrinNode*> m_builtAttributes;
+    std::vector<OvrinNode*> m_builtAttributes;
     mutable BrenicElementBridgeAllocator m_elementAllocator;
     mutable BrenicTextBridgeAllocator m_textAllocator;
     mutable BrenicAttributeBridgeAllocator m_attributeAllocator;
