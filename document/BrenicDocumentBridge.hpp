@@ -40,6 +40,14 @@
 // The document bridge holds a handle of its Brenic document and releases it
 // last, after every bridge has released its own.
 //
+// The class is one object, but its sources are split by concern:
+// BrenicDocumentBridge.cpp (construction, modes, teardown, the document's own
+// node operations and lookups), ...BuildWalker.cpp (the build walk),
+// ...Mapping.cpp (mapping and the creation of bridges), ...Strings.cpp
+// (pooled strings), ...Links.cpp (keeping the links true after
+// modifications), ...ElementLists.cpp (the element-list caches) and
+// ...Factories.cpp (the factories).
+//
 // Thread-safety: a built thread-safe document: many readers at once (its
 // pool and its element lists lock); everything else, modifications and
 // every use of a mapping-mode document included: one thread at a time.
