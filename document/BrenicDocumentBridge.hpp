@@ -40,6 +40,33 @@
 // The document bridge holds a handle of its Brenic document and releases it
 // last, after every bridge has released its own.
 //
+// Bytes per Brenic node of a built document (x86-64, glibc), as sizeof and
+// the containers give them. Every bridge node has a navigator (64: the
+// vtable pointer, the owner, five links, the 32-bit index and the stamp of
+// links on demand) held by value in the queue of navigators, and one tree
+// node of the node map (56: 32 of tree links, the key, the bridge and its
+// navigator), carved from the map's own chunks. On top of that, its bridge:
+//
+//   element              160  vtable, handle, navigator reference, child
+//                             list (72: vtable, a Brenic list handle of 56,
+//                             navigator reference), attribute map (64:
+//                             vtable, a Brenic map handle of 32, navigator
+//                             reference, owner element, built run) -> 280
+//   attribute             96  vtable, handle, child list (72), navigator
+//                             reference; plus its slot in the list of built
+//                             attributes (8)                             -> 224
+//   text of an attribute  24  its value child, bridged so that navigation
+//                             of a built document makes nothing          -> 144
+//   text                  24  vtable, handle, navigator reference        -> 144
+//   comment, CDATA, PI    24  the same, made with new (a 32-byte chunk) and
+//                             held in the queue of nodes (8)             -> 160
+//
+// so an element with one attribute and one text child costs 280 + 368 +
+// 144 bytes. The element, text and attribute bridges lie side by side in
+// blocks of 25; the navigators in the queue's blocks of 8. A bridge of
+// `<r/>` alone costs about 8 KB, most of it the first element block. Strings
+// cost nothing until they are read (see getPooledValue).
+//
 // The class is one object, but its sources are split by concern:
 // BrenicDocumentBridge.cpp (construction, modes, teardown, the document's own
 // node operations and lookups), ...BuildWalker.cpp (the build walk),
@@ -281,6 +308,10 @@ private:
 
     // A new navigator at the end of the queue.
     BrenicBridgeNavigator& pushNavigator(bool linksOnDemand) const;
+    // The navigator of the bridge about to be made for `node`, with its
+    // index (the first step of every createBridgeNode).
+    BrenicBridgeNavigator& navigatorForNewBridge(const DOM_Node& node, unsigned long index,
+                                                 bool mappingFlag) const;
 
     OvrinNode* mapNode(NodeImpl* node) const;
 

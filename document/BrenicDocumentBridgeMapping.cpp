@@ -1,5 +1,7 @@
 #include "document/BrenicDocumentBridge.hpp"
 
+#include <cassert>
+
 // BrenicDocumentBridge: mapping between Brenic nodes and bridges, and the
 // creation of bridges.
 
@@ -107,11 +109,25 @@ OvrinNode* BrenicDocumentBridge::createBridgeNode(const DOM_Node& node, unsigned
     }
 }
 
+BrenicBridgeNavigator& BrenicDocumentBridge::navigatorForNewBridge(const DOM_Node& node,
+                                                                   unsigned long index,
+                                                                   bool mappingFlag) const {
+    // One bridge per Brenic node: a node is bridged only while it has none.
+    assert(m_nodeMap.getNode(node) == nullptr);
+    // Bridges made on demand are numbered 0; only the build walk numbers
+    // (with explicit links), and an unset index is never given.
+    assert(!mappingFlag || index == 0);
+    assert(index != BrenicBridgeNavigator::s_unsetIndex);
+    (void)node;
+    BrenicBridgeNavigator& navigator = pushNavigator(mappingFlag);
+    navigator.setIndex(index);
+    return navigator;
+}
+
 BrenicElementBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Element& node,
                                                             unsigned long index,
                                                             bool mappingFlag) const {
-    BrenicBridgeNavigator& navigator = pushNavigator(mappingFlag);
-    navigator.setIndex(index);
+    BrenicBridgeNavigator& navigator = navigatorForNewBridge(node, index, mappingFlag);
     BrenicElementBridge* const bridge = m_elementAllocator.create(node, navigator);
     m_nodeMap.addAssociation(node, bridge, &navigator);
     return bridge;
@@ -119,8 +135,7 @@ BrenicElementBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Element& n
 
 BrenicAttrBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Attr& node, unsigned long index,
                                                          bool mappingFlag) const {
-    BrenicBridgeNavigator& navigator = pushNavigator(mappingFlag);
-    navigator.setIndex(index);
+    BrenicBridgeNavigator& navigator = navigatorForNewBridge(node, index, mappingFlag);
     // The owner element is always asked of the Brenic attribute.
     navigator.setParentNode(BrenicBridgeNavigator::unresolvedLink());
     BrenicAttrBridge* const bridge = m_attributeAllocator.create(node, navigator);
@@ -130,8 +145,7 @@ BrenicAttrBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Attr& node, u
 
 BrenicTextBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Text& node, unsigned long index,
                                                          bool mappingFlag) const {
-    BrenicBridgeNavigator& navigator = pushNavigator(mappingFlag);
-    navigator.setIndex(index);
+    BrenicBridgeNavigator& navigator = navigatorForNewBridge(node, index, mappingFlag);
     BrenicTextBridge* const bridge = m_textAllocator.create(node, navigator);
     m_nodeMap.addAssociation(node, bridge, &navigator);
     return bridge;
@@ -141,8 +155,7 @@ BrenicTextBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Text& node, u
 #define BRENIC_CREATE_HELD_BRIDGE(Bridge, Handle)                                           \
     Bridge* BrenicDocumentBridge::createBridgeNode(const Handle& node, unsigned long index, \
                                                    bool mappingFlag) const {                \
-        BrenicBridgeNavigator& navigator = pushNavigator(mappingFlag);                      \
-        navigator.setIndex(index);                                                          \
+        BrenicBridgeNavigator& navigator = navigatorForNewBridge(node, index, mappingFlag); \
         std::unique_ptr<Bridge> bridge(new Bridge(node, navigator));                        \
         m_nodes.push_back(bridge.get());                                                    \
         m_nodeMap.addAssociation(node, bridge.get(), &navigator);                           \
@@ -162,8 +175,7 @@ BRENIC_CREATE_HELD_BRIDGE(BrenicNotationBridge, DOM_Notation)
 BrenicDocumentTypeBridge* BrenicDocumentBridge::createBridgeNode(const DOM_DocumentType& node,
                                                                  unsigned long index,
                                                                  bool mappingFlag) const {
-    BrenicBridgeNavigator& navigator = pushNavigator(mappingFlag);
-    navigator.setIndex(index);
+    BrenicBridgeNavigator& navigator = navigatorForNewBridge(node, index, mappingFlag);
     std::unique_ptr<BrenicDocumentTypeBridge> bridge(new BrenicDocumentTypeBridge(node, navigator));
     m_nodes.push_back(bridge.get());
     m_nodeMap.addAssociation(node, bridge.get(), &navigator);
