@@ -1,6 +1,7 @@
 #include "document/BrenicDocumentBridge.hpp"
 
 #include "allocation/BrenicLiaisonOvrinDOMStringPool.hpp"
+#include "allocation/BrenicUniqueAddressAllocator.hpp"
 // The three allocators destroy the bridges they hold.
 #include "bridges/BrenicAttrBridge.hpp"
 #include "bridges/BrenicBridgeHelper.hpp"
@@ -289,4 +290,15 @@ OvrinElement* BrenicDocumentBridge::getElementById(const OvrinDOMString& element
 
 unsigned long BrenicDocumentBridge::getNumber() const {
     return m_number;
+}
+
+static_assert(alignof(BrenicDocumentBridge) <= BrenicUniqueAddressAllocator::kAlignment,
+              "the unique-address allocator aligns to 16 bytes");
+
+void* BrenicDocumentBridge::operator new(std::size_t size) {
+    return BrenicUniqueAddressAllocator::allocate(size);
+}
+
+void BrenicDocumentBridge::operator delete(void* object, std::size_t size) noexcept {
+    BrenicUniqueAddressAllocator::deallocate(object, size);
 }

@@ -79,6 +79,7 @@
 // pool and its element lists lock); everything else, modifications and
 // every use of a mapping-mode document included: one thread at a time.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -136,6 +137,14 @@ public:
     BrenicDocumentBridge(const BrenicDocumentBridge&) = delete;
     BrenicDocumentBridge& operator=(const BrenicDocumentBridge&) = delete;
     ~BrenicDocumentBridge() override;
+
+    // A document bridge made with new (as the liaison makes every one) gets
+    // an address that no document bridge of the process ever had before
+    // (BrenicUniqueAddressAllocator): a pointer to a destroyed document
+    // never names a later one, so destroying or looking up a document twice
+    // can never reach another.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
 
     // OvrinNode. Strings are pooled (valid as the header says).
     const OvrinDOMString& getNodeName() const override;

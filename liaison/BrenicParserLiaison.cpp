@@ -24,8 +24,7 @@ BrenicParserLiaison::BrenicParserLiaison(unsigned long theStartingNumber)
       m_buildBridge(true),
       m_threadSafe(false),
       m_executionContext(nullptr),
-      // Whatever the parser itself does by default.
-      m_externalLoading(DOMParser().getExternalLoading()) {}
+      m_externalLoading() {}
 
 BrenicParserLiaison::BrenicParserLiaison(BrenicDOMSupport& /* theSupport */,
                                          unsigned long theStartingNumber)
@@ -176,7 +175,10 @@ void BrenicParserLiaison::setExitOnFirstFatalError(bool newState) {
 }
 
 ExternalLoading BrenicParserLiaison::getExternalLoading() const {
-    return m_externalLoading;
+    if (m_externalLoading) {
+        return *m_externalLoading;
+    }
+    return m_useValidation ? ExternalLoading::DtdAndParameterEntities : ExternalLoading::None;
 }
 
 void BrenicParserLiaison::setExternalLoading(ExternalLoading loading) {
@@ -225,7 +227,9 @@ DOMParser* BrenicParserLiaison::CreateDOMParser() {
     theParser->setIncludeIgnorableWhitespace(m_includeIgnorableWhitespace);
     theParser->setDoNamespaces(m_doNamespaces);
     theParser->setExitOnFirstFatalError(m_exitOnFirstFatalError);
-    theParser->setExternalLoading(m_externalLoading);
+    if (m_externalLoading) {
+        theParser->setExternalLoading(*m_externalLoading);
+    }
     if (m_entityResolver != nullptr) {
         theParser->setEntityResolver(m_entityResolver);
     }
@@ -239,7 +243,9 @@ SAXParser* BrenicParserLiaison::CreateSAXParser() {
     theParser->setDoValidation(false);
     theParser->setDoNamespaces(false);
     theParser->setExitOnFirstFatalError(m_exitOnFirstFatalError);
-    theParser->setExternalLoading(m_externalLoading);
+    if (m_externalLoading) {
+        theParser->setExternalLoading(*m_externalLoading);
+    }
     if (m_entityResolver != nullptr) {
         theParser->setEntityResolver(m_entityResolver);
     }

@@ -25,9 +25,10 @@
 // Settings, as constructed: validation off, ignorable white space kept,
 // namespaces on, stop at the first fatal error, no entity resolver, the
 // liaison itself as error handler, build bridge nodes on, thread-safe off,
-// indent -1 (kept, used by nothing here), and external loading as the
-// parsers have it by default (the external DTD subset and external parameter
-// entities from regular local files; no external general entity).
+// indent -1 (kept, used by nothing here), and external loading left unset:
+// as the parsers have it by default, nothing external is read unless
+// validation is on, which reads the external DTD subset and external
+// parameter entities (see ExternalLoading for what each level reads).
 // Thread-safe implies build-bridge: setThreadSafe(true) also switches
 // build-bridge on, and setBuildBridgeNodes(false) also switches thread-safe
 // off. Settings affect only parsers and documents made after they change.
@@ -48,6 +49,7 @@
 // per liaison (a document it made thread-safe may then be read by many).
 
 #include <map>
+#include <optional>
 
 #include "brenicliaison_export.hpp"
 #include "platform/brenic/DOM_Document.hpp"
@@ -106,7 +108,11 @@ public:
 
     // Unregisters and deletes `theDocument` when this liaison registered it;
     // does nothing otherwise (a null pointer, a document already destroyed,
-    // one made elsewhere).
+    // one made elsewhere). Destroying a document twice does nothing the
+    // second time, however many documents were made in between: no document
+    // bridge ever gets the address of one destroyed before it (see
+    // BrenicDocumentBridge::operator new), so the registry never holds a
+    // later document under an old pointer.
     void destroyDocument(OvrinDocument* theDocument) override;
 
     // The number for the next document; advances it by one.
@@ -139,8 +145,12 @@ public:
     virtual void setExitOnFirstFatalError(bool newState);
 
     // Which external resources both parsers read by themselves, when no
-    // entity resolver answers for one (see ExternalLoading). Not virtual, so
-    // that the liaison's table of virtual operations stays as it is.
+    // entity resolver answers for one (see ExternalLoading). Until it is set,
+    // the DOM parser reads nothing external, or the external DTD subset and
+    // parameter entities when validation is on, and the SAX parser (never
+    // validating) nothing; getExternalLoading then gives the DOM parser's
+    // level. Once set, both parsers use the level set. Not virtual, so that
+    // the liaison's table of virtual operations stays as it is.
     ExternalLoading getExternalLoading() const;
     void setExternalLoading(ExternalLoading loading);
 
@@ -214,5 +224,6 @@ private:
     bool m_buildBridge;
     bool m_threadSafe;
     ExecutionContext* m_executionContext;
-    ExternalLoading m_externalLoading;
+    // Unset until setExternalLoading: the parsers then follow validation.
+    std::optional<ExternalLoading> m_externalLoading;
 };

@@ -36,14 +36,16 @@
 //   losing anything: cleared, every reference stays as a node and its
 //   children still hold the whole content, so the document carries the
 //   same text and markup plus the references themselves;
-// - external loading (ExternalLoading::DtdAndParameterEntities): what the
-//   parser reads from local files when the entity resolver does not answer.
-//   The default reads the external DTD subset and external parameter
-//   entities, so that a document's declared defaults, attribute types and
-//   entity declarations keep working, and refuses external general
-//   entities, whose content would land in the document: a document cannot
-//   make the parser copy a local file into what it hands over unless the
-//   application asks for that (AllLocal, or a resolver that answers).
+// - external loading (unset): what the parser reads from local files when
+//   the entity resolver does not answer. Unset, it reads nothing external,
+//   or the external DTD subset and external parameter entities when
+//   validating (so that declared defaults, attribute types and entity
+//   declarations take part in validity); a level set explicitly holds.
+//   Below AllLocal no external general entity is read, and an external
+//   parameter entity only where markup declarations stand, so a document
+//   cannot make the parser copy a local file into what it hands over unless
+//   the application asks for that (AllLocal, or a resolver that answers).
+//   See ExternalLoading.
 //
 // External resources are read through the entity resolver or, as the
 // setting above allows, from the local file system; never the network, and
@@ -104,7 +106,8 @@ public:
     void setIncludeIgnorableWhitespace(bool include) { m_includeIgnorableWhitespace = include; }
     bool getExpandEntityReferences() const { return m_expandEntityReferences; }
     void setExpandEntityReferences(bool expand) { m_expandEntityReferences = expand; }
-    ExternalLoading getExternalLoading() const { return m_settings.externalLoading; }
+    // The level the next parse uses (see the settings above).
+    ExternalLoading getExternalLoading() const { return m_settings.effectiveExternalLoading(); }
     void setExternalLoading(ExternalLoading loading) { m_settings.externalLoading = loading; }
 
     // Parses the source from its first byte into a new document, replacing

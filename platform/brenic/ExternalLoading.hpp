@@ -13,16 +13,36 @@
 // refuses is reported as a warning (an error when validating) and left out,
 // as a missing file is: an external general entity's reference stays, empty.
 //
-// Both parsers take it (setExternalLoading); their headers give the default.
+// What a level reads is also what a hostile document can make it read. An
+// external parameter entity is read only where markup declarations stand
+// (between declarations, at the start of the DTD or of a conditional
+// section) unless the level is AllLocal: a reference to one inside an
+// entity's literal value, or anywhere else inside a declaration, would turn
+// the file's text into an entity's text (and so into the document, or into
+// a system identifier and the message about it). Such a reference is an
+// error (a fatal error when validating), is replaced by nothing, and the
+// file is not read. Messages never quote a system identifier declared in an
+// internal entity's text, as it may be built from entity text.
+//
+// Both parsers take it (setExternalLoading). Unset, a parser reads nothing
+// external (None), as libxml2 and the libraries over it do by default, or,
+// when validating, the external DTD subset and parameter entities
+// (DtdAndParameterEntities), which validity needs. A level set explicitly
+// holds whatever validation says.
 // Thread contract: a plain value.
 
 enum class ExternalLoading : unsigned char {
-    // Nothing external is read: no DTD subset, no entity.
+    // Nothing external is read: no DTD subset, no entity. Declared defaults,
+    // attribute types and entities of an external DTD are missing.
     None,
     // The external DTD subset and external parameter entities, from local
-    // files; external general entities are not read.
+    // files, the latter only where markup declarations stand; external
+    // general entities are not read. A document cannot put a local file's
+    // text into the tree or a message: at most it reads a file as DTD text,
+    // where anything but declarations is an error.
     DtdAndParameterEntities,
     // Every external resource that is a local file: DTD subset, parameter
-    // and general entities.
+    // and general entities, wherever they are referenced. Only for documents
+    // the application trusts as much as its own files.
     AllLocal
 };

@@ -12,14 +12,15 @@
 //   the parse; when off, the parser recovers and goes on reporting;
 // - entity resolver and error handler (none by default; never owned);
 // - document handler (none by default; never owned);
-// - external loading (ExternalLoading::DtdAndParameterEntities by default):
-//   what the parser reads from local files when the entity resolver does not
-//   answer. The default reads the external DTD subset and external parameter
-//   entities, so that declared defaults and entity declarations keep
-//   working, and refuses external general entities, so that a document
-//   cannot make the parser report a local file's content as its own text
-//   unless the application asks for that (AllLocal, or a resolver that
-//   answers).
+// - external loading (unset by default): what the parser reads from local
+//   files when the entity resolver does not answer. Unset, nothing external,
+//   or the external DTD subset and external parameter entities when
+//   validating; a level set explicitly holds. Below AllLocal no external
+//   general entity is read, and an external parameter entity only where
+//   markup declarations stand, so that a document cannot make the parser
+//   report a local file's content as its own text unless the application
+//   asks for that (AllLocal, or a resolver that answers). See
+//   ExternalLoading.
 //
 // The content of entity references is expanded into the handler's events.
 // External resources (the external DTD subset, external parameter and
@@ -75,7 +76,8 @@ public:
     void setErrorHandler(ErrorHandler* handler) { m_settings.errorHandler = handler; }
     DocumentHandler* getDocumentHandler() const { return m_documentHandler; }
     void setDocumentHandler(DocumentHandler* handler) { m_documentHandler = handler; }
-    ExternalLoading getExternalLoading() const { return m_settings.externalLoading; }
+    // The level the next parse uses (see the settings above).
+    ExternalLoading getExternalLoading() const { return m_settings.effectiveExternalLoading(); }
     void setExternalLoading(ExternalLoading loading) { m_settings.externalLoading = loading; }
 
     // Parses the source from its first byte. `reuseGrammar` is accepted for

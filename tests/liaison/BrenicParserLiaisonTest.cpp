@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -213,11 +218,118 @@ TEST_P(BrenicParserLiaisonLoading, DecidesWhatTheParseReads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, BrenicParserLiaisonLoading,
-    ::testing::Values(
-        LoadingCase{"Default", ExternalLoading::DtdAndParameterEntities, "1", "Hello world"},
-        LoadingCase{"AllLocal", ExternalLoading::AllLocal, "1", "Hello worldexternal text"},
-        LoadingCase{"None", ExternalLoading::None, "", "Hello world"}),
+    ::testing::Values(LoadingCase{"DtdAndParameterEntities",
+                                  ExternalLoading::DtdAndParameterEntities, "1", "Hello world"},
+                      LoadingCase{"AllLocal", ExternalLoading::AllLocal, "1",
+                                  "Hello worldexternal text"},
+                      LoadingCase{"None", ExternalLoading::None, "", "Hello world"}),
     [](const ::testing::TestParamInfo<LoadingCase>& info) { return std::string(info.param.name); });
+
+// A document whose external subset puts a local file's text into an entity
+// through a parameter entity in a literal value, and the file's text in a
+// system identifier. Through the liaison, at every level short of AllLocal
+// and by default, validating or not, no byte of the file reaches the tree,
+// a message or an exception.
+TEST(BrenicParserLiaisonLoading, NoLevelShortOfAllLocalCopiesALocalFile) {
+    char folder[] = "/tmp/brenic-liaison-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
+        return dir + "/" + name;
+    };
+    const std::string secret = write("secret.txt", "root:x:0:0:SECRET-4217\n");
+    write("leak.dtd", "<!ENTITY % f SYSTEM '" + secret +
+                          "'><!ENTITY % d \"<!ENTITY leak '%f;'>\">%d;"
+                          "<!ENTITY % u \"<!ENTITY &#x25; e SYSTEM 'file:///nonexistent/%f;'>\">"
+                          "%u;%e;");
+    const std::string document = write("doc.xml", "<!DOCTYPE r SYSTEM 'leak.dtd'><r>&leak;</r>");
+    const std::u16string path = OvrinDOMString::fromUTF8(document).c_str();
+
+    struct Level {
+        const char* name;
+        bool set;
+        ExternalLoading loading;
+    };
+    const Level levels[] = {
+        {"unset", false, ExternalLoading::None},
+        {"None", true, ExternalLoading::None},
+        {"DtdAndParameterEntities", true, ExternalLoading::DtdAndParameterEntities},
+        {"AllLocal", true, ExternalLoading::AllLocal}};
+    for (const Level& level : levels) {
+        for (const bool validate : {false, true}) {
+            SCOPED_TRACE(std::string(level.name) + (validate ? ", validating" : ""));
+            BrenicParserLiaison liaison;
+            liaison.setUseValidation(validate);
+            liaison.setExitOnFirstFatalError(false);
+            if (level.set) {
+                liaison.setExternalLoading(level.loading);
+            }
+            RecordingContext context;
+            liaison.setExecutionContext(context);
+            std::string seen;
+            try {
+                LocalFileInputSource source(path.c_str());
+                const OvrinDocument* parsed = liaison.parseXMLStream(source, OvrinDOMString());
+                if (parsed != nullptr && parsed->getDocumentElement() != nullptr) {
+                    seen += textBelow(*parsed->getDocumentElement());
+                }
+            } catch (const SAXParseException& e) {
+                seen += OvrinDOMString(e.getMessage()).toUTF8();
+            }
+            for (const std::string& message : context.m_messages) {
+                seen += "|" + message;
+            }
+            const bool leaked = seen.find("SECRET-4217") != std::string::npos;
+            EXPECT_EQ(leaked, level.set && level.loading == ExternalLoading::AllLocal) << seen;
+        }
+    }
+    for (const char* name : {"secret.txt", "leak.dtd", "doc.xml"}) {
+        std::remove((dir + "/" + name).c_str());
+    }
+    rmdir(folder);
+}
+
+// A document destroyed twice, with documents of the same size made in
+// between: the ordinary heap hands a freed block straight back (in a release
+// build, without a sanitizer's quarantine), and an address-keyed registry
+// would then destroy the new document. No new document takes the old
+// address, and the second destroy leaves every live document alone.
+TEST(BrenicParserLiaisonDestroy, TwiceNeverDestroysALaterDocument) {
+    BrenicParserLiaison liaison;
+    OvrinDocument* destroyed = liaison.parseXMLStream(*memory(kSmall), OvrinDOMString());
+    ASSERT_NE(destroyed, nullptr);
+    liaison.destroyDocument(destroyed);
+    {
+        // Whether the heap of this build reuses a block of that size at
+        // once (it does in a release build): what the test guards against.
+        void* block = ::operator new(sizeof(BrenicDocumentBridge));
+        ::operator delete(block);
+        void* again = ::operator new(sizeof(BrenicDocumentBridge));
+        RecordProperty("heap_reuses_blocks", block == again ? "yes" : "no");
+        ::operator delete(again);
+    }
+    std::vector<OvrinDocument*> live;
+    for (int i = 0; i < 200; ++i) {
+        OvrinDocument* document = i % 2 == 0
+                                      ? liaison.parseXMLStream(*memory(kSmall), OvrinDOMString())
+                                      : liaison.createDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_NE(document, destroyed) << "a new document took a destroyed one's address";
+        live.push_back(document);
+        // A destroy and a new document, so that the heap has a block to reuse.
+        OvrinDocument* passing = liaison.createDocument();
+        liaison.destroyDocument(passing);
+        liaison.destroyDocument(passing);
+    }
+    liaison.destroyDocument(destroyed);
+    EXPECT_EQ(liaison.mapDocument(destroyed), nullptr);
+    for (OvrinDocument* const& document : live) {
+        EXPECT_NE(liaison.mapDocument(document), nullptr);
+        const bool parsed = (&document - live.data()) % 2 == 0;
+        EXPECT_EQ(document->getDocumentElement() != nullptr, parsed) << "still whole";
+    }
+}
 
 // ------------------------------------------------------- parsing, numbers
 

@@ -185,4 +185,17 @@ TEST(ParseErrorThroughParse, FatalErrorIsReportedOnceAndThrownWithTheSamePlace) 
     }
 }
 
+TEST(ParseErrorThroughParse, AMessageThatLibxmlSplitsIsOneLine) {
+    // libxml2 reports the bytes of an encoding error on a second line.
+    BrenicParserLiaison liaison;
+    RecordingContext context;
+    liaison.setExecutionContext(context);
+    EXPECT_THROW(liaison.parseXMLStream(*memory("<a>caf\xe9</a>", u"bad.xml"), OvrinDOMString()),
+                 SAXParseException);
+    ASSERT_EQ(context.m_messages.size(), 1u);
+    EXPECT_EQ(context.m_messages[0],
+              "Fatal Error at (file bad.xml, line 1, column 7): Input is not proper UTF-8, "
+              "indicate encoding !; Bytes: 0xE9 0x3C 0x2F 0x61");
+}
+
 }  // namespace

@@ -27,6 +27,7 @@
 
 #include "interface/OvrinDOMException.hpp"
 #include "interface/OvrinDocument.hpp"
+#include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/LocalFileInputSource.hpp"
 #include "platform/brenic/SAXParseException.hpp"
 #include "platform/brenic/StdInInputSource.hpp"
@@ -179,6 +180,10 @@ std::unique_ptr<InputSource> makeSource(const std::string& file) {
 }
 
 void configure(ToolParserLiaison& liaison, const Options& options) {
+    // The tool reads the external DTD subset and parameter entities, so
+    // that declared defaults and entities show; the parser reads a
+    // parameter entity only between declarations, and no general entity.
+    liaison.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
     liaison.setUseValidation(options.validate);
     liaison.setDoNamespaces(options.namespaces);
     switch (options.mode) {

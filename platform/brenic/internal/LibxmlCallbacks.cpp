@@ -187,7 +187,8 @@ xmlParserInputPtr LibxmlDriver::Callbacks::loadEntity(const char* url, const cha
         const auto literal = d->m_state.literalSystemIds.find(url);
         input = d->openExternal(
             url, publicId,
-            literal == d->m_state.literalSystemIds.end() ? url : literal->second.c_str(), context);
+            literal == d->m_state.literalSystemIds.end() ? url : literal->second.c_str(), context,
+            true);
     });
     return input;
 }

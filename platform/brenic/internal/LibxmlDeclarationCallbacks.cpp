@@ -87,7 +87,7 @@ xmlParserInputPtr LibxmlDriver::Callbacks::resolveEntity(void* ctx, const xmlCha
     xmlParserInputPtr input = nullptr;
     guarded(d, [&] {
         input = d->openExternal(url != nullptr ? chars(url) : chars(systemId), chars(publicId),
-                                chars(systemId), c);
+                                chars(systemId), c, false);
     });
     xmlFree(url);
     return input;
@@ -169,6 +169,13 @@ void LibxmlDriver::Callbacks::entityDecl(void* ctx, const xmlChar* name, int typ
     xmlEntityPtr entity = lookUp();
     if (entity != before) {
         rebase(c, entity, systemId);
+        if (entity != nullptr && entity->URI != nullptr && c->inputNr > 1 && c->input != nullptr &&
+            c->input->filename == nullptr) {
+            // Declared in the text of an internal entity: its system
+            // identifier may be built from entity text, so no message
+            // quotes it.
+            guarded(d, [&] { d->m_state.builtSystemIds.insert(chars(entity->URI)); });
+        }
     }
     if (!general || c->myDoc == nullptr) {
         return;

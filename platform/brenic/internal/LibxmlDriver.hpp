@@ -34,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/brenic/BrenicDefs.hpp"
@@ -130,8 +131,12 @@ private:
     // its declaration names another encoding.
     void checkByteOrderMark(const unsigned char* bytes, std::size_t length,
                             const DOMChar* systemId);
+    // What the entity resolver, or the local file system as the external
+    // loading setting allows, gives for an external resource: the DTD
+    // subset (`reference` false) or an entity whose reference is being
+    // replaced (`reference` true). Null when nothing is read.
     _xmlParserInput* openExternal(const char* url, const char* publicId, const char* literal,
-                                  _xmlParserCtxt* context);
+                                  _xmlParserCtxt* context, bool reference);
 
     // Events.
     // Makes `context` the one of the event being handled; events from the
@@ -312,6 +317,9 @@ private:
 
         // Literal system ids of declared external entities, by libxml2's URI.
         std::unordered_map<std::string, std::string> literalSystemIds;
+        // The resolved system identifiers of entities declared in an
+        // internal entity's text, which messages name without quoting.
+        std::unordered_set<std::string> builtSystemIds;
         mutable std::unordered_map<std::string, std::u16string> systemIdCache;
         // The sources and streams opened for the parse, and libxml2's
         // reading hooks into them: libxml2 may read until it is freed.

@@ -59,6 +59,14 @@ void LibxmlDriver::report(const _xmlError& error) {
                             " line " + std::to_string(m_state.startLines.back()) + " and ");
         }
     }
+    if (error.code == XML_ERR_INVALID_URI && error.ctxt != nullptr) {
+        // libxml2 quotes the identifier; one declared in an internal
+        // entity's text may be built from entity text, so it is not quoted.
+        const auto* c = static_cast<const xmlParserCtxt*>(error.ctxt);
+        if (c->inputNr > 1 && c->input != nullptr && c->input->filename == nullptr) {
+            message = "Invalid URI, built from an entity's text";
+        }
+    }
     const char* file = error.file;
     long line = error.line;
     long column = error.int2;
@@ -164,11 +172,42 @@ void LibxmlDriver::reportFatal(const std::string& message) {
     raiseHere(XML_ERR_FATAL, message);
 }
 
-void LibxmlDriver::raise(int level, const std::u16string& message, const DOMChar* systemId,
-                         long line, long column) {
+namespace {
+
+// The message on one line: line breaks at its end go, and each run of them
+// inside it (libxml2 puts the bytes of an encoding error on a line of their
+// own) becomes "; ", blanks before it dropped.
+std::u16string oneLine(const std::u16string& message) {
+    std::u16string line;
+    line.reserve(message.size());
+    bool pendingBreak = false;
+    for (const char16_t c : message) {
+        if (c == u'\n' || c == u'\r') {
+            pendingBreak = true;
+            continue;
+        }
+        if (pendingBreak) {
+            while (!line.empty() && (line.back() == u' ' || line.back() == u'\t')) {
+                line.pop_back();
+            }
+            if (!line.empty()) {
+                line += u"; ";
+            }
+            pendingBreak = false;
+        }
+        line += c;
+    }
+    return line;
+}
+
+}  // namespace
+
+void LibxmlDriver::raise(int level, const std::u16string& text, const DOMChar* systemId, long line,
+                         long column) {
     if (m_state.stopped) {
         return;
     }
+    const std::u16string message = oneLine(text);
     const bool mainEntity =
         systemId != nullptr && m_state.documentSystemId == std::u16string(systemId);
     const DOMChar* publicId =

@@ -107,6 +107,75 @@ bool localPathOf(const std::string& url, std::string& path) {
     return true;
 }
 
+bool isDtdBlank(xmlChar c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Whether the parameter entity reference that libxml2 has just read (its
+// cursor stands after the ';') stands where markup declarations stand:
+// after the start of the DTD or of an entity's text, the end of a
+// declaration, comment, processing instruction or conditional section
+// ('>'), the '[' that opens the internal subset or a conditional section,
+// with only blanks and other such references before it. Not so inside a
+// declaration, inside an entity's literal value (libxml2 expands references
+// there while it is in its entity value state) or any other literal. A
+// reference at the start of a parameter entity's text stands where the
+// reference to that entity stood, so the walk goes on in the enclosing
+// input. When libxml2 has already dropped the text before the reference,
+// the answer is no.
+bool standsBetweenDeclarations(const xmlParserCtxt& c) {
+    if (c.instate != XML_PARSER_DTD) {
+        return false;
+    }
+    for (int index = c.inputNr - 1; index >= 0; --index) {
+        const xmlParserInput* in = libxml_compat::inputAt(c, index);
+        if (in == nullptr || in->cur == nullptr || in->base == nullptr) {
+            return false;
+        }
+        const xmlChar* p = in->cur;
+        const bool innermost = index == c.inputNr - 1;
+        bool afterReference = innermost;
+        for (;;) {
+            if (afterReference) {
+                // Step back over "%name;".
+                if (p == in->base || p[-1] != ';') {
+                    return false;
+                }
+                --p;
+                while (p > in->base && p[-1] != '%' && !isDtdBlank(p[-1]) && p[-1] != '>') {
+                    --p;
+                }
+                if (p == in->base || p[-1] != '%') {
+                    return false;
+                }
+                --p;
+            }
+            while (p > in->base && isDtdBlank(p[-1])) {
+                --p;
+            }
+            if (p > in->base) {
+                if (p[-1] == '>' || p[-1] == '[') {
+                    return true;
+                }
+                if (p[-1] != ';') {
+                    return false;
+                }
+                afterReference = true;
+                continue;
+            }
+            break;
+        }
+        // At the start of what this input still holds.
+        if (in->consumed != 0) {
+            return false;
+        }
+        if (index == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 _xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt* ctxt,
@@ -143,13 +212,20 @@ _xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt*
 }
 
 _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicId,
-                                            const char* literal, _xmlParserCtxt* ctxt) {
+                                            const char* literal, _xmlParserCtxt* ctxt,
+                                            bool reference) {
     // A general entity's own context has no input yet: problems are reported
     // at the reference, in the context that looked the entity up.
     const auto atReference = [&] {
         if (ctxt != nullptr && ctxt->input == nullptr && m_state.pendingContext != nullptr) {
             m_state.current = m_state.pendingContext;
         }
+    };
+    // How messages name the resource: as written, unless it was built from
+    // entity text, where a file's text could have gone.
+    const bool built = m_state.builtSystemIds.count(url) != 0;
+    const auto named = [built](const std::string& id) {
+        return built ? std::string("built from an entity's text") : "\"" + id + "\"";
     };
     InputSource* source = nullptr;
     if (m_settings.entityResolver != nullptr) {
@@ -165,22 +241,34 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
     if (source == nullptr) {
         std::string path;
         if (!localPathOf(url, path)) {
-            raiseHere(level, "Network access refused for external entity \"" + path + "\"");
+            raiseHere(level, "Network access refused for external entity " + named(path));
             return nullptr;
         }
         // The external DTD subset and parameter entities are read in the
         // document's own context; a general entity's content gets a context
         // of its own.
         const bool dtd = ctxt != nullptr && ctxt == m_state.context;
-        const ExternalLoading allowed = m_settings.externalLoading;
+        const ExternalLoading allowed = m_settings.effectiveExternalLoading();
         if (allowed == ExternalLoading::None ||
             (allowed == ExternalLoading::DtdAndParameterEntities && !dtd)) {
             atReference();
-            raiseHere(level, std::string(dtd ? "External DTD subset or parameter entity \""
-                                             : "External general entity \"") +
-                                 literal +
-                                 "\" not read: the parser's external loading setting refuses it");
+            raiseHere(level, std::string(dtd ? "External DTD subset or parameter entity "
+                                             : "External general entity ") +
+                                 named(literal) +
+                                 " not read: the parser's external loading setting refuses it");
             return nullptr;
+        }
+        if (dtd && reference && allowed == ExternalLoading::DtdAndParameterEntities &&
+            !standsBetweenDeclarations(*ctxt)) {
+            // Read inside an entity's literal value, a system identifier or
+            // any other part of a declaration, a file's text would become
+            // the text of an entity, or of a message, and reach the
+            // application: the reference is replaced by nothing instead.
+            raiseHere(m_settings.validate ? XML_ERR_FATAL : XML_ERR_ERROR,
+                      "External parameter entity " + named(literal) +
+                          " not read: outside AllLocal, an external parameter entity is read "
+                          "only where markup declarations stand");
+            return xmlNewStringInputStream(ctxt, reinterpret_cast<const xmlChar*>(""));
         }
         const std::u16string path16 = toUtf16(path.data(), path.size());
         source = new LocalFileInputSource(path16.c_str());
@@ -191,12 +279,12 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
         stream = source->makeStream();
     } catch (const std::exception& e) {
         atReference();
-        reportFatal(e.what());
+        reportFatal(built ? "External entity " + named(literal) + " cannot be read" : e.what());
         return nullptr;
     }
     const std::string systemId = toUtf8(source->getSystemId());
     if (!stream) {
-        raiseHere(level, "failed to load external entity \"" + systemId + "\"");
+        raiseHere(level, "failed to load external entity " + named(systemId));
         return nullptr;
     }
     xmlParserInputPtr input = makeInput(*stream, ctxt, cachedSystemId(systemId.c_str()));

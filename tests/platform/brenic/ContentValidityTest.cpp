@@ -38,7 +38,7 @@ TEST_P(ContentValidity, ReportsOneValidityErrorWhenValidating) {
     const std::string path = fixture("validity", c.file);
     const std::u16string path16 = utf16(path);
     // Each parser, validating with and without namespaces, then not
-    // validating.
+    // validating; the external DTD is read in every run.
     for (const int run : {0, 1, 2, 3, 4, 5}) {
         const bool sax = run % 2 == 1;
         const bool validate = run < 4;
@@ -49,12 +49,14 @@ TEST_P(ContentValidity, ReportsOneValidityErrorWhenValidating) {
         LocalFileInputSource source(path16.c_str());
         if (sax) {
             SAXParser parser;
+            parser.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
             parser.setDoValidation(validate);
             parser.setDoNamespaces(namespaces);
             parser.setErrorHandler(&errors);
             parser.parse(source);
         } else {
             DOMParser parser;
+            parser.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
             parser.setDoValidation(validate);
             parser.setDoNamespaces(namespaces);
             parser.setErrorHandler(&errors);

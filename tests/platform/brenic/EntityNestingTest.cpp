@@ -45,6 +45,8 @@ TEST_P(EntityNesting, IsAValidityErrorUnlessTheDeclarationStartsInTheEntity) {
         RecordingErrorHandler errors;
         LocalFileInputSource source(path16.c_str());
         DOMParser parser;
+        // The external DTD is read whether validating or not.
+        parser.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
         parser.setDoValidation(validate);
         parser.setDoNamespaces(namespaces);
         parser.setErrorHandler(&errors);

@@ -94,9 +94,21 @@ DOM_Document parseDom(const InputSource& source, ExternalLoading loading,
     return parser.getDocument();
 }
 
-TEST(ExternalLoading, DefaultReadsTheDtdButNoGeneralEntity) {
-    EXPECT_EQ(DOMParser().getExternalLoading(), ExternalLoading::DtdAndParameterEntities);
-    EXPECT_EQ(SAXParser().getExternalLoading(), ExternalLoading::DtdAndParameterEntities);
+TEST(ExternalLoading, DefaultReadsNothingUnlessValidatingOrSet) {
+    DOMParser dom;
+    SAXParser sax;
+    EXPECT_EQ(dom.getExternalLoading(), ExternalLoading::None);
+    EXPECT_EQ(sax.getExternalLoading(), ExternalLoading::None);
+    dom.setDoValidation(true);
+    sax.setDoValidation(true);
+    EXPECT_EQ(dom.getExternalLoading(), ExternalLoading::DtdAndParameterEntities);
+    EXPECT_EQ(sax.getExternalLoading(), ExternalLoading::DtdAndParameterEntities);
+    dom.setExternalLoading(ExternalLoading::None);
+    sax.setExternalLoading(ExternalLoading::AllLocal);
+    EXPECT_EQ(dom.getExternalLoading(), ExternalLoading::None) << "a level set explicitly holds";
+    EXPECT_EQ(sax.getExternalLoading(), ExternalLoading::AllLocal);
+    dom.setDoValidation(false);
+    EXPECT_EQ(dom.getExternalLoading(), ExternalLoading::None);
 }
 
 // One document that names every kind of external resource: an external
@@ -149,13 +161,11 @@ TEST_F(ExternalResources, EachSettingReadsWhatItSays) {
     }
 }
 
-TEST_F(ExternalResources, SaxParserReportsNoLocalFileByDefault) {
+TEST_F(ExternalResources, SaxParserReportsNoLocalFileUnlessAllLocal) {
     for (ExternalLoading loading :
          {ExternalLoading::DtdAndParameterEntities, ExternalLoading::AllLocal}) {
         SAXParser parser;
-        if (loading == ExternalLoading::AllLocal) {
-            parser.setExternalLoading(loading);
-        }
+        parser.setExternalLoading(loading);
         EventRecorder recorder;
         RecordingErrorHandler errors;
         parser.setDocumentHandler(&recorder);
@@ -180,6 +190,172 @@ TEST_F(ExternalResources, ResolverDecidesWhateverTheSetting) {
     const DOM_Document document = parseDom(source, ExternalLoading::None, errors, &resolver);
     EXPECT_EQ(dump(document), "<r>&byPath{resolved}&byUrl{}&fromPe{}&fromSubset{}</r>");
     EXPECT_EQ(resolver.asked.size(), 4u) << "the resolver is asked for every resource";
+}
+
+// Documents that try to copy a local file into what the parser hands over,
+// through parameter entities the DTD is allowed to read: the file's text in
+// an entity's literal value, then that entity in the document; the same
+// through a DTD already on the machine whose parameter entity the document
+// redefines; the file's text in a system identifier, then in the message
+// about it. None of them may read the file short of AllLocal.
+struct LeakCase {
+    const char* name;
+    const char* xml;         // DIR stands for the folder of the files below
+    bool leaksWhenAllLocal;  // whether the file's text arrives when every local file may be read
+};
+
+const char kSecret[] = "root:x:0:0:SECRET-4217:/root:/bin/bash\nsecond SECRET-4217 line\n";
+
+const LeakCase kLeakCases[] = {
+    {"LiteralValueInExternalSubset", "<!DOCTYPE r SYSTEM 'DIR/leak.dtd'><r>&leak;</r>", true},
+    {"RedefinedParameterEntityOfAnInstalledDtd",
+     "<!DOCTYPE r [<!ENTITY % f SYSTEM 'DIR/secret.txt'>"
+     "<!ENTITY % local.decls '<!ENTITY &#x25; d \"<!ENTITY leak &#x27;&#x25;f;&#x27;>\">"
+     "&#x25;d;'>"
+     "<!ENTITY % installed SYSTEM 'DIR/installed.dtd'>%installed;]><r>&leak;</r>",
+     true},
+    // Not even AllLocal quotes an identifier built from entity text.
+    {"SystemIdentifierBuiltFromTheFile", "<!DOCTYPE r SYSTEM 'DIR/uri.dtd'><r/>", false},
+    {"InsideAMarkupDeclaration", "<!DOCTYPE r SYSTEM 'DIR/inside.dtd'><r/>", false},
+};
+
+std::ostream& operator<<(std::ostream& os, const LeakCase& c) {
+    return os << c.name;
+}
+
+class FileLeaks : public ::testing::TestWithParam<LeakCase> {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_dir.path().empty());
+        const std::string secret = m_dir.file("secret.txt", kSecret);
+        m_dir.file("leak.dtd", "<!ENTITY % f SYSTEM 'file://" + secret +
+                                   "'><!ENTITY % d \"<!ENTITY leak '%f;'>\">%d;");
+        // Stands for a DTD installed on the machine: it declares a hook for
+        // local declarations and uses it between its own.
+        m_dir.file("installed.dtd", "<!ENTITY % local.decls ''>%local.decls;<!ELEMENT r ANY>");
+        m_dir.file("uri.dtd", "<!ENTITY % f SYSTEM '" + secret +
+                                  "'><!ENTITY % d \"<!ENTITY &#x25; e SYSTEM "
+                                  "'file:///nonexistent/%f;'>\">%d;%e;");
+        m_dir.file("inside.dtd",
+                   "<!ENTITY % f SYSTEM '" + secret + "'><!ATTLIST r a CDATA 'v' %f;>");
+        m_xml = replaceAll(GetParam().xml, "DIR", m_dir.path());
+    }
+
+    // Everything a parse hands over as text: the tree (the document type's
+    // entities included) or the SAX events, and every message.
+    std::string parseAll(bool sax, bool validate, const ExternalLoading* loading) {
+        RecordingErrorHandler errors;
+        MemBufInputSource source = memory(m_xml);
+        std::string out;
+        try {
+            if (sax) {
+                SAXParser parser;
+                EventRecorder events;
+                parser.setDoValidation(validate);
+                if (loading != nullptr) {
+                    parser.setExternalLoading(*loading);
+                }
+                parser.setDocumentHandler(&events);
+                parser.setErrorHandler(&errors);
+                parser.parse(source);
+                out += events.joined();
+            } else {
+                DOMParser parser;
+                parser.setDoValidation(validate);
+                if (loading != nullptr) {
+                    parser.setExternalLoading(*loading);
+                }
+                parser.setErrorHandler(&errors);
+                parser.parse(source);
+                const DOM_Document document = parser.getDocument();
+                out += dump(document);
+                if (!document.isNull() && !document.getDoctype().isNull()) {
+                    const DOM_NamedNodeMap entities = document.getDoctype().getEntities();
+                    for (unsigned int i = 0; i < entities.getLength(); ++i) {
+                        out += "|" + dump(entities.item(i));
+                    }
+                }
+            }
+        } catch (const std::exception& e) {
+            out += std::string("|exception ") + e.what();
+        }
+        for (const Problem& p : errors.problems) {
+            out += "|" + p.kind + " " + p.systemId + " " + p.message;
+        }
+        return out;
+    }
+
+    TempDir m_dir;
+    std::string m_xml;
+};
+
+bool holdsAnyOfTheFile(const std::string& text) {
+    return text.find("SECRET-4217") != std::string::npos ||
+           text.find("root:x:0:0") != std::string::npos;
+}
+
+TEST_P(FileLeaks, NoLevelShortOfAllLocalReadsTheFile) {
+    const ExternalLoading levels[] = {ExternalLoading::None,
+                                      ExternalLoading::DtdAndParameterEntities};
+    for (const bool sax : {false, true}) {
+        for (const bool validate : {false, true}) {
+            SCOPED_TRACE(std::string(sax ? "SAX" : "DOM") + (validate ? ", validating" : ""));
+            const std::string byDefault = parseAll(sax, validate, nullptr);
+            EXPECT_FALSE(holdsAnyOfTheFile(byDefault)) << byDefault;
+            for (const ExternalLoading& level : levels) {
+                const std::string out = parseAll(sax, validate, &level);
+                EXPECT_FALSE(holdsAnyOfTheFile(out)) << static_cast<int>(level) << ": " << out;
+            }
+        }
+    }
+}
+
+TEST_P(FileLeaks, RefusedReferenceIsReportedAndLeftEmpty) {
+    const ExternalLoading level = ExternalLoading::DtdAndParameterEntities;
+    const std::string plain = parseAll(false, false, &level);
+    EXPECT_NE(plain.find("|error "), std::string::npos) << plain;
+    EXPECT_NE(plain.find("only where markup declarations stand"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("|fatal "), std::string::npos) << plain;
+    const std::string validating = parseAll(false, true, &level);
+    EXPECT_NE(validating.find("|fatal "), std::string::npos) << validating;
+}
+
+TEST_P(FileLeaks, AllLocalReadsWhatTheDocumentAsks) {
+    // The fixture is a real attack: with every local file allowed, the
+    // file's text arrives.
+    const ExternalLoading all = ExternalLoading::AllLocal;
+    const std::string out = parseAll(false, false, &all);
+    EXPECT_EQ(holdsAnyOfTheFile(out), GetParam().leaksWhenAllLocal) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, FileLeaks, ::testing::ValuesIn(kLeakCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileLeaks, ParameterEntitiesBetweenDeclarationsAreStillRead) {
+    // Between declarations of the internal subset, of the external subset,
+    // of a conditional section and of another external parameter entity,
+    // and at the start of an internal parameter entity referenced there.
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.file("decls.ent", "<!ENTITY fromPe 'pe text'>");
+    dir.file("nested.ent", "<!ENTITY fromNested 'nested text'>");
+    dir.file("outer.ent", "<!ENTITY % nested SYSTEM 'nested.ent'>\n  %nested;");
+    dir.file("internal.ent", "<!ENTITY fromInternal 'internal text'>");
+    dir.file("subset.dtd",
+             "<!ELEMENT r ANY>\n<!ENTITY % decls SYSTEM 'decls.ent'>\n"
+             "<!ENTITY % wrap '&#x25;decls;'>\n<!-- c -->\n  %wrap;"
+             "<![INCLUDE[ <!ENTITY % outer SYSTEM 'outer.ent'> %outer; ]]>");
+    const std::string xml = replaceAll(
+        "<!DOCTYPE r SYSTEM 'DIR/subset.dtd' [<!ENTITY % internal SYSTEM 'DIR/internal.ent'>"
+        "\n%internal;]><r>&fromPe;&fromNested;&fromInternal;</r>",
+        "DIR", dir.path());
+    RecordingErrorHandler errors;
+    MemBufInputSource source = memory(xml);
+    const DOM_Document document =
+        parseDom(source, ExternalLoading::DtdAndParameterEntities, errors);
+    EXPECT_EQ(dump(document),
+              "<r>&fromPe{pe text}&fromNested{nested text}&fromInternal{internal text}</r>");
+    EXPECT_TRUE(errors.problems.empty()) << errors.problems.front().message;
 }
 
 // Runs `parse` on another thread; if it has not returned in good time (it

@@ -68,7 +68,7 @@ TEST_P(MalformedInput, EndsInOneFatalErrorWithItsPlace) {
     const Problem& fatal = errors.problems.back();
     EXPECT_EQ(fatal.kind, "fatal");
     EXPECT_NE(fatal.message.find(c.fragment), std::string::npos) << fatal.message;
-    EXPECT_EQ(fatal.message.find('\n'), std::string::npos) << "message keeps a newline";
+    EXPECT_EQ(fatal.message.find_first_of("\r\n"), std::string::npos) << "a line break stays";
     EXPECT_EQ(fatal.systemId, "bad.xml");
     EXPECT_EQ(fatal.line, c.line);
     EXPECT_GT(fatal.column, 0);
@@ -88,6 +88,11 @@ const MalformedCase kMalformedCases[] = {
      "<!DOCTYPE doc [\n<!ENTITY % e \"<?xml version='1.0'?>\">\n%e;\n]>\n<doc/>",
      "XML declaration allowed only at the start of the document", 3},
     {"BadCharacterReference", "<a>&#0;</a>", "xmlParseCharRef: invalid xmlChar value 0", 1},
+    // libxml2 puts the offending bytes on a second line: it joins the first.
+    {"InvalidUtf8", "<a>caf\xe9</a>",
+     "Input is not proper UTF-8, indicate encoding !; Bytes: 0xE9 0x3C 0x2F 0x61", 1},
+    {"InvalidUtf8InAttribute", "<a v='caf\xe9'/>",
+     "Input is not proper UTF-8, indicate encoding !; Bytes: 0xE9 0x27 0x2F 0x3E", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(BothParsers, MalformedInput,
