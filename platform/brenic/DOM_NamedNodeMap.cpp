@@ -2,6 +2,7 @@
 
 #include "platform/brenic/DOM_DOMException.hpp"
 #include "platform/brenic/internal/HandleAccess.hpp"
+#include "platform/brenic/internal/ListPosition.hpp"
 #include "platform/brenic/internal/TreeOps.hpp"
 
 namespace {
@@ -52,104 +53,119 @@ NodeImpl* findByNS(NodeImpl* first, std::u16string_view ns, std::u16string_view 
     throw DOM_DOMException(code);
 }
 
+// Items before this index are read from the first, without the map's
+// position.
+constexpr unsigned int kDirectItems = 8;
+
 }  // namespace
 
 unsigned int DOM_NamedNodeMap::getLength() const {
-    if (m_node != nullptr && m_kind == ATTRIBUTES) {
-        return static_cast<const ElementImpl*>(m_node)->attributeCount();
+    NodeImpl* const owner = node();
+    if (owner != nullptr && kind() == ATTRIBUTES) {
+        return static_cast<const ElementImpl*>(owner)->attributeCount();
     }
     unsigned int count = 0;
-    for (NodeImpl* n = head(m_node, m_kind); n; n = n->m_next) {
+    for (NodeImpl* n = head(owner, kind()); n; n = n->m_next) {
         ++count;
     }
     return count;
 }
 
 DOM_Node DOM_NamedNodeMap::item(unsigned int index) const {
-    NodeImpl* n = head(m_node, m_kind);
-    if (n == nullptr) {
-        return DOM_Node();
+    NodeImpl* const owner = node();
+    NodeImpl* n = head(owner, kind());
+    if (n == nullptr || index < kDirectItems) {
+        for (unsigned int at = 0; n && at < index; ++at) {
+            n = n->m_next;
+        }
+        return HandleAccess::node(n);
     }
+    DocumentImpl* const doc = storageOf(owner);
+    ListPosition& position = *doc->listPosition(owner, 1 + kind());
+    const bool taken = position.tryTake();
     unsigned int at = 0;
     // Carry on from the item found last when it is still in this map and
     // the document has not changed since: reading the items in order then
     // costs one step each instead of a walk from the first.
-    const std::uint64_t stamp = storageOf(m_node)->stamp();
-    if (m_cursorStamp == stamp && m_cursorIndex <= index && m_cursorNode->m_parent == m_node) {
-        n = m_cursorNode;
-        at = m_cursorIndex;
+    if (taken && position.stamp == doc->stamp() && position.node != nullptr &&
+        position.index <= index && position.node->m_parent == owner) {
+        n = position.node;
+        at = position.index;
     }
     for (; n && at < index; ++at) {
         n = n->m_next;
     }
-    if (n != nullptr) {
-        m_cursorNode = n;
-        m_cursorIndex = index;
-        m_cursorStamp = stamp;
+    if (taken) {
+        if (n != nullptr) {
+            position.stamp = doc->stamp();
+            position.node = n;
+            position.index = index;
+        }
+        position.give();
     }
     return HandleAccess::node(n);
 }
 
 DOM_Node DOM_NamedNodeMap::getNamedItem(const DOMString& name) const {
-    return HandleAccess::node(findByName(head(m_node, m_kind), TreeOps::viewOf(name)));
+    return HandleAccess::node(findByName(head(node(), kind()), TreeOps::viewOf(name)));
 }
 
 DOM_Node DOM_NamedNodeMap::getNamedItemNS(const DOMString& namespaceURI,
                                           const DOMString& localName) const {
     return HandleAccess::node(
-        findByNS(head(m_node, m_kind), TreeOps::viewOf(namespaceURI), TreeOps::viewOf(localName)));
+        findByNS(head(node(), kind()), TreeOps::viewOf(namespaceURI), TreeOps::viewOf(localName)));
 }
 
 DOM_Node DOM_NamedNodeMap::setNamedItem(const DOM_Node& arg) {
-    if (m_node == nullptr) {
+    if (node() == nullptr) {
         return DOM_Node();
     }
-    TreeOps::checkWritable(m_node);
+    TreeOps::checkWritable(node());
     NodeImpl* a = HandleAccess::impl(arg);
     if (a == nullptr || a->m_type != DOM_Node::ATTRIBUTE_NODE) {
         fail(DOM_DOMException::HIERARCHY_REQUEST_ERR);
     }
     return HandleAccess::node(
-        TreeOps::setAttrNode(static_cast<ElementImpl*>(m_node), static_cast<AttrImpl*>(a), false));
+        TreeOps::setAttrNode(static_cast<ElementImpl*>(node()), static_cast<AttrImpl*>(a), false));
 }
 
 DOM_Node DOM_NamedNodeMap::setNamedItemNS(const DOM_Node& arg) {
-    if (m_node == nullptr) {
+    if (node() == nullptr) {
         return DOM_Node();
     }
-    TreeOps::checkWritable(m_node);
+    TreeOps::checkWritable(node());
     NodeImpl* a = HandleAccess::impl(arg);
     if (a == nullptr || a->m_type != DOM_Node::ATTRIBUTE_NODE) {
         fail(DOM_DOMException::HIERARCHY_REQUEST_ERR);
     }
     return HandleAccess::node(
-        TreeOps::setAttrNode(static_cast<ElementImpl*>(m_node), static_cast<AttrImpl*>(a), true));
+        TreeOps::setAttrNode(static_cast<ElementImpl*>(node()), static_cast<AttrImpl*>(a), true));
 }
 
 DOM_Node DOM_NamedNodeMap::removeNamedItem(const DOMString& name) {
-    if (m_node == nullptr) {
+    if (node() == nullptr) {
         return DOM_Node();
     }
-    TreeOps::checkWritable(m_node);
-    NodeImpl* found = findByName(head(m_node, m_kind), TreeOps::viewOf(name));
+    TreeOps::checkWritable(node());
+    NodeImpl* found = findByName(head(node(), kind()), TreeOps::viewOf(name));
     if (found == nullptr) {
         fail(DOM_DOMException::NOT_FOUND_ERR);
     }
-    TreeOps::detachAttr(static_cast<ElementImpl*>(m_node), static_cast<AttrImpl*>(found));
+    TreeOps::detachAttr(static_cast<ElementImpl*>(node()), static_cast<AttrImpl*>(found));
     return HandleAccess::node(found);
 }
 
 DOM_Node DOM_NamedNodeMap::removeNamedItemNS(const DOMString& namespaceURI,
                                              const DOMString& localName) {
-    if (m_node == nullptr) {
+    if (node() == nullptr) {
         return DOM_Node();
     }
-    TreeOps::checkWritable(m_node);
+    TreeOps::checkWritable(node());
     NodeImpl* found =
-        findByNS(head(m_node, m_kind), TreeOps::viewOf(namespaceURI), TreeOps::viewOf(localName));
+        findByNS(head(node(), kind()), TreeOps::viewOf(namespaceURI), TreeOps::viewOf(localName));
     if (found == nullptr) {
         fail(DOM_DOMException::NOT_FOUND_ERR);
     }
-    TreeOps::detachAttr(static_cast<ElementImpl*>(m_node), static_cast<AttrImpl*>(found));
+    TreeOps::detachAttr(static_cast<ElementImpl*>(node()), static_cast<AttrImpl*>(found));
     return HandleAccess::node(found);
 }

@@ -6,12 +6,18 @@
 //
 // The maps of a document type are read-only: setNamedItem(NS) and
 // removeNamedItem(NS) raise NO_MODIFICATION_ALLOWED_ERR. item() past the end
-// gives a null node. The length of an attribute map is kept on its element,
-// and a map handle remembers the item it gave last, so that getLength() and
-// reading the items in order through one handle cost constant time per call.
+// gives a null node. The length of an attribute map is kept on its element.
+// A map reads its first eight items from the first; past them it remembers
+// the item it gave last (until the document changes), in a position made on
+// first use and shared by every handle on the map (see DOM_NodeList), so
+// that getLength() of an attribute map and reading the items in order cost
+// constant time per call.
 //
+// Cost: a handle is one pointer (the node whose map it is, with the kind in
+// its low bits); a map nobody reads past its first items costs nothing more.
 // Ownership: a map keeps its node's document alive, like a node handle.
-// Thread-safety as for DOM_Node.
+// Thread-safety as for DOM_Node: one thread at a time per handle object;
+// handles of one map may read on several threads at once.
 
 #include "platform/brenic/DOM_Node.hpp"
 
@@ -20,40 +26,28 @@
 class BRENIC_EXPORT DOM_NamedNodeMap {
 public:
     // Inline, as DOM_Node's: a map is made for every element a walk visits.
-    DOM_NamedNodeMap() noexcept : m_node(nullptr), m_kind(ATTRIBUTES) {}
-    DOM_NamedNodeMap(const DOM_NamedNodeMap& other) noexcept
-        : m_node(other.m_node), m_kind(other.m_kind) {
-        retain(m_node);
-    }
-    DOM_NamedNodeMap(DOM_NamedNodeMap&& other) noexcept
-        : m_node(other.m_node), m_kind(other.m_kind) {
-        other.m_node = nullptr;
-    }
+    DOM_NamedNodeMap() noexcept : m_map(0) {}
+    DOM_NamedNodeMap(const DOM_NamedNodeMap& other) noexcept : m_map(other.m_map) { retain(m_map); }
+    DOM_NamedNodeMap(DOM_NamedNodeMap&& other) noexcept : m_map(other.m_map) { other.m_map = 0; }
     DOM_NamedNodeMap& operator=(const DOM_NamedNodeMap& other) noexcept {
-        retain(other.m_node);
-        release(m_node);
-        m_node = other.m_node;
-        m_kind = other.m_kind;
-        m_cursorStamp = 0;
+        retain(other.m_map);
+        release(m_map);
+        m_map = other.m_map;
         return *this;
     }
     DOM_NamedNodeMap& operator=(DOM_NamedNodeMap&& other) noexcept {
         if (this != &other) {
-            release(m_node);
-            m_node = other.m_node;
-            m_kind = other.m_kind;
-            m_cursorStamp = 0;
-            other.m_node = nullptr;
+            release(m_map);
+            m_map = other.m_map;
+            other.m_map = 0;
         }
         return *this;
     }
-    ~DOM_NamedNodeMap() { release(m_node); }
+    ~DOM_NamedNodeMap() { release(m_map); }
 
-    bool operator==(const DOM_NamedNodeMap& other) const noexcept {
-        return m_node == other.m_node && m_kind == other.m_kind;
-    }
+    bool operator==(const DOM_NamedNodeMap& other) const noexcept { return m_map == other.m_map; }
     bool operator!=(const DOM_NamedNodeMap& other) const noexcept { return !(*this == other); }
-    bool isNull() const noexcept { return m_node == nullptr; }
+    bool isNull() const noexcept { return m_map == 0; }
 
     unsigned int getLength() const;
     DOM_Node item(unsigned int index) const;
@@ -71,27 +65,28 @@ public:
 
 private:
     friend struct HandleAccess;
-    DOM_NamedNodeMap(NodeImpl* node, Kind kind) noexcept : m_node(node), m_kind(kind) {
-        retain(m_node);
+    DOM_NamedNodeMap(NodeImpl* node, Kind kind) noexcept
+        : m_map(node ? reinterpret_cast<std::uintptr_t>(node) | kind : 0) {
+        retain(m_map);
     }
-    static void retain(NodeImpl* node) noexcept {
-        if (node) {
-            SharedHolder::ofNode(node)->addRef();
+    // A node's block finds its document whatever the low bits.
+    static void retain(std::uintptr_t map) noexcept {
+        if (map) {
+            SharedHolder::ofNode(reinterpret_cast<const void*>(map))->addRef();
         }
     }
-    static void release(NodeImpl* node) noexcept {
-        if (node) {
-            SharedHolder::ofNode(node)->release();
+    static void release(std::uintptr_t map) noexcept {
+        if (map) {
+            SharedHolder::ofNode(reinterpret_cast<const void*>(map))->release();
         }
     }
+    NodeImpl* node() const noexcept { return reinterpret_cast<NodeImpl*>(m_map & ~kKindBits); }
+    Kind kind() const noexcept { return static_cast<Kind>(m_map & kKindBits); }
 
-    NodeImpl* m_node;
-    Kind m_kind;
-    // Where item() got to last (m_cursorIndex, m_cursorNode), valid while the
-    // document's change stamp is m_cursorStamp (0: no cursor; stamps start
-    // at 1). A handle object is used by one thread at a time, so item() may
-    // move it although it is const.
-    mutable unsigned int m_cursorIndex = 0;
-    mutable NodeImpl* m_cursorNode = nullptr;
-    mutable std::uint64_t m_cursorStamp = 0;
+    static constexpr std::uintptr_t kKindBits = 3;
+    // The NodeImpl* of the element or document type (nodes are aligned on
+    // 8 bytes), with the Kind in the two lowest bits; 0 for a null map.
+    std::uintptr_t m_map;
 };
+
+static_assert(sizeof(DOM_NamedNodeMap) == sizeof(void*), "a map handle is one pointer");

@@ -247,3 +247,7 @@ NodeImpl* DOM_Node::attributeAt(const NodeImpl* element, unsigned int index) noe
     }
     return attribute;
 }
+
+std::uint32_t DOM_Node::documentPosition(const NodeImpl* node) {
+    return node == nullptr ? 0 : storageOf(node)->orderOf(node);
+}

@@ -55,6 +55,8 @@
 // (the factories, cloneNode, importNode into it, splitText) counts as a
 // change. One handle object is used by one thread at a time.
 
+#include <cstdint>
+
 #include "platform/brenic/BrenicDefs.hpp"
 #include "platform/brenic/DOMString.hpp"
 #include "platform/brenic/SharedHolder.hpp"
@@ -194,6 +196,19 @@ protected:
     // subclasses that key on node identity and must not touch the
     // document's reference count while other threads read it.
     static NodeImpl* attributeAt(const NodeImpl* element, unsigned int index) noexcept;
+
+    // The position of `node` in document order, for the same subclasses:
+    // the document is 1 and every node of its tree counts up from 2, each
+    // after its ancestors and preceding siblings with their subtrees; an
+    // element's attributes, in their map's order and each with its
+    // children, come after the element and before its children; the nodes
+    // below entity references count as children. A node outside the tree
+    // (detached, or among the document type's entities and notations) and a
+    // null one give 0. The first call after a change to the document numbers
+    // the whole tree once (time linear in its size, about 18 to 36 bytes a
+    // node, kept until the next change); every other call costs constant
+    // time. May run on the document's reader threads at once.
+    static std::uint32_t documentPosition(const NodeImpl* node);
 
     NodeImpl* m_impl;
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "interface/OvrinComment.hpp"
 #include "interface/OvrinDocument.hpp"
 #include "interface/OvrinElement.hpp"
 #include "interface/OvrinNamedNodeMap.hpp"
@@ -60,29 +61,47 @@ Reading read(const OvrinDocument& document, const BrenicDOMSupport& support) {
     return reading;
 }
 
+// As parsed, the document is numbered and compares read the indexes. After
+// a change it is not, so every compare goes to the Brenic positions: the
+// readers' first compares race to number the tree, and all must find the
+// same order.
 TEST(BrenicDOMSupportThreaded, ManyReadersOfOneThreadSafeDocument) {
-    BrenicParserLiaison liaison;
-    liaison.setThreadSafe(true);
-    const OvrinDocument* document =
-        liaison.parseXMLStream(*memory(makeDocument()), OvrinDOMString());
-    ASSERT_NE(document, nullptr);
-    const BrenicDOMSupport support;
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "after a change" : "as parsed");
+        BrenicParserLiaison liaison;
+        liaison.setThreadSafe(true);
+        OvrinDocument* document = const_cast<OvrinDocument*>(
+            liaison.parseXMLStream(*memory(makeDocument()), OvrinDOMString()));
+        ASSERT_NE(document, nullptr);
+        if (changed) {
+            OvrinElement* root = document->getDocumentElement();
+            root->insertBefore(document->createElement(OvrinDOMString("first")),
+                               root->getFirstChild());
+            root->appendChild(document->createComment(OvrinDOMString("last")));
+        }
+        ASSERT_EQ(document->isIndexed(), !changed);
+        const BrenicDOMSupport support;
 
-    constexpr int kThreads = 6;
-    std::vector<Reading> readings(kThreads);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] { readings[t] = read(*document, support); });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    const Reading alone = read(*document, support);
-    EXPECT_NE(alone.text.find("x:item=;#text=text 199;"), std::string::npos);
-    for (const Reading& reading : readings) {
-        EXPECT_EQ(reading.text, alone.text);
-        EXPECT_TRUE(reading.ordered);
-        EXPECT_TRUE(reading.namespacesFound);
+        constexpr int kThreads = 6;
+        std::vector<Reading> readings(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] { readings[t] = read(*document, support); });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        const Reading alone = read(*document, support);
+        EXPECT_NE(alone.text.find("x:item=;#text=text 199;"), std::string::npos);
+        if (changed) {
+            EXPECT_NE(alone.text.find("list=;first=;x:item="), std::string::npos);
+            EXPECT_NE(alone.text.find("#comment=last;"), std::string::npos);
+        }
+        for (const Reading& reading : readings) {
+            EXPECT_EQ(reading.text, alone.text);
+            EXPECT_TRUE(reading.ordered);
+            EXPECT_TRUE(reading.namespacesFound);
+        }
     }
 }
 

@@ -413,6 +413,16 @@ ElementImpl* DocumentImpl::documentElement() const noexcept {
     return nullptr;
 }
 
+ListPosition* DocumentImpl::listPosition(const NodeImpl* owner, unsigned int kind) {
+    const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(owner) | kind;
+    std::lock_guard<std::mutex> guard(m_listMutex);
+    std::unique_ptr<ListPosition>& position = m_listPositions[key];
+    if (!position) {
+        position.reset(new ListPosition());
+    }
+    return position.get();
+}
+
 ElementImpl* DocumentImpl::elementById(std::u16string_view id) {
     std::lock_guard<std::mutex> guard(m_idMutex);
     if (m_idStamp != m_stamp) {

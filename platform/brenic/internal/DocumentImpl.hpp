@@ -31,8 +31,10 @@
 
 #include "platform/brenic/SharedHolder.hpp"
 #include "platform/brenic/internal/CharacterDataImpl.hpp"
+#include "platform/brenic/internal/DocumentOrder.hpp"
 #include "platform/brenic/internal/DocumentTypeImpl.hpp"
 #include "platform/brenic/internal/ElementImpl.hpp"
+#include "platform/brenic/internal/ListPosition.hpp"
 #include "platform/brenic/internal/ParentNodeImpl.hpp"
 #include "platform/brenic/internal/ProcessingInstructionImpl.hpp"
 #include "platform/brenic/internal/StrRef.hpp"
@@ -40,6 +42,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -148,7 +151,38 @@ public:
     // The change counter: bumped by every change of the document's trees,
     // data or attributes; caches compare it.
     std::uint64_t stamp() const noexcept { return m_stamp; }
-    void changed() noexcept { ++m_stamp; }
+    void changed() noexcept {
+        m_order.drop();
+        ++m_stamp;
+        m_lastChange = ChildChange{};
+    }
+    // The change that made the current stamp, when it is one that a child
+    // list can follow without a walk: `child` appended at the end of
+    // `parent`'s children, or `child`, the last of them, removed. Null
+    // `parent` for any other change.
+    struct ChildChange {
+        const NodeImpl* parent = nullptr;
+        const NodeImpl* child = nullptr;
+        bool removed = false;
+    };
+    void childAppended(const NodeImpl* parent, const NodeImpl* child) noexcept {
+        changed();
+        m_lastChange = ChildChange{parent, child, false};
+    }
+    void lastChildRemoved(const NodeImpl* parent, const NodeImpl* child) noexcept {
+        changed();
+        m_lastChange = ChildChange{parent, child, true};
+    }
+    const ChildChange& lastChange() const noexcept { return m_lastChange; }
+
+    // The position of the child list of `parent` (`kind` 0) or of one of a
+    // node's maps (`kind` 1 to 3), made on first use and kept until the
+    // document dies. Safe on reader threads (a mutex guards the table).
+    ListPosition* listPosition(const NodeImpl* owner, unsigned int kind);
+
+    // The position of `node`, a node of this document, in document order:
+    // see DocumentOrder (0 for a node outside the tree).
+    std::uint32_t orderOf(const NodeImpl* node) { return m_order.of(this, m_stamp, node); }
 
     // The element in the tree with an ID attribute of this value.
     ElementImpl* elementById(std::u16string_view id);
@@ -222,6 +256,12 @@ private:
     bool m_typeHolder;
 
     std::unordered_map<std::u16string, std::vector<AttributeDefault>> m_defaults;
+
+    DocumentOrder m_order;
+    ChildChange m_lastChange;
+
+    std::mutex m_listMutex;
+    std::unordered_map<std::uintptr_t, std::unique_ptr<ListPosition>> m_listPositions;
 
     std::mutex m_idMutex;
     std::uint64_t m_idStamp = 0;

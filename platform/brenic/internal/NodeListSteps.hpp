@@ -1,13 +1,14 @@
 #pragma once
 
-// NodeListSteps: the number of steps DOM_NodeList::item has taken through
-// the tree on the calling thread.
+// NodeListSteps: the number of steps DOM_NodeList::item and getLength have
+// taken through the tree on the calling thread.
 //
 // A step is one move from a node to the next or previous candidate (a
 // sibling, or the next or previous node in document order for a list of
-// matching descendants). The count lets a test check what reading a list
-// costs in any order, which a timing cannot show reliably: item() counts
-// its steps locally and adds them here once per call. Nothing to own; the
+// matching descendants); counting a list's length takes one step per node it
+// passes. The count lets a test check what reading a list costs in any
+// order, which a timing cannot show reliably: item() and getLength() count
+// their steps locally and add them here once per call. Nothing to own; the
 // count only grows. Thread contract: one counter per thread, no
 // synchronization needed.
 

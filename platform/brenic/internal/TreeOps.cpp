@@ -224,8 +224,15 @@ NodeImpl* TreeOps::insertBefore(NodeImpl* parent, NodeImpl* newChild, NodeImpl* 
             link(p->m_firstChild, p, c, refChild);
         }
     } else {
+        // A node added at the end from elsewhere is a change that the
+        // parent's child lists follow without a walk.
+        const bool appended = refChild == nullptr && parentOf(newChild) != parent;
         detach(newChild);
         link(p->m_firstChild, p, newChild, refChild);
+        if (appended) {
+            storageOf(parent)->childAppended(parent, newChild);
+            return newChild;
+        }
     }
     storageOf(parent)->changed();
     return newChild;
@@ -264,8 +271,14 @@ NodeImpl* TreeOps::removeChild(NodeImpl* parent, NodeImpl* oldChild) {
     if (oldChild == nullptr || parentOf(oldChild) != parent) {
         fail(DOM_DOMException::NOT_FOUND_ERR);
     }
+    const bool last = oldChild->m_next == nullptr;
     unlink(static_cast<ParentNodeImpl*>(parent)->m_firstChild, oldChild);
-    storageOf(parent)->changed();
+    // So is the removal of the last child.
+    if (last) {
+        storageOf(parent)->lastChildRemoved(parent, oldChild);
+    } else {
+        storageOf(parent)->changed();
+    }
     return oldChild;
 }
 

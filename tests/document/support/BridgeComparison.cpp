@@ -77,6 +77,9 @@ const std::vector<BridgeMode>& allBridgeModes() {
         if (problem.empty()) {
             problem = checkIdentity(bridge, brenicRoot, interfaceRoot);
         }
+        if (problem.empty()) {
+            problem = checkOrderAgainstLoose(interface.documentOrder, *looseRoots[r], 6);
+        }
         if (!problem.empty()) {
             problem =
                 "in the loose tree of '" + looseRoots[r]->getNodeName().toUTF8() + "': " + problem;

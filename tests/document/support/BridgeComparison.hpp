@@ -34,9 +34,11 @@ const std::vector<BridgeMode>& allBridgeModes();
 // (with document-order numbers while the document says it is indexed, and
 // with the element lists of the document and of every element), every
 // bridge node maps to the Brenic node described on its line and back,
-// and DOMServices::isNodeAfter agrees with document order on a sample.
-// Each of `looseRoots` that has no parent (an attribute: no owner element)
-// on the Brenic side is compared the same way as a tree of its own.
+// and DOMServices::isNodeAfter agrees with document order on a sample, as
+// BrenicDOMSupport::isNodeAfter does with it. Each of `looseRoots` that has
+// no parent (an attribute: no owner element) on the Brenic side is compared
+// the same way as a tree of its own, and ordered against a sample of the
+// tree by both.
 ::testing::AssertionResult bridgeMatchesBrenic(const BrenicDocumentBridge& bridge,
                                                const std::vector<OvrinNode*>& looseRoots = {});
 

@@ -18,6 +18,7 @@
 #include "interface/OvrinNotation.hpp"
 #include "interface/OvrinProcessingInstruction.hpp"
 #include "interface/OvrinText.hpp"
+#include "liaison/BrenicDOMSupport.hpp"
 #include "platform/brenic/DOM_Attr.hpp"
 #include "platform/brenic/DOM_CharacterData.hpp"
 #include "platform/brenic/DOM_Document.hpp"
@@ -793,14 +794,41 @@ std::string checkDocumentOrder(const std::vector<const OvrinNode*>& inDocumentOr
             sample.push_back(k * (n - 1) / (sampleSize - 1));
         }
     }
+    const BrenicDOMSupport support;
     for (const std::size_t a : sample) {
         for (const std::size_t b : sample) {
-            const bool after = DOMServices::isNodeAfter(*inDocumentOrder[a], *inDocumentOrder[b]);
-            if (after != (a > b)) {
+            const OvrinNode& nodeA = *inDocumentOrder[a];
+            const OvrinNode& nodeB = *inDocumentOrder[b];
+            const bool generic = DOMServices::isNodeAfter(nodeA, nodeB);
+            const bool brenic = support.isNodeAfter(nodeA, nodeB);
+            if (generic != (a > b) || brenic != generic) {
                 return "isNodeAfter(node " + std::to_string(a) + " '" +
-                       inDocumentOrder[a]->getNodeName().toUTF8() + "', node " + std::to_string(b) +
-                       " '" + inDocumentOrder[b]->getNodeName().toUTF8() + "') is " +
-                       (after ? "true" : "false");
+                       nodeA.getNodeName().toUTF8() + "', node " + std::to_string(b) + " '" +
+                       nodeB.getNodeName().toUTF8() + "') is " + (generic ? "true" : "false") +
+                       ", through BrenicDOMSupport " + (brenic ? "true" : "false");
+            }
+        }
+    }
+    return "";
+}
+
+std::string checkOrderAgainstLoose(const std::vector<const OvrinNode*>& inDocumentOrder,
+                                   const OvrinNode& loose, std::size_t sampleSize) {
+    const BrenicDOMSupport support;
+    const std::size_t n = inDocumentOrder.size();
+    const std::size_t count = std::min(n, sampleSize);
+    for (std::size_t k = 0; k < count; ++k) {
+        const OvrinNode& node = *inDocumentOrder[count < 2 ? 0 : k * (n - 1) / (count - 1)];
+        for (const bool looseFirst : {true, false}) {
+            const OvrinNode& first = looseFirst ? loose : node;
+            const OvrinNode& second = looseFirst ? node : loose;
+            const bool generic = DOMServices::isNodeAfter(first, second);
+            const bool brenic = support.isNodeAfter(first, second);
+            if (brenic != generic) {
+                return "isNodeAfter('" + first.getNodeName().toUTF8() + "', '" +
+                       second.getNodeName().toUTF8() + "') with a loose node is " +
+                       (generic ? "true" : "false") + ", through BrenicDOMSupport " +
+                       (brenic ? "true" : "false");
             }
         }
     }

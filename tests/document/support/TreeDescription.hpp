@@ -74,10 +74,17 @@ BridgeDescription describeBridge(const OvrinNode& root, const OvrinDocument& doc
 std::string firstDifference(const std::vector<std::string>& expected,
                             const std::vector<std::string>& actual);
 
-// Checks DOMServices::isNodeAfter on every ordered pair of an evenly spread
-// sample of at most `sampleSize` nodes of `inDocumentOrder`; empty when
-// every answer agrees with the order, else the first disagreement.
+// Checks DOMServices::isNodeAfter, and BrenicDOMSupport::isNodeAfter
+// against it, on every ordered pair of an evenly spread sample of at most
+// `sampleSize` nodes of `inDocumentOrder`; empty when every answer agrees
+// with the order, else the first disagreement.
 std::string checkDocumentOrder(const std::vector<const OvrinNode*>& inDocumentOrder,
                                std::size_t sampleSize);
+
+// Checks that BrenicDOMSupport::isNodeAfter gives DOMServices' answer
+// between the node `loose`, outside the tree, and an evenly spread sample of
+// at most `sampleSize` nodes of `inDocumentOrder`, both ways round.
+std::string checkOrderAgainstLoose(const std::vector<const OvrinNode*>& inDocumentOrder,
+                                   const OvrinNode& loose, std::size_t sampleSize);
 
 }  // namespace bridge_test

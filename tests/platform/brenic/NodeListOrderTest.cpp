@@ -1,6 +1,9 @@
 // Node lists read in any order: every access order gives the item a plain
 // walk finds, and an access costs one step per position moved from the last
-// item read (or from the first item, when that is nearer).
+// item read (or from the first item, or from the last when the length is
+// known, when that is nearer; a child list's first eight items always from
+// the first). A child list keeps its place across a last child removed or
+// a child appended, so that emptying it from the end is linear.
 
 #include <gtest/gtest.h>
 
@@ -105,7 +108,8 @@ TEST(NodeListOrder, EveryAccessOrderFindsTheSameItems) {
 }
 
 // After a read the list stands at that item: the next read moves from there
-// or from the first item, whichever is nearer.
+// or from the first item, whichever is nearer. The first eight items are
+// always read from the first.
 TEST(NodeListOrder, AReadCostsTheDistanceFromTheNearerStart) {
     std::string xml = "<r>";
     for (int i = 0; i < 1000; ++i) {
@@ -121,8 +125,8 @@ TEST(NodeListOrder, AReadCostsTheDistanceFromTheNearerStart) {
         std::size_t steps;
     };
     const Move moves[] = {
-        {0, 999, 999},   {999, 998, 1},   {999, 500, 499}, {600, 200, 200},
-        {300, 100, 100}, {100, 300, 200}, {5, 5, 0},       {999, 0, 0},
+        {0, 999, 999},   {999, 998, 1}, {999, 500, 499}, {600, 200, 200}, {300, 100, 100},
+        {100, 300, 200}, {5, 5, 5},     {999, 0, 0},     {8, 9, 1},
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(std::to_string(m.from) + " to " + std::to_string(m.to));
@@ -154,15 +158,76 @@ TEST(NodeListOrder, ReadingBackwardsCostsOneStepPerItem) {
     const Subject subjects[] = {{"children", children, 500}, {"elements named e", named, 2000}};
     for (const Subject& s : subjects) {
         SCOPED_TRACE(s.name);
+        const std::size_t before = NodeListSteps::onThisThread();
         const unsigned length = s.list.getLength();
         ASSERT_EQ(length, s.name[0] == 'c' ? 500u : 1000u);
-        const std::size_t before = NodeListSteps::onThisThread();
         for (unsigned i = length; i-- > 0;) {
             ASSERT_FALSE(s.list.item(i).isNull());
         }
-        // Once to the end, once back: a restart per item would be about
-        // length * nodesInRange / 2.
-        EXPECT_LE(NodeListSteps::onThisThread() - before, 2 * s.nodesInRange);
+        // Once through to count, once to the end, once back: a restart per
+        // item would be about length * nodesInRange / 2.
+        EXPECT_LE(NodeListSteps::onThisThread() - before, 3 * s.nodesInRange);
+    }
+}
+
+// A child list follows the changes at its end: emptying it from the end,
+// each child found as item(getLength() - 1), or filling it at the end and
+// reading each new last item, costs a bounded number of steps per child,
+// not a walk from the first. Another change in between (here an attribute
+// set) makes it count its length again, and the answers stay right.
+TEST(NodeListOrder, ChangesAtTheEndKeepTheListsPlace) {
+    constexpr unsigned kChildren = 2000;
+    std::string xml = "<r>";
+    for (unsigned i = 0; i < kChildren; ++i) {
+        xml += i % 3 == 0 ? "text" : "<c/>";
+    }
+    xml += "</r>";
+    struct Case {
+        const char* name;
+        bool appending;
+        bool otherChange;  // an unrelated change before each step
+    };
+    const Case cases[] = {
+        {"removing from the end", false, false},
+        {"removing from the end, another change between", false, true},
+        {"appending at the end", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DOM_Document document = parse(c.appending ? "<r/>" : xml);
+        ASSERT_FALSE(document.isNull());
+        DOM_Element root = document.getDocumentElement();
+        const DOM_NodeList list = root.getChildNodes();
+        const std::size_t before = NodeListSteps::onThisThread();
+        for (unsigned step = 0; step < kChildren; ++step) {
+            if (c.otherChange) {
+                root.setAttribute(u"step", u"x");
+            }
+            if (c.appending) {
+                root.appendChild(step % 2 ? DOM_Node(document.createElement(u"c"))
+                                          : DOM_Node(document.createTextNode(u"t")));
+            }
+            const unsigned length = list.getLength();
+            ASSERT_EQ(length, c.appending ? step + 1 : kChildren - step);
+            const DOM_Node last = list.item(length - 1);
+            ASSERT_TRUE(last == root.getLastChild()) << "step " << step;
+            ASSERT_TRUE(list.item(length).isNull());
+            if (!c.appending) {
+                root.removeChild(last);
+            }
+        }
+        EXPECT_EQ(list.getLength(), c.appending ? kChildren : 0u);
+        // A count or a walk from the first child per step would be about
+        // kChildren * kChildren / 2 steps. Here the length is counted once
+        // (removing) or never (appending), and at most the first eight items
+        // are read from the first; with another change between, the length
+        // is counted at every step.
+        const std::size_t steps = NodeListSteps::onThisThread() - before;
+        if (c.otherChange) {
+            EXPECT_GT(steps, kChildren * kChildren / 4);
+        } else {
+            EXPECT_LE(steps, kChildren + 8 * 8u);
+        }
     }
 }
 
