@@ -1,73 +1,30 @@
 #pragma once
 
 // BrenicTextBridgeBase<Interface, Handle, Type>: what a text node and a CDATA
-// section present alike, once.
-//
-// The two kinds differ only in their interface (OvrinText or
-// OvrinCDATASection), the handle they keep of their Brenic node and the type
-// they report; every operation is the same. A leaf: no children and no
-// attributes (null child list, first and last child and attribute map), and
-// the four child operations fail with HIERARCHY_REQUEST_ERR without looking
-// at their arguments. splitText goes to the navigator, which bridges the new
-// node. The two uses, BrenicTextBridge and BrenicCDATASectionBridge, are
-// instantiated once, in the library.
+// section add to character data, once: splitText, which goes to the
+// navigator (it bridges the new node), and isIgnorableWhitespace. The two
+// uses, BrenicTextBridge and BrenicCDATASectionBridge, are instantiated once,
+// in the library.
 //
 // Ownership, lifetime and thread-safety: as for the two bridges (see
 // BrenicTextBridge.hpp).
 
 #include "brenicliaison_export.hpp"
-#include "interface/OvrinNode.hpp"
+#include "bridges/BrenicCharacterDataBridgeBase.hpp"
+#include "bridges/BrenicDOM_TextHack.hpp"
+#include "interface/OvrinCDATASection.hpp"
+#include "interface/OvrinText.hpp"
+#include "platform/brenic/DOM_CDATASection.hpp"
 
-class BrenicBridgeNavigator;
-class OvrinDocument;
-class OvrinNamedNodeMap;
-class OvrinNodeList;
-class OvrinText;
+extern template class BRENICLIAISON_EXPORT
+    BrenicCharacterDataBridgeBase<OvrinText, BrenicDOM_TextHack, OvrinNode::TEXT_NODE>;
+extern template class BRENICLIAISON_EXPORT BrenicCharacterDataBridgeBase<
+    OvrinCDATASection, DOM_CDATASection, OvrinNode::CDATA_SECTION_NODE>;
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
-class BrenicTextBridgeBase : public Interface {
+class BrenicTextBridgeBase : public BrenicCharacterDataBridgeBase<Interface, Handle, Type> {
 public:
     ~BrenicTextBridgeBase() override;
-
-    BrenicTextBridgeBase(const BrenicTextBridgeBase&) = delete;
-    BrenicTextBridgeBase& operator=(const BrenicTextBridgeBase&) = delete;
-
-    // OvrinNode
-    const OvrinDOMString& getNodeName() const override;
-    const OvrinDOMString& getNodeValue() const override;
-    OvrinNode::NodeType getNodeType() const override;
-    OvrinNode* getParentNode() const override;
-    const OvrinNodeList* getChildNodes() const override;
-    OvrinNode* getFirstChild() const override;
-    OvrinNode* getLastChild() const override;
-    OvrinNode* getPreviousSibling() const override;
-    OvrinNode* getNextSibling() const override;
-    const OvrinNamedNodeMap* getAttributes() const override;
-    OvrinDocument* getOwnerDocument() const override;
-    OvrinNode* cloneNode(bool deep) const override;
-    OvrinNode* insertBefore(OvrinNode* newChild, OvrinNode* refChild) override;
-    OvrinNode* replaceChild(OvrinNode* newChild, OvrinNode* oldChild) override;
-    OvrinNode* removeChild(OvrinNode* oldChild) override;
-    OvrinNode* appendChild(OvrinNode* newChild) override;
-    bool hasChildNodes() const override;
-    void setNodeValue(const OvrinDOMString& nodeValue) override;
-    void normalize() override;
-    bool supports(const OvrinDOMString& feature, const OvrinDOMString& version) const override;
-    const OvrinDOMString& getNamespaceURI() const override;
-    const OvrinDOMString& getPrefix() const override;
-    const OvrinDOMString& getLocalName() const override;
-    void setPrefix(const OvrinDOMString& prefix) override;
-    bool isIndexed() const override;
-    unsigned long getIndex() const override;
-
-    // OvrinCharacterData
-    const OvrinDOMString& getData() const override;
-    unsigned int getLength() const override;
-    OvrinDOMString substringData(unsigned int offset, unsigned int count) const override;
-    void appendData(const OvrinDOMString& arg) override;
-    void insertData(unsigned int offset, const OvrinDOMString& arg) override;
-    void deleteData(unsigned int offset, unsigned int count) override;
-    void replaceData(unsigned int offset, unsigned int count, const OvrinDOMString& arg) override;
 
     // OvrinText
     OvrinText* splitText(unsigned int offset) override;
@@ -75,10 +32,4 @@ public:
 
 protected:
     BrenicTextBridgeBase(const Handle& theNode, const BrenicBridgeNavigator& theNavigator);
-
-private:
-    Handle m_brenicNode;
-    // The navigator the document bridge keeps for this node: its document,
-    // relatives and index.
-    const BrenicBridgeNavigator& m_navigator;
 };
