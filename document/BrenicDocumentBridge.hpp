@@ -47,25 +47,26 @@
 // node of the node map (56: 32 of tree links, the key, the bridge and its
 // navigator), carved from the map's own chunks. On top of that, its bridge:
 //
-//   element              160  vtable, handle, navigator reference, child
-//                             list (72: vtable, a Brenic list handle of 56,
-//                             navigator reference), attribute map (64:
-//                             vtable, a Brenic map handle of 32, navigator
-//                             reference, owner element, built run) -> 280
-//   attribute             96  vtable, handle, child list (72), navigator
+//   element               88  vtable, handle, navigator reference, child
+//                             list (24: vtable, a Brenic list handle of 8,
+//                             navigator reference), attribute map (40:
+//                             vtable, a Brenic map handle of 8, navigator
+//                             reference, owner element, built run) -> 208
+//   attribute             48  vtable, handle, child list (24), navigator
 //                             reference; plus its slot in the list of built
-//                             attributes (8)                             -> 224
+//                             attributes (8)                             -> 176
 //   text of an attribute  24  its value child, bridged so that navigation
 //                             of a built document makes nothing          -> 144
 //   text                  24  vtable, handle, navigator reference        -> 144
 //   comment, CDATA, PI    24  the same, made with new (a 32-byte chunk) and
 //                             held in the queue of nodes (8)             -> 160
 //
-// so an element with one attribute and one text child costs 280 + 368 +
-// 144 bytes. The element, text and attribute bridges lie side by side in
-// blocks of 25; the navigators in the queue's blocks of 8. A bridge of
-// `<r/>` alone costs about 8 KB, most of it the first element block. Strings
-// cost nothing until they are read (see getPooledValue).
+// so an element with one attribute and one text child costs 208 + 320 +
+// 144 bytes, 168 for each of its four Brenic nodes. The element, text and
+// attribute bridges lie side by side in blocks of 25; the navigators in the
+// queue's blocks of 8. A bridge of `<r/>` alone costs about 6 KB: the first
+// element block, the first blocks of the two queues and the pool's first
+// table. Strings cost nothing until they are read (see getPooledValue).
 //
 // The class is one object, but its sources are split by concern:
 // BrenicDocumentBridge.cpp (construction, modes, teardown, the document's own
