@@ -94,6 +94,8 @@ void BrenicDocumentBridge::buildBridgeNodes() {
             BuildBridgeTreeWalker walker(this, m_navigator, m_navigators, 2);
             walker.traverse(firstChild, m_brenicDocument);
         }
+        // The list grew by doubling; it grows no more until the next build.
+        m_builtAttributes.shrink_to_fit();
         m_nodeMap.addAssociation(m_brenicDocument, this, m_navigator);
         m_mappingMode = false;
         m_indexValid = true;
