@@ -196,12 +196,10 @@ OvrinDocument* BrenicDocumentBridge::getOwnerDocument() const {
 }
 
 OvrinNode* BrenicDocumentBridge::cloneNode(bool deep) const {
-    try {
+    return BrenicNodeBridgeSupport::translate([&]() -> OvrinNode* {
         const DOM_Document copy(m_brenicDocument.cloneNode(deep));
         return new BrenicDocumentBridge(copy, s_cloneNumber, true, true);
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    });
 }
 
 OvrinNode* BrenicDocumentBridge::insertBefore(OvrinNode* newChild, OvrinNode* refChild) {

@@ -17,80 +17,64 @@
 // document still only reads).
 
 OvrinElement* BrenicDocumentBridge::createElement(const OvrinDOMString& tagName) {
-    try {
+    return BrenicNodeBridgeSupport::translate([&] {
         return static_cast<BrenicElementBridge*>(
             bridgeNewNode(m_brenicDocument.createElement(tagName.c_str())));
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    });
 }
 
 OvrinDocumentFragment* BrenicDocumentBridge::createDocumentFragment() {
-    try {
+    return BrenicNodeBridgeSupport::translate([&] {
         return static_cast<BrenicDocumentFragmentBridge*>(
             bridgeNewNode(m_brenicDocument.createDocumentFragment()));
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    });
 }
 
 OvrinText* BrenicDocumentBridge::createTextNode(const OvrinDOMString& data) {
-    try {
+    return BrenicNodeBridgeSupport::translate([&] {
         return static_cast<BrenicTextBridge*>(bridgeNewNode(
             m_brenicDocument.createTextNode(BrenicNodeBridgeSupport::toTerminatedDOMString(data))));
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    });
 }
 
 OvrinComment* BrenicDocumentBridge::createComment(const OvrinDOMString& data) {
-    try {
+    return BrenicNodeBridgeSupport::translate([&] {
         return static_cast<BrenicCommentBridge*>(bridgeNewNode(
             m_brenicDocument.createComment(BrenicNodeBridgeSupport::toTerminatedDOMString(data))));
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    });
 }
 
 OvrinCDATASection* BrenicDocumentBridge::createCDATASection(const OvrinDOMString& data) {
-    try {
+    return BrenicNodeBridgeSupport::translate([&] {
         return static_cast<BrenicCDATASectionBridge*>(
             bridgeNewNode(m_brenicDocument.createCDATASection(
                 BrenicNodeBridgeSupport::toTerminatedDOMString(data))));
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    });
 }
 
 OvrinProcessingInstruction* BrenicDocumentBridge::createProcessingInstruction(
     const OvrinDOMString& target, const OvrinDOMString& data) {
-    try {
+    return BrenicNodeBridgeSupport::translate([&] {
         return static_cast<BrenicProcessingInstructionBridge*>(
             bridgeNewNode(m_brenicDocument.createProcessingInstruction(
                 BrenicNodeBridgeSupport::toTerminatedDOMString(target),
                 BrenicNodeBridgeSupport::toTerminatedDOMString(data))));
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    });
 }
 
 OvrinAttr* BrenicDocumentBridge::createAttribute(const OvrinDOMString& name) {
-    try {
+    return BrenicNodeBridgeSupport::translate([&] {
         return static_cast<BrenicAttrBridge*>(bridgeNewNode(m_brenicDocument.createAttribute(
             BrenicNodeBridgeSupport::toTerminatedDOMString(name))));
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    });
 }
 
 OvrinEntityReference* BrenicDocumentBridge::createEntityReference(const OvrinDOMString& name) {
-    try {
+    return BrenicNodeBridgeSupport::translate([&] {
         return static_cast<BrenicEntityReferenceBridge*>(
             bridgeNewNode(m_brenicDocument.createEntityReference(
                 BrenicNodeBridgeSupport::toTerminatedDOMString(name))));
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    });
 }
 
 OvrinNode* BrenicDocumentBridge::importNode(OvrinNode* /*importedNode*/, bool /*deep*/) {
@@ -99,22 +83,18 @@ OvrinNode* BrenicDocumentBridge::importNode(OvrinNode* /*importedNode*/, bool /*
 
 OvrinElement* BrenicDocumentBridge::createElementNS(const OvrinDOMString& namespaceURI,
                                                     const OvrinDOMString& qualifiedName) {
-    try {
+    return BrenicNodeBridgeSupport::translate([&] {
         return static_cast<BrenicElementBridge*>(bridgeNewNode(m_brenicDocument.createElementNS(
             BrenicNodeBridgeSupport::toTerminatedDOMString(namespaceURI),
             BrenicNodeBridgeSupport::toTerminatedDOMString(qualifiedName))));
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    });
 }
 
 OvrinAttr* BrenicDocumentBridge::createAttributeNS(const OvrinDOMString& namespaceURI,
                                                    const OvrinDOMString& qualifiedName) {
-    try {
+    return BrenicNodeBridgeSupport::translate([&] {
         return static_cast<BrenicAttrBridge*>(bridgeNewNode(m_brenicDocument.createAttributeNS(
             BrenicNodeBridgeSupport::toTerminatedDOMString(namespaceURI),
             BrenicNodeBridgeSupport::toTerminatedDOMString(qualifiedName))));
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    });
 }

@@ -6,6 +6,7 @@
 
 #include "bridges/BrenicCDATASectionBridge.hpp"
 #include "bridges/BrenicDOMException.hpp"
+#include "bridges/BrenicNodeBridgeSupport.hpp"
 #include "bridges/BrenicTextBridge.hpp"
 #include "platform/brenic/DOM_DOMException.hpp"
 #include "platform/brenic/DOM_NamedNodeMap.hpp"
@@ -150,11 +151,7 @@ OvrinNode* BrenicDocumentBridge::insertChild(DOM_Node& parent,
     const DOM_Node newNode = mapNode(newChild);
     const DOM_Node refNode = mapNode(refChild);
     const std::vector<OvrinNode*> moving = bridgesMovedBy(newNode, newChild);
-    try {
-        parent.insertBefore(newNode, refNode);
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    BrenicNodeBridgeSupport::translate([&] { parent.insertBefore(newNode, refNode); });
     if (!m_mappingMode && newChild != refChild &&
         moveBridges(moving, parent, parentNavigator, refChild)) {
         documentChildrenChanged();
@@ -169,11 +166,7 @@ OvrinNode* BrenicDocumentBridge::replaceChildOf(DOM_Node& parent,
     const DOM_Node newNode = mapNode(newChild);
     const DOM_Node oldNode = mapNode(oldChild);
     const std::vector<OvrinNode*> moving = bridgesMovedBy(newNode, newChild);
-    try {
-        parent.replaceChild(newNode, oldNode);
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    BrenicNodeBridgeSupport::translate([&] { parent.replaceChild(newNode, oldNode); });
     if (!m_mappingMode && newChild != oldChild) {
         // As the DOM defines it: the new nodes go in before the old child,
         // which then leaves.
@@ -191,11 +184,7 @@ OvrinNode* BrenicDocumentBridge::removeChildOf(DOM_Node& parent,
                                                const BrenicBridgeNavigator& /*parentNavigator*/,
                                                OvrinNode* oldChild) {
     const DOM_Node oldNode = mapNode(oldChild);
-    try {
-        parent.removeChild(oldNode);
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    BrenicNodeBridgeSupport::translate([&] { parent.removeChild(oldNode); });
     if (!m_mappingMode) {
         unlinkBridge(oldChild, *navigatorOf(oldChild));
         if (parent == m_brenicDocument) {
@@ -208,11 +197,7 @@ OvrinNode* BrenicDocumentBridge::removeChildOf(DOM_Node& parent,
 
 OvrinText* BrenicDocumentBridge::splitTextOf(DOM_Text& text, unsigned int offset) {
     DOM_Text rest;
-    try {
-        rest = text.splitText(offset);
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    BrenicNodeBridgeSupport::translate([&] { rest = text.splitText(offset); });
     // Splitting a CDATA section makes a CDATA section.
     OvrinText* const bridge =
         rest.getNodeType() == DOM_Node::CDATA_SECTION_NODE

@@ -17,6 +17,7 @@
 #include "bridges/BrenicElementBridge.hpp"
 #include "bridges/BrenicEntityBridge.hpp"
 #include "bridges/BrenicEntityReferenceBridge.hpp"
+#include "bridges/BrenicNodeBridgeSupport.hpp"
 #include "bridges/BrenicNotationBridge.hpp"
 #include "bridges/BrenicProcessingInstructionBridge.hpp"
 #include "bridges/BrenicTextBridge.hpp"
@@ -207,11 +208,8 @@ OvrinNode* BrenicDocumentBridge::internalCloneNode(const OvrinNode* node,
     if (node == nullptr || node->getOwnerDocument() != this) {
         throw BrenicDOMException(OvrinDOMException::WRONG_DOCUMENT_ERR);
     }
-    try {
-        return bridgeNewNode(brenicNode.cloneNode(deep));
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    return BrenicNodeBridgeSupport::translate(
+        [&] { return bridgeNewNode(brenicNode.cloneNode(deep)); });
 }
 
 OvrinNode* BrenicDocumentBridge::bridgeNewNode(const DOM_Node& node) {
