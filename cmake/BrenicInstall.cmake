@@ -38,3 +38,21 @@ install(FILES
   "${PROJECT_BINARY_DIR}/BrenicLiaisonConfig.cmake"
   "${PROJECT_BINARY_DIR}/BrenicLiaisonConfigVersion.cmake"
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/BrenicLiaison)
+
+# A pkg-config file beside the CMake package, for builds that do not use
+# CMake:
+#   c++ app.cpp $(pkg-config --cflags --libs brenicliaison)
+# It is written when the install runs, so that its paths are those of the
+# prefix actually installed to (cmake --install --prefix included). Its
+# Libs carry a run path to the library folder: a program linked with them
+# runs without LD_LIBRARY_PATH, wherever the prefix lies.
+set(BRENIC_PC_TEMPLATE "${PROJECT_SOURCE_DIR}/cmake/brenicliaison.pc.in")
+set(BRENIC_PC_FILE "${PROJECT_BINARY_DIR}/pkgconfig/brenicliaison.pc")
+install(CODE "
+  set(BRENIC_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  set(BRENIC_PC_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
+  set(BRENIC_PC_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
+  set(BRENIC_PC_VERSION \"${PROJECT_VERSION}\")
+  configure_file(\"${BRENIC_PC_TEMPLATE}\" \"${BRENIC_PC_FILE}\" @ONLY)
+")
+install(FILES "${BRENIC_PC_FILE}" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

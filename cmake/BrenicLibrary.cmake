@@ -27,7 +27,9 @@ function(brenic_add_library name)
   set_target_properties(${name} PROPERTIES
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR}
-    EXPORT_NAME ${name})
+    EXPORT_NAME ${name}
+    # Installed, the libraries find each other where they lie.
+    INSTALL_RPATH "$ORIGIN")
   generate_export_header(${name}
     BASE_NAME ${name}
     EXPORT_MACRO_NAME ${ARG_EXPORT_MACRO}

@@ -11,7 +11,17 @@
 // network scheme (http:, ftp:, ...) is never fetched: without a resolver's
 // answer it is reported as an error and the entity is skipped.
 //
+// redirectEntity is asked when resolveEntity gives null. It may name another
+// resource for the entity (a catalog's answer, say): an absolute path or
+// file: URI, which the parser then reads exactly as it would read the
+// declared system id, a local file only and only as far as its external
+// loading setting allows (see ExternalLoading). A redirection to the
+// network is refused like a declared one. Its default names none (an empty
+// string). Messages keep naming the entity by its declared system id.
+//
 // Ownership: a parser never owns its entity resolver.
+
+#include <string>
 
 #include "platform/brenic/BrenicDefs.hpp"
 #include "platform/brenic/InputSource.hpp"
@@ -21,6 +31,7 @@ public:
     virtual ~EntityResolver();
 
     virtual InputSource* resolveEntity(const DOMChar* publicId, const DOMChar* systemId) = 0;
+    virtual std::u16string redirectEntity(const DOMChar* publicId, const DOMChar* systemId);
 
 protected:
     EntityResolver() = default;

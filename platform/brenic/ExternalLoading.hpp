@@ -8,7 +8,10 @@
 // password file) into the document it hands the application. This setting
 // says what the parser reads when no entity resolver answers for a resource;
 // an entity resolver the application sets is asked first, whatever the
-// setting, and what it returns is read. The network is never used, and only
+// setting, and the InputSource it returns is read; a resource it redirects
+// to (EntityResolver::redirectEntity, as CatalogEntityResolver answers) is
+// read under this setting, as if the document had named it. The network is
+// never used, and only
 // regular files are read (see LocalFileInputSource). A resource the setting
 // refuses is reported as a warning (an error when validating) and left out,
 // as a missing file is: an external general entity's reference stays, empty.

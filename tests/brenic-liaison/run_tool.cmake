@@ -1,5 +1,6 @@
 # Runs the liaison's tool once and checks what it did. Arguments (-D):
 #   PROGRAM, ARGS (the arguments joined with "|"), optional INPUT (a file fed to standard input),
+#   optional OUTPUT (a file standard output goes to instead, /dev/full for a lost output),
 #   EXPECT_STATUS, and any of: EXPECT_OUT_FILE (standard output must equal
 #   the file's bytes), EXPECT_OUT and EXPECT_ERR (regular expressions that
 #   standard output or error must match), REJECT_OUT (a regular expression
@@ -10,8 +11,14 @@ set(input_args "")
 if(DEFINED INPUT)
   set(input_args INPUT_FILE "${INPUT}")
 endif()
-execute_process(COMMAND "${PROGRAM}" ${ARGS} ${input_args}
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(DEFINED OUTPUT)
+  execute_process(COMMAND "${PROGRAM}" ${ARGS} ${input_args}
+                  RESULT_VARIABLE status OUTPUT_FILE "${OUTPUT}" ERROR_VARIABLE err)
+  set(out "")
+else()
+  execute_process(COMMAND "${PROGRAM}" ${ARGS} ${input_args}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
 set(report "status ${status}\n--- standard output:\n${out}\n--- standard error:\n${err}")
 if(NOT status STREQUAL EXPECT_STATUS)
   message(FATAL_ERROR "exit status ${status}, expected ${EXPECT_STATUS}\n${report}")

@@ -20,6 +20,7 @@ function(brenic_add_xmlconf_tests tests_dir)
   add_dependencies(test_xmlconf xmlconf)
   gtest_discover_tests(test_xmlconf
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES LABELS "xmlconf")
 
   # The whole suite, where CI keeps it next to the repository; without it

@@ -16,6 +16,25 @@
 
 namespace {
 
+// A test name from a case's text: its letters and digits, each other run of
+// characters one '_', after the case's index (which keeps names unique).
+std::string caseName(std::size_t index, const std::string& text) {
+    std::string name = "Case" + std::to_string(index);
+    bool gap = true;
+    for (char c : text) {
+        const bool word =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (word) {
+            if (gap) {
+                name += '_';
+            }
+            name += c;
+        }
+        gap = !word;
+    }
+    return name.substr(0, 60);
+}
+
 struct ResolveCase {
     const char* base;
     const char* reference;
@@ -49,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"/s/a/b.xml", "/abs/x.xml", "/abs/x.xml"},
         ResolveCase{"/s/a/b.xml", "file:///abs/./x.xml", "/abs/x.xml"},
         ResolveCase{"file:/s/a/b.xml", "x.xml", "/s/a/x.xml"},
-        ResolveCase{"/s/a/b.xml", "http://example.org/x", "http://example.org/x"}));
+        ResolveCase{"/s/a/b.xml", "http://example.org/x", "http://example.org/x"}),
+    [](const auto& info) {
+        return caseName(info.index, std::string(info.param.base) + " " + info.param.reference);
+    });
 
 struct SkipCase {
     const char* recommendation;
@@ -82,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"XML1.0", "1.1", "", false}, SkipCase{"XML1.0", "1.0 1.1", "", true},
                       SkipCase{"XML1.0", "", "5", true}, SkipCase{"XML1.0", "", "1 2 3 4 5", true},
                       SkipCase{"XML1.0", "", "1 2 3 4", false},
-                      SkipCase{"XML1.0", "", "15", false}));
+                      SkipCase{"XML1.0", "", "15", false}),
+    [](const auto& info) {
+        return caseName(info.index, std::string(info.param.recommendation) + " " +
+                                        info.param.version + " " + info.param.edition);
+    });
 
 TEST(ExpectedFailuresRead, KeepsIdsAndReasonsAndIgnoresCommentsAndBlankLines) {
     std::istringstream in(
@@ -127,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, ExpectedFailuresRejects,
     ::testing::Values(BadListCase{"a why\nb\n", "line 2: no reason given for b"},
                       BadListCase{"# c\n\nb   \t \n", "line 3: no reason given for b"},
-                      BadListCase{"a one\nb two\na three\n", "line 3: a is listed twice"}));
+                      BadListCase{"a one\nb two\na three\n", "line 3: a is listed twice"}),
+    [](const auto& info) { return caseName(info.index, info.param.error); });
 
 // A catalog tree made node by node: TESTCASES bases nest, a sibling after a
 // nested group is back under the outer base, and the attributes are read.

@@ -71,6 +71,11 @@ const FormCase kForms[] = {
      "<!NOTATION m PUBLIC 'mp' 'ms'>]><d/>",
      "<!DOCTYPE d [\n<!NOTATION a PUBLIC 'p q'>\n<!NOTATION m PUBLIC 'mp' 'ms'>\n"
      "<!NOTATION z SYSTEM 'zs'>\n]>\n<d></d>"},
+    // The notations stand where the document type does: after a processing
+    // instruction that comes before it, before one that follows it.
+    {"NotationsWhereTheDocumentTypeStands",
+     "<?before x?><!--c--><!DOCTYPE d [<!NOTATION n SYSTEM 's'>]><?after y?><d/>",
+     "<?before x?><!DOCTYPE d [\n<!NOTATION n SYSTEM 's'>\n]>\n<?after y?><d></d>"},
     {"NestingAndNonAscii", "<d><a><b>\xC3\xA9</b>\xF0\x9D\x84\x9E</a><c/></d>",
      "<d><a><b>\xC3\xA9</b>\xF0\x9D\x84\x9E</a><c></c></d>"},
     {"NamespacedNamesAsWritten", "<p:d xmlns:p='urn:p' p:a='1'><p:e/></p:d>",

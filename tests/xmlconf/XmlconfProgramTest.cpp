@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"\nFAIL invalid-is-malformed invalid: fatal error: ",
                      "\nNOTE valid-pass is listed as an expected failure but "
                      "did not fail\n",
+                     "\nNOTE not-in-catalog is listed as an expected failure but "
+                     "is not in the catalog\n",
                      "\n8 of the failures are expected, 1 are not\n"},
                     {},
                     kSummary},

@@ -109,8 +109,15 @@ void printDetails(std::ostream& out, const OvrinNode& node) {
     }
 }
 
+// Deeper nodes are indented as deep as this, with their depth in front.
+constexpr std::size_t s_deepestIndent = 64;
+
 void printLine(std::ostream& out, const OvrinNode& node, std::size_t depth) {
-    out << std::string(2 * depth, ' ');
+    if (depth <= s_deepestIndent) {
+        out << std::string(2 * depth, ' ');
+    } else {
+        out << std::string(2 * s_deepestIndent, ' ') << '[' << depth << "] ";
+    }
     printIndex(out, node);
     out << ' ';
     printDetails(out, node);
@@ -157,7 +164,8 @@ void OutlinePrinter::print(std::ostream& out, const OvrinDocument& document) {
     std::vector<const OvrinNode*> open;
     const OvrinNode* node = document.getFirstChild();
     std::size_t depth = 1;
-    while (node != nullptr) {
+    // A stream that cannot be written to any more ends the walk.
+    while (node != nullptr && out) {
         printLine(out, *node, depth);
         printOwned(out, *node, depth);
         const OvrinNode* child = node->getFirstChild();

@@ -1,7 +1,11 @@
 #pragma once
 
 // OutlinePrinter: prints a document as the node interface presents it, one
-// node a line, indented two blanks a level.
+// node a line, indented two blanks a level, 64 levels at most: a node
+// deeper than that is indented as deep as level 64, with its depth in
+// brackets before its line ("[65] #70 element e"), so that the output of a
+// very deep document grows with the number of its nodes, not their depth
+// squared.
 //
 // Each line is "#INDEX KIND DETAILS": INDEX is the node's document-order
 // index (getIndex) when its document is numbered (isIndexed), "-" when it
@@ -15,7 +19,8 @@
 // entity reference's children (its replacement content) under it.
 //
 // Reading a mapping-mode document makes the bridge nodes it reaches. The
-// walk keeps its own stack, so deep documents do not deepen the call stack.
+// walk keeps its own stack, so deep documents do not deepen the call stack,
+// and stops once the stream has failed (output that cannot be written).
 // Stateless; as thread-safe as the document read.
 
 #include <ostream>

@@ -1,24 +1,32 @@
 #pragma once
 
 // ToolParserLiaison: the parser liaison as the tool uses it, a subclass that
-// counts the problems each parse reports and times the making of the bridge
-// document.
+// counts the problems each parse reports, caps how many are shown, and times
+// the making of the bridge document.
 //
 // Reports are counted, then handled by the liaison as usual (formatted and
-// delivered; a fatal error still throws). doCreateDocument is timed around
-// the liaison's own, so the time between the start of a parse and the start
-// of doCreateDocument is the parse itself, and the time inside it the
-// building of the bridge document.
+// delivered; a fatal error still throws). Past the cap set by
+// setMaxMessages, warnings and errors are counted but not delivered; a fatal
+// error, which ends the parse and explains its verdict, is always delivered.
+// After each delivered report the follower, when one is set, receives the
+// report (check prints the source line under it); before each report the
+// before-report hook runs (the progress line clears itself), and the bridge
+// hook when doCreateDocument starts. doCreateDocument is timed
+// around the liaison's own, so the time between the start of a parse and
+// the start of doCreateDocument is the parse itself, and the time inside it
+// the building of the bridge document.
 //
 // Ownership as for BrenicParserLiaison. Thread-safety: one thread at a time.
 
 #include <chrono>
+#include <functional>
 
 #include "liaison/BrenicParserLiaison.hpp"
 
 class ToolParserLiaison : public BrenicParserLiaison {
 public:
     using Clock = std::chrono::steady_clock;
+    using Follower = std::function<void(const SAXParseException&)>;
 
     ToolParserLiaison();
     ~ToolParserLiaison() override;
@@ -31,6 +39,15 @@ public:
     unsigned int getErrorCount() const { return m_errors; }
     unsigned int getFatalErrorCount() const { return m_fatalErrors; }
 
+    // How many warnings and errors are delivered at most; those past it are
+    // counted in getLeftOutCount.
+    void setMaxMessages(unsigned long limit) { m_maxMessages = limit; }
+    unsigned long getLeftOutCount() const { return m_leftOut; }
+
+    void setFollower(Follower follower) { m_follower = std::move(follower); }
+    void setBeforeReport(std::function<void()> hook) { m_beforeReport = std::move(hook); }
+    void setOnBridgeStart(std::function<void()> hook) { m_onBridgeStart = std::move(hook); }
+
     // When the last doCreateDocument began and ended.
     Clock::time_point getBridgeStart() const { return m_bridgeStart; }
     Clock::time_point getBridgeEnd() const { return m_bridgeEnd; }
@@ -40,9 +57,21 @@ protected:
                                            bool buildBridge) override;
 
 private:
+    // True when one more warning or error may be delivered; counts it as
+    // left out otherwise.
+    bool mayDeliver();
+    void follow(const SAXParseException& exception) const;
+    void beforeReport() const;
+
     unsigned int m_warnings = 0;
     unsigned int m_errors = 0;
     unsigned int m_fatalErrors = 0;
+    unsigned long m_maxMessages = static_cast<unsigned long>(-1);
+    unsigned long m_delivered = 0;
+    unsigned long m_leftOut = 0;
+    Follower m_follower;
+    std::function<void()> m_beforeReport;
+    std::function<void()> m_onBridgeStart;
     Clock::time_point m_bridgeStart;
     Clock::time_point m_bridgeEnd;
 };

@@ -1,40 +1,55 @@
-// brenic-liaison: the parser liaison's own tool. It parses a document
-// through BrenicParserLiaison and shows it the way a document processor
-// meets it: through the node interface, in the bridge mode chosen.
+// brenic-liaison: the parser liaison's own tool. It parses documents
+// through BrenicParserLiaison and shows them the way a document processor
+// meets them: through the node interface, in the bridge mode chosen.
 //
-//   brenic-liaison COMMAND [OPTIONS] FILE      (FILE "-" reads standard input)
+//   brenic-liaison [OPTIONS] COMMAND [OPTIONS] FILE...   (FILE "-" reads standard input)
 //
-// Commands: outline, canonical, check, sax, stats (see usage() below).
+// Commands: outline, canonical, check, sax, stats (see ToolCommandLine).
 // Parse messages are the liaison's own one-line messages: on standard error
-// for every command but check, which prints them on standard output before
-// its summary.
+// for every command but check, which prints them on standard output, each
+// with its source line and a caret, before its verdict.
 //
-// Exit status: 0 on success; 1 on a document error (a fatal error, or an
-// error reported by a validating parse); 2 on a usage error.
+// Exit status: 0 on success; 1 on a fatal parse error (for check: a verdict
+// the options do not accept) or when the output cannot be written; 2 on a
+// usage error. With several files, the worst of their statuses.
 
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "interface/OvrinDOMException.hpp"
 #include "interface/OvrinDocument.hpp"
+#include "platform/brenic/CatalogEntityResolver.hpp"
 #include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/LocalFileInputSource.hpp"
+#include "platform/brenic/MemBufInputSource.hpp"
 #include "platform/brenic/SAXParseException.hpp"
 #include "platform/brenic/StdInInputSource.hpp"
 #include "platform/ovrin/ExecutionContext.hpp"
+#include "tools/brenic-liaison/DoctypeProbe.hpp"
 #include "tools/brenic-liaison/NodeCensus.hpp"
 #include "tools/brenic-liaison/OutlinePrinter.hpp"
+#include "tools/brenic-liaison/ProgressLine.hpp"
 #include "tools/brenic-liaison/SaxEventPrinter.hpp"
+#include "tools/brenic-liaison/SourceExcerpt.hpp"
+#include "tools/brenic-liaison/ToolCommandLine.hpp"
 #include "tools/brenic-liaison/ToolParserLiaison.hpp"
 #include "tools/xmlconf/NodeCanonicalWriter.hpp"
 
@@ -42,173 +57,110 @@ namespace {
 
 constexpr int s_exitSuccess = 0;
 constexpr int s_exitDocumentError = 1;
-constexpr int s_exitUsageError = 2;
 
-const char s_usage[] =
-    "usage: brenic-liaison COMMAND [OPTIONS] FILE\n"
-    "\n"
-    "Parses FILE (\"-\" for standard input) through the parser liaison and shows\n"
-    "the document through the node interface.\n"
-    "\n"
-    "commands:\n"
-    "  outline    the tree: one node a line with its document-order index, kind,\n"
-    "             name, namespace URI, attributes (defaulted ones marked) and text\n"
-    "  canonical  the document's canonical form, written through the node interface\n"
-    "  check      parse with validation; every warning and error as the liaison\n"
-    "             reports it, then a one-line summary\n"
-    "  sax        the SAX events of the liaison's SAX parse, one a line\n"
-    "  stats      parse, bridge build and traversal times, nodes by kind, memory\n"
-    "\n"
-    "options:\n"
-    "  --mode build|mapping|thread-safe\n"
-    "                   how the bridge document is made (default build): the whole\n"
-    "                   bridge tree at once and numbered, bridge nodes made as they\n"
-    "                   are reached, or built for reading from several threads\n"
-    "  --threads N      stats: N threads traverse the one document (thread-safe mode)\n"
-    "  --no-namespaces  parse without namespace processing\n"
-    "  --validate       validate against the document's DTD\n"
-    "  --help           this text\n"
-    "\n"
-    "exit status: 0 success, 1 document error, 2 usage error\n";
+// The system id the library gives standard input.
+const char s_stdinId[] = "stdin";
 
-enum class Command { OUTLINE, CANONICAL, CHECK, SAX, STATS };
-enum class Mode { BUILD, MAPPING, THREAD_SAFE };
-
-struct Options {
-    Command command = Command::OUTLINE;
-    Mode mode = Mode::BUILD;
-    unsigned int threads = 1;
-    bool threadsGiven = false;
-    bool namespaces = true;
-    bool validate = false;
-    std::string file;
+// One FILE of the command line, ready to parse.
+struct Input {
+    std::unique_ptr<InputSource> source;
+    // Standard input read whole (check reads it twice: the probe, then the
+    // parse, and once more for the source lines).
+    std::string text;
+    bool fromStdin = false;
+    // The size in bytes, when it is known (a regular file), else 0.
+    std::uint64_t size = 0;
 };
 
-int usageError(const std::string& problem) {
-    std::cerr << "brenic-liaison: " << problem << "\n"
-              << "(brenic-liaison --help tells the commands and options)\n";
-    return s_exitUsageError;
+std::uint64_t regularFileSize(int descriptor, const std::string& path) {
+    struct stat status {};
+    const int result = path.empty() ? fstat(descriptor, &status) : stat(path.c_str(), &status);
+    return result == 0 && S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
 }
 
-// Reads the command line into `options`; returns -1 to go on, or the exit
-// status to end with.
-int parseCommandLine(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << s_usage;
-            return s_exitSuccess;
-        }
+Input openInput(const std::string& file, bool readWhole) {
+    Input input;
+    if (file != "-") {
+        const std::u16string path = OvrinDOMString::fromUTF8(file).c_str();
+        input.source = std::make_unique<LocalFileInputSource>(path.c_str());
+        input.size = regularFileSize(-1, file);
+        return input;
     }
-    if (argc < 2) {
-        return usageError("no command given");
+    input.fromStdin = true;
+    if (!readWhole) {
+        input.source = std::make_unique<StdInInputSource>();
+        input.size = regularFileSize(STDIN_FILENO, std::string());
+        return input;
     }
-    const std::string command = argv[1];
-    if (command == "outline") {
-        options.command = Command::OUTLINE;
-    } else if (command == "canonical") {
-        options.command = Command::CANONICAL;
-    } else if (command == "check") {
-        options.command = Command::CHECK;
-        options.validate = true;
-    } else if (command == "sax") {
-        options.command = Command::SAX;
-    } else if (command == "stats") {
-        options.command = Command::STATS;
-    } else {
-        return usageError("unknown command \"" + command + "\"");
-    }
-    bool fileGiven = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--mode") {
-            if (i + 1 >= argc) {
-                return usageError("--mode needs build, mapping or thread-safe");
-            }
-            const std::string mode = argv[++i];
-            if (mode == "build") {
-                options.mode = Mode::BUILD;
-            } else if (mode == "mapping") {
-                options.mode = Mode::MAPPING;
-            } else if (mode == "thread-safe") {
-                options.mode = Mode::THREAD_SAFE;
-            } else {
-                return usageError("unknown mode \"" + mode + "\"");
-            }
-        } else if (arg == "--threads") {
-            const char* text = i + 1 < argc ? argv[++i] : "";
-            char* end = nullptr;
-            const long value = std::strtol(text, &end, 10);
-            if (end == text || *end != '\0' || value < 1 || value > 256) {
-                return usageError("--threads needs a number from 1 to 256");
-            }
-            options.threads = static_cast<unsigned int>(value);
-            options.threadsGiven = true;
-        } else if (arg == "--no-namespaces") {
-            options.namespaces = false;
-        } else if (arg == "--validate") {
-            options.validate = true;
-        } else if (arg != "-" && arg[0] == '-') {
-            return usageError("unknown option \"" + arg + "\"");
-        } else if (fileGiven) {
-            return usageError("more than one FILE given");
-        } else {
-            options.file = arg;
-            fileGiven = true;
-        }
-    }
-    if (!fileGiven) {
-        return usageError("no FILE given");
-    }
-    if (options.threadsGiven && options.command != Command::STATS) {
-        return usageError("--threads belongs to stats");
-    }
-    if (options.threads > 1 && options.mode != Mode::THREAD_SAFE) {
-        return usageError("--threads above 1 needs --mode thread-safe");
-    }
-    if (options.command == Command::SAX && (options.validate || !options.namespaces)) {
-        return usageError("the liaison's SAX parse never validates nor processes namespaces");
-    }
-    return -1;
+    input.text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    input.source = std::make_unique<MemBufInputSource>(
+        reinterpret_cast<const unsigned char*>(input.text.data()), input.text.size(), u"stdin");
+    input.size = input.text.size();
+    return input;
 }
 
-std::unique_ptr<InputSource> makeSource(const std::string& file) {
-    if (file == "-") {
-        return std::make_unique<StdInInputSource>();
+// The input read through the progress line when the line is shown (null
+// when it is not); the line clears itself before each message.
+std::unique_ptr<InputSource> watched(const Input& input, ToolParserLiaison& liaison,
+                                     ProgressLine& progress) {
+    if (!progress.isShown()) {
+        return nullptr;
     }
-    const std::u16string path = OvrinDOMString::fromUTF8(file).c_str();
-    return std::make_unique<LocalFileInputSource>(path.c_str());
+    liaison.setBeforeReport([&progress] { progress.clear(); });
+    liaison.setOnBridgeStart([&progress] { progress.stage("building the bridge document"); });
+    return ProgressLine::counting(*input.source, progress);
 }
 
-void configure(ToolParserLiaison& liaison, const Options& options) {
-    // The tool reads the external DTD subset and parameter entities, so
-    // that declared defaults and entities show; the parser reads a
-    // parameter entity only between declarations, and no general entity.
-    liaison.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
-    liaison.setUseValidation(options.validate);
+bool standardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
+
+ExternalLoading loadingOf(ToolExternal external) {
+    switch (external) {
+        case ToolExternal::None:
+            return ExternalLoading::None;
+        case ToolExternal::Dtd:
+            return ExternalLoading::DtdAndParameterEntities;
+        case ToolExternal::All:
+            return ExternalLoading::AllLocal;
+    }
+    return ExternalLoading::None;
+}
+
+// --external sets the level explicitly: by default the tool reads the
+// external DTD subset and parameter entities (a parameter entity only
+// between declarations), so that declared defaults and entities show.
+void configure(ToolParserLiaison& liaison, const ToolOptions& options, bool validate,
+               EntityResolver* resolver) {
+    liaison.setEntityResolver(resolver);
+    liaison.setUseValidation(validate);
     liaison.setDoNamespaces(options.namespaces);
+    liaison.setExternalLoading(loadingOf(options.external));
+    liaison.setMaxMessages(options.maxMessages);
     switch (options.mode) {
-        case Mode::BUILD:
+        case ToolBridgeMode::Build:
             liaison.setBuildBridgeNodes(true);
             break;
-        case Mode::MAPPING:
+        case ToolBridgeMode::Mapping:
             liaison.setBuildBridgeNodes(false);
             break;
-        case Mode::THREAD_SAFE:
+        case ToolBridgeMode::ThreadSafe:
             liaison.setThreadSafe(true);
             break;
     }
 }
 
-const char* modeName(Mode mode) {
-    switch (mode) {
-        case Mode::BUILD:
-            return "build";
-        case Mode::MAPPING:
-            return "mapping";
-        case Mode::THREAD_SAFE:
-            return "thread-safe";
+std::string plural(unsigned long n, const char* word) {
+    return std::to_string(n) + ' ' + word + (n == 1 ? "" : "s");
+}
+
+// The line that stands for the warnings and errors --max-messages held back.
+void reportLeftOut(std::ostream& out, const ToolParserLiaison& liaison,
+                   const ToolOptions& options) {
+    if (liaison.getLeftOutCount() > 0) {
+        out << plural(liaison.getLeftOutCount(), "more message") << " left out (--max-messages "
+            << options.maxMessages << ")\n";
     }
-    return "";
 }
 
 // Prints each of the liaison's messages on a line of standard output.
@@ -219,27 +171,61 @@ public:
     }
 };
 
-std::string plural(unsigned int n, const char* word) {
-    return std::to_string(n) + ' ' + word + (n == 1 ? "" : "s");
-}
-
-int runCheck(ToolParserLiaison& liaison, const InputSource& source) {
+int runCheck(const ToolOptions& options, const std::string& file, EntityResolver* resolver) {
+    Input input = openInput(file, true);
+    bool validate = options.checkLevel == ToolCheckLevel::Validate;
+    if (options.checkLevel == ToolCheckLevel::Auto) {
+        if (input.fromStdin) {
+            std::istringstream head(input.text);
+            validate = DoctypeProbe::hasDoctype(head);
+        } else if (input.size > 0) {
+            // Only a regular file: the parse refuses anything else, and a
+            // FIFO read here would be read no more.
+            std::ifstream head(file, std::ios::binary);
+            validate = DoctypeProbe::hasDoctype(head);
+        }
+    }
+    ToolParserLiaison liaison;
+    configure(liaison, options, validate, resolver);
+    // The verdict needs no bridge nodes: none is built.
+    liaison.setBuildBridgeNodes(false);
     PrintingExecutionContext context;
     liaison.setExecutionContext(context);
+    SourceExcerpt excerpts;
+    if (input.fromStdin) {
+        excerpts.addText(s_stdinId, input.text);
+    }
+    liaison.setFollower([&excerpts](const SAXParseException& e) {
+        const DOMChar* id = e.getSystemId();
+        std::string source;
+        std::string caret;
+        if (id != nullptr && excerpts.excerpt(OvrinDOMString(id).toUTF8(), e.getLineNumber(),
+                                              e.getColumnNumber(), source, caret)) {
+            std::cout << source << '\n' << caret << '\n';
+        }
+    });
+    ProgressLine progress(std::cerr, standardErrorIsTerminal(), file, input.size);
+    const std::unique_ptr<InputSource> counted = watched(input, liaison, progress);
     bool wellFormed = true;
     try {
-        wellFormed = liaison.parseXMLStream(source, OvrinDOMString()) != nullptr;
+        wellFormed =
+            liaison.parseXMLStream(counted ? *counted : *input.source, OvrinDOMString()) != nullptr;
     } catch (const SAXParseException&) {
         // Already reported through the execution context.
         wellFormed = false;
     }
+    progress.clear();
+    reportLeftOut(std::cout, liaison, options);
     const unsigned int errors = liaison.getErrorCount();
-    const char* verdict =
-        !wellFormed ? "not well-formed" : (errors > 0 ? "well-formed, not valid" : "valid");
+    const char* verdict = !wellFormed  ? "not well-formed"
+                          : !validate  ? "well-formed"
+                          : errors > 0 ? "well-formed, not valid"
+                                       : "well-formed, valid";
     std::cout << verdict << ": " << plural(liaison.getWarningCount(), "warning") << ", "
               << plural(errors, "error") << ", "
               << plural(liaison.getFatalErrorCount(), "fatal error") << '\n';
-    return wellFormed && errors == 0 ? s_exitSuccess : s_exitDocumentError;
+    const bool accepted = wellFormed && (!validate || errors == 0);
+    return accepted ? s_exitSuccess : s_exitDocumentError;
 }
 
 double millisecondsBetween(ToolParserLiaison::Clock::time_point from,
@@ -271,11 +257,13 @@ std::string milliseconds(double ms) {
     return text;
 }
 
-int runStats(ToolParserLiaison& liaison, const InputSource& source, const Options& options) {
+int runStats(ToolParserLiaison& liaison, const InputSource& source, const ToolOptions& options,
+             ProgressLine& progress) {
     using Clock = ToolParserLiaison::Clock;
     const std::size_t heapBefore = heapInUse();
     const Clock::time_point parseStart = Clock::now();
     const OvrinDocument* document = liaison.parseXMLStream(source, OvrinDOMString());
+    progress.clear();
     if (document == nullptr) {
         return s_exitDocumentError;
     }
@@ -309,7 +297,7 @@ int runStats(ToolParserLiaison& liaison, const InputSource& source, const Option
             return s_exitDocumentError;
         }
     }
-    std::cout << "mode: " << modeName(options.mode) << '\n';
+    std::cout << "mode: " << ToolCommandLine::modeName(options.mode) << '\n';
     std::cout << "parse: "
               << milliseconds(millisecondsBetween(parseStart, liaison.getBridgeStart())) << '\n';
     std::cout << "bridge build: "
@@ -329,57 +317,107 @@ int runStats(ToolParserLiaison& liaison, const InputSource& source, const Option
     return s_exitSuccess;
 }
 
-int run(const Options& options) {
-    const std::unique_ptr<InputSource> source = makeSource(options.file);
+// outline, canonical, sax, stats over one file: 1 only for a fatal error.
+int runDocumentCommand(const ToolOptions& options, const std::string& file,
+                       EntityResolver* resolver) {
+    const Input input = openInput(file, false);
     ToolParserLiaison liaison;
-    configure(liaison, options);
-    if (options.command == Command::CHECK) {
-        return runCheck(liaison, *source);
-    }
+    configure(liaison, options, options.validate && options.command != ToolCommand::Sax, resolver);
+    // The SAX events are printed while the input is read: no progress line
+    // between them.
+    ProgressLine progress(std::cerr,
+                          standardErrorIsTerminal() && options.command != ToolCommand::Sax, file,
+                          input.size);
+    const std::unique_ptr<InputSource> counted = watched(input, liaison, progress);
+    const InputSource& source = counted ? *counted : *input.source;
+    int status = s_exitSuccess;
     try {
-        if (options.command == Command::SAX) {
-            SaxEventPrinter printer(std::cout);
-            liaison.parseXMLStream(*source, printer, OvrinDOMString());
-        } else if (options.command == Command::STATS) {
-            const int status = runStats(liaison, *source, options);
-            if (status != s_exitSuccess) {
-                return status;
+        switch (options.command) {
+            case ToolCommand::Sax: {
+                SaxEventPrinter printer(std::cout);
+                liaison.parseXMLStream(source, printer, OvrinDOMString());
+                break;
             }
-        } else {
-            const OvrinDocument* document = liaison.parseXMLStream(*source, OvrinDOMString());
-            if (document == nullptr) {
-                return s_exitDocumentError;
+            case ToolCommand::Stats:
+                status = runStats(liaison, source, options, progress);
+                break;
+            case ToolCommand::Outline:
+            case ToolCommand::Canonical: {
+                const OvrinDocument* document = liaison.parseXMLStream(source, OvrinDOMString());
+                progress.clear();
+                if (document == nullptr) {
+                    status = s_exitDocumentError;
+                } else if (options.command == ToolCommand::Outline) {
+                    OutlinePrinter::print(std::cout, *document);
+                } else {
+                    std::cout << NodeCanonicalWriter::write(document);
+                }
+                break;
             }
-            if (options.command == Command::OUTLINE) {
-                OutlinePrinter::print(std::cout, *document);
-            } else {
-                std::cout << NodeCanonicalWriter::write(document);
-            }
+            case ToolCommand::Check:
+                break;
         }
     } catch (const SAXParseException&) {
         // The liaison has reported it on standard error.
-        return s_exitDocumentError;
+        status = s_exitDocumentError;
     }
-    const bool errors = liaison.getErrorCount() > 0 || liaison.getFatalErrorCount() > 0;
-    return errors ? s_exitDocumentError : s_exitSuccess;
+    progress.clear();
+    reportLeftOut(std::cerr, liaison, options);
+    return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options options;
-    const int status = parseCommandLine(argc, argv, options);
-    if (status >= 0) {
-        return status;
+// Flushes standard output; false, with a message on standard error, when
+// what was written could not all be written.
+bool outputWritten() {
+    errno = 0;
+    std::cout.flush();
+    const bool ok = std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!ok) {
+        const int error = errno;
+        std::cerr << "brenic-liaison: cannot write the output"
+                  << (error != 0 ? std::string(": ") + std::strerror(error) : std::string())
+                  << '\n';
     }
+    return ok;
+}
+
+int runFile(const ToolOptions& options, const std::string& file, EntityResolver* resolver) {
     try {
-        const int result = run(options);
-        std::cout.flush();
-        return result;
+        if (options.command == ToolCommand::Check) {
+            return runCheck(options, file, resolver);
+        }
+        return runDocumentCommand(options, file, resolver);
     } catch (const OvrinDOMException& e) {
         std::cerr << "brenic-liaison: node interface exception " << e.getExceptionCode() << '\n';
     } catch (const std::exception& e) {
         std::cerr << "brenic-liaison: " << e.what() << '\n';
     }
     return s_exitDocumentError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ToolOptions options;
+    const int status = ToolCommandLine::parse(argc, argv, options, std::cout, std::cerr);
+    if (status >= 0) {
+        return outputWritten() ? status : s_exitDocumentError;
+    }
+    // The system's catalogs, read once for every file.
+    std::unique_ptr<CatalogEntityResolver> catalogs;
+    if (options.catalogs) {
+        catalogs = std::make_unique<CatalogEntityResolver>();
+    }
+    const bool several = options.files.size() > 1;
+    int worst = s_exitSuccess;
+    for (const std::string& file : options.files) {
+        if (several) {
+            std::cout << "==> " << file << " <==\n";
+        }
+        worst = std::max(worst, runFile(options, file, catalogs.get()));
+        if (!outputWritten()) {
+            return s_exitDocumentError;
+        }
+    }
+    return worst;
 }

@@ -112,7 +112,9 @@ int main(int argc, char** argv) {
     int skipped = 0;
     int unexpected = 0;
     std::set<std::string> failedIds;
+    std::set<std::string> catalogIds;
     for (const ConformanceTest& test : tests) {
+        catalogIds.insert(test.id);
         const ConformanceResult result =
             timeoutSeconds == 0
                 ? runner.run(test)
@@ -150,9 +152,13 @@ int main(int argc, char** argv) {
         }
     }
     // A listed case that no longer fails is reported, so that the list can
-    // be kept to real failures.
+    // be kept to real failures; one that this catalog does not hold (the
+    // list serves the whole suite and its subsets) is said to be absent.
     for (const auto& entry : expected.entries()) {
-        if (failedIds.count(entry.first) == 0) {
+        if (catalogIds.count(entry.first) == 0) {
+            std::cout << "NOTE " << entry.first << " is listed as an expected failure but "
+                      << "is not in the catalog\n";
+        } else if (failedIds.count(entry.first) == 0) {
             std::cout << "NOTE " << entry.first << " is listed as an expected failure but "
                       << "did not fail\n";
         }

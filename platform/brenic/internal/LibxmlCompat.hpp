@@ -133,6 +133,19 @@ inline void giveBackRecovery(xmlParserCtxtPtr ctxt, const RecoveryFlags& saved,
     }
 }
 
+// Whether libxml2 has still to check the document type's declarations as a
+// whole, which it does at the end of the first start tag; and taking that
+// check over, so that the driver runs it instead. The two marks of the
+// validation context's finishDtd field are libxml2's internal values.
+constexpr unsigned int kDeclarationCheckPending = 0xabcd1234;
+constexpr unsigned int kDeclarationCheckDone = 0xabcd1235;
+inline bool declarationCheckPending(const xmlParserCtxt& ctxt) {
+    return ctxt.vctxt.finishDtd == kDeclarationCheckPending;
+}
+inline void takeOverDeclarationCheck(xmlParserCtxtPtr ctxt) {
+    ctxt->vctxt.finishDtd = kDeclarationCheckDone;
+}
+
 // Points an entity at another URI, which it takes.
 inline void setEntityUri(xmlEntityPtr entity, xmlChar* uri) {
     xmlFree(const_cast<xmlChar*>(entity->URI));

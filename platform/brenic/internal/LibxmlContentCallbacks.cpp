@@ -61,8 +61,16 @@ void LibxmlDriver::Callbacks::startElementNs(void* ctx, const xmlChar* localname
         return;
     }
     if (d->m_settings.validate) {
+        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+        const bool first = libxml_compat::declarationCheckPending(*c);
+        if (first) {
+            libxml_compat::takeOverDeclarationCheck(c);
+        }
         xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaceCount, namespaces,
                               attributeCount, defaultedCount, attributes);
+        if (first) {
+            d->checkDeclarations(c);
+        }
     }
     guarded(d, [&] {
         d->startElementNs(static_cast<xmlParserCtxtPtr>(ctx), localname, prefix, uri,
@@ -91,7 +99,15 @@ void LibxmlDriver::Callbacks::startElement(void* ctx, const xmlChar* name,
         return;
     }
     if (d->m_settings.validate) {
+        auto* c = static_cast<xmlParserCtxtPtr>(ctx);
+        const bool first = libxml_compat::declarationCheckPending(*c);
+        if (first) {
+            libxml_compat::takeOverDeclarationCheck(c);
+        }
         xmlSAX2StartElement(ctx, name, attributes);
+        if (first) {
+            d->checkDeclarations(c);
+        }
     }
     guarded(d, [&] { d->startElementPlain(static_cast<xmlParserCtxtPtr>(ctx), name, attributes); });
 }

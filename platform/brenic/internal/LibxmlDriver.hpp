@@ -172,6 +172,21 @@ private:
                         const unsigned char** attributes);
     void endElementNs(_xmlParserCtxt* context, const unsigned char* localname,
                       const unsigned char* prefix, const unsigned char* uri);
+    // Namespace names with general entity references in them, which libxml2
+    // keeps as written (only character references and the predefined
+    // entities are replaced in attribute values it hands over): the name
+    // that a declaration binds, with the references replaced and the rules
+    // on reserved and empty names checked on it (fatal when broken); and the
+    // name to report for a URI libxml2 gives, `replaced` set when it is not
+    // the one libxml2 gave.
+    Utf8 declaredNamespace(const unsigned char* prefix, const unsigned char* written);
+    Utf8 namespaceName(const unsigned char* uri, bool& replaced) const;
+    // Attribute uniqueness on the namespace names with references replaced,
+    // for a start tag whose attributes' names libxml2 compared as written:
+    // `written` holds the URIs libxml2 gave (libxml2 has reported a pair that
+    // they already tell apart).
+    void checkReplacedNamespaces(const AttributeEvent* attributes, std::size_t count,
+                                 const unsigned char* const* written);
     // Starts a start tag: closes the document type, checks the depth limit
     // (false, after a fatal error, past it).
     bool openStartTag(_xmlParserCtxt* context);
@@ -208,11 +223,23 @@ private:
     }
     void textOther(_xmlParserCtxt* context, const unsigned char* value, int length, bool cdata);
     void emitText(Utf8 value, bool unused);
+    // After the first start tag, when validating: the checks of the
+    // declarations as a whole and of the root element's name that libxml2
+    // makes there. An ENTITY or ENTITIES default that names no unparsed
+    // entity is no error of the declaration: it counts where the default is
+    // used, which the attribute's own check reports.
+    void checkDeclarations(_xmlParserCtxt* context);
     // Validity errors libxml2 does not report: a comment or processing
     // instruction (`what`) in an element declared EMPTY.
     void checkNotInEmpty(const char* what);
     static bool followsCharacterReference(_xmlParserCtxt* context);
     void checkStandaloneValues(_xmlParserCtxt* context, const ElementEvent& element);
+    // When validating, the validity rules on names that libxml2 leaves out:
+    // under namespace processing an ID, IDREF or IDREFS value is made of
+    // names without a colon; and xmlns:xml, which libxml2 takes in without
+    // a word (and, under namespace processing, without an event), is an
+    // attribute like any other, valid only where it is declared.
+    void checkNameValidity(_xmlParserCtxt* context, const ElementEvent& element);
     void closeDoctype();
     void captureInternalSubset(bool finish);
 
@@ -246,6 +273,7 @@ private:
     void raise(int level, const std::u16string& message, const DOMChar* systemId, long line,
                long column);
     static bool breaksOnlyNesting(const _xmlParserCtxt& context, const std::string& message);
+    static void placeAfterDecodedText(const _xmlParserInput& in, long& line, long& column);
     void settleNestingError();
     void stop();
     void fail(std::exception_ptr error);
@@ -289,6 +317,8 @@ private:
         std::size_t depth = 0;
         bool hasElementDecls = false;
         bool hasAttributeDecls = false;
+        // While checkDeclarations runs libxml2's check of the declarations.
+        bool checkingDeclarations = false;
         // When validating: per attribute declaration ("element\x01attribute"
         // as written), where it stands (kInDocumentEntity, ...). The first
         // declaration counts.
@@ -315,6 +345,9 @@ private:
         std::string tee;
         std::string internalSubset;
 
+        // Namespace names as libxml2 gives them (with general entity
+        // references), and with the references replaced.
+        std::unordered_map<std::string, std::string> namespaceNames;
         // Literal system ids of declared external entities, by libxml2's URI.
         std::unordered_map<std::string, std::string> literalSystemIds;
         // The resolved system identifiers of entities declared in an
@@ -352,6 +385,7 @@ private:
     std::vector<std::string> m_values;
     std::vector<std::string> m_defaultNames;
     std::vector<std::string> m_defaultValues;
+    std::vector<const unsigned char*> m_writtenUris;
     std::unique_ptr<RefusedEntity> m_refused;
 };
 

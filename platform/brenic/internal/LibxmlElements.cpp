@@ -6,15 +6,18 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/uri.h>
 #include <libxml/valid.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/brenic/internal/LibxmlCompat.hpp"
 #include "platform/brenic/internal/LibxmlSupport.hpp"
 
 namespace brenic_internal {
@@ -143,7 +146,6 @@ void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localn
     // stored as two halves stalls the store forwarding on every start tag.
     event.localName = Utf8(chars(localname), localLength);
     event.prefix = range(prefix);
-    event.uri = range(uri);
     event.qname = prefix != nullptr
                       ? joinName(chars(prefix), event.prefix.size, chars(localname), localLength)
                       : Utf8(chars(localname), localLength);
@@ -158,20 +160,45 @@ void LibxmlDriver::startElementNs(_xmlParserCtxt* c, const unsigned char* localn
         const Utf8 qname = nsPrefix != nullptr
                                ? joinName("xmlns", 5, chars(nsPrefix), std::strlen(chars(nsPrefix)))
                                : Utf8("xmlns", 5);
-        const Utf8 value =
-            namespaces[2 * i + 1] != nullptr ? range(namespaces[2 * i + 1]) : Utf8("", 0);
+        const xmlChar* written = namespaces[2 * i + 1];
+        const Utf8 value = written == nullptr ? Utf8("", 0)
+                           : std::strchr(chars(written), '&') != nullptr
+                               ? declaredNamespace(nsPrefix, written)
+                               : range(written);
         m_attributes[static_cast<std::size_t>(i)] =
             namespaceDeclaration(qname, nsPrefix, value, true);
     }
+    if (!active()) {
+        return;
+    }
+    // After the declarations, which may bind the element's own prefix.
+    bool replaced = false;
+    event.uri = namespaceName(uri, replaced);
     const xmlChar* elementQName = prefix != nullptr ? xml(event.qname.data) : localname;
+    bool attributeNameReplaced = false;
     for (int i = 0; i < attributeCount; ++i) {
-        m_attributes[static_cast<std::size_t>(namespaceCount + i)] =
-            attributeNs(elementQName, attributes + 5 * i, i < attributeCount - defaultedCount,
+        AttributeEvent& a = m_attributes[static_cast<std::size_t>(namespaceCount + i)];
+        a = attributeNs(elementQName, attributes + 5 * i, i < attributeCount - defaultedCount,
                         m_values[static_cast<std::size_t>(i)]);
+        a.uri = namespaceName(attributes[5 * i + 2], attributeNameReplaced);
+    }
+    if (attributeNameReplaced) {
+        m_writtenUris.clear();
+        for (int i = 0; i < attributeCount; ++i) {
+            m_writtenUris.push_back(attributes[5 * i + 2]);
+        }
+        checkReplacedNamespaces(m_attributes.data() + namespaceCount,
+                                static_cast<std::size_t>(attributeCount), m_writtenUris.data());
+        if (!active()) {
+            return;
+        }
     }
     event.attributes = m_attributes.data();
     event.attributeCount = total;
     checkStandaloneValues(c, event);
+    if (m_settings.validate) {
+        checkNameValidity(c, event);
+    }
     chargeEntityContent(localLength + kNodeExpansionCost);
     pushElement(localname, prefix);
     m_sink.startElement(event);
@@ -213,7 +240,8 @@ void LibxmlDriver::endElementNs(_xmlParserCtxt* c, const unsigned char* localnam
     }
     event.localName = range(localname);
     event.prefix = range(prefix);
-    event.uri = range(uri);
+    bool replaced = false;
+    event.uri = namespaceName(uri, replaced);
     if (prefix != nullptr) {
         m_names.clear();
         m_names.append(chars(prefix)).append(":").append(chars(localname));
@@ -223,6 +251,77 @@ void LibxmlDriver::endElementNs(_xmlParserCtxt* c, const unsigned char* localnam
     }
     popElement();
     m_sink.endElement(event);
+}
+
+Utf8 LibxmlDriver::declaredNamespace(const unsigned char* prefix, const unsigned char* written) {
+    auto found = m_state.namespaceNames.find(chars(written));
+    if (found == m_state.namespaceNames.end()) {
+        std::string name;
+        const Utf8 text = range(written);
+        decodeAttribute(text.data, text.size, AttributeType::CData, name);
+        found = m_state.namespaceNames.emplace(chars(written), std::move(name)).first;
+    }
+    const std::string& name = found->second;
+    static const char kXmlUri[] = "http://www.w3.org/XML/1998/namespace";
+    const bool xmlPrefix = prefix != nullptr && std::strcmp(chars(prefix), "xml") == 0;
+    if (name == kXmlUri && !xmlPrefix) {
+        reportFatal(prefix == nullptr ? "xml namespace URI cannot be the default namespace"
+                                      : "xml namespace URI mapped to wrong prefix");
+    } else if (name == kXmlnsUri) {
+        reportFatal("reuse of the xmlns namespace name is forbidden");
+    } else if (name.empty() && prefix != nullptr) {
+        reportFatal(std::string("xmlns:") + chars(prefix) + ": Empty XML namespace is not allowed");
+    } else if (!name.empty()) {
+        // libxml2's warnings on the name as a URI, which it gave for the
+        // text as written.
+        const std::string declaration =
+            prefix != nullptr ? std::string("xmlns:") + chars(prefix) : std::string("xmlns");
+        xmlURIPtr parsed = xmlParseURI(name.c_str());
+        if (parsed == nullptr) {
+            raiseHere(XML_ERR_WARNING, declaration + ": '" + name + "' is not a valid URI");
+        } else {
+            if (parsed->scheme == nullptr) {
+                raiseHere(XML_ERR_WARNING, declaration + ": URI " + name + " is not absolute");
+            }
+            xmlFreeURI(parsed);
+        }
+    }
+    return Utf8(name.data(), name.size());
+}
+
+Utf8 LibxmlDriver::namespaceName(const unsigned char* uri, bool& replaced) const {
+    if (uri == nullptr || m_state.namespaceNames.empty() ||
+        std::strchr(chars(uri), '&') == nullptr) {
+        return range(uri);
+    }
+    const auto found = m_state.namespaceNames.find(chars(uri));
+    if (found == m_state.namespaceNames.end()) {
+        return range(uri);
+    }
+    replaced = true;
+    return Utf8(found->second.data(), found->second.size());
+}
+
+void LibxmlDriver::checkReplacedNamespaces(const AttributeEvent* attributes, std::size_t count,
+                                           const unsigned char* const* written) {
+    for (std::size_t i = 1; i < count; ++i) {
+        const AttributeEvent& a = attributes[i];
+        if (a.uri.size == 0) {
+            continue;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            const AttributeEvent& b = attributes[j];
+            if (written[i] != written[j] && b.uri.size == a.uri.size &&
+                b.localName.size == a.localName.size &&
+                std::memcmp(b.uri.data, a.uri.data, a.uri.size) == 0 &&
+                std::memcmp(b.localName.data, a.localName.data, a.localName.size) == 0) {
+                reportFatal("Namespaced Attribute " +
+                            std::string(a.localName.data, a.localName.size) + " in '" +
+                            std::string(a.uri.data, a.uri.size) + "' redefined");
+                return;
+            }
+        }
+    }
 }
 
 void LibxmlDriver::startElementPlain(_xmlParserCtxt* c, const unsigned char* name,
@@ -267,6 +366,9 @@ void LibxmlDriver::startElementPlain(_xmlParserCtxt* c, const unsigned char* nam
     event.attributes = m_attributes.data();
     event.attributeCount = m_attributes.size();
     checkStandaloneValues(c, event);
+    if (m_settings.validate) {
+        checkNameValidity(c, event);
+    }
     chargeEntityContent(event.qname.size + kNodeExpansionCost);
     pushElement(name, nullptr);
     m_sink.startElement(event);
@@ -435,6 +537,77 @@ void LibxmlDriver::checkStandaloneValues(_xmlParserCtxt* c, const ElementEvent& 
             break;
         }
     }
+}
+
+void LibxmlDriver::checkNameValidity(_xmlParserCtxt* c, const ElementEvent& element) {
+    // libxml2 gives up validating a document without declarations.
+    if (!libxml_compat::validating(c)) {
+        return;
+    }
+    static const char kXmlPrefixDeclaration[] = "xmlns:xml";
+    const std::size_t declarationLength = sizeof kXmlPrefixDeclaration - 1;
+    const auto elementName = [&element] {
+        return std::string(element.qname.data, element.qname.size);
+    };
+    bool undeclaredXmlPrefix = false;
+    for (std::size_t i = 0; i < element.attributeCount; ++i) {
+        const AttributeEvent& a = element.attributes[i];
+        if (!m_settings.namespaces) {
+            undeclaredXmlPrefix =
+                undeclaredXmlPrefix ||
+                (a.qname.size == declarationLength &&
+                 std::memcmp(a.qname.data, kXmlPrefixDeclaration, declarationLength) == 0 &&
+                 a.type == AttributeType::Undeclared);
+            continue;
+        }
+        if ((a.type == AttributeType::Id || a.type == AttributeType::IdRef ||
+             a.type == AttributeType::IdRefs) &&
+            std::memchr(a.value.data, ':', a.value.size) != nullptr) {
+            const char* type = a.type == AttributeType::Id      ? "ID"
+                               : a.type == AttributeType::IdRef ? "IDREF"
+                                                                : "IDREFS";
+            raiseHere(XML_ERR_ERROR,
+                      std::string(type) + " attribute " + std::string(a.qname.data, a.qname.size) +
+                          " of " + elementName() + ": value \"" +
+                          std::string(a.value.data, a.value.size) + "\" has a name with a colon");
+        }
+    }
+    if (m_settings.namespaces && c->input != nullptr && c->input->base != nullptr) {
+        // libxml2 drops a declaration of the xml prefix: look for it in the
+        // start tag as written, and for its declaration.
+        const xmlChar* end = c->input->cur;
+        const xmlChar* begin = end;
+        while (begin > c->input->base && *(begin - 1) != '<') {
+            --begin;
+        }
+        if (std::search(begin, end, kXmlPrefixDeclaration,
+                        kXmlPrefixDeclaration + declarationLength) != end) {
+            std::vector<std::pair<std::string, std::string>> raw;
+            rawAttributes(c->input->base, end, raw);
+            for (const auto& written : raw) {
+                undeclaredXmlPrefix = undeclaredXmlPrefix ||
+                                      (written.first == kXmlPrefixDeclaration &&
+                                       attributeType(xml(elementName().c_str()), xml("xml"),
+                                                     xml("xmlns")) == AttributeType::Undeclared);
+            }
+        }
+    }
+    if (undeclaredXmlPrefix) {
+        raiseHere(XML_ERR_ERROR,
+                  "No declaration for attribute xmlns:xml of element " + elementName());
+    }
+}
+
+void LibxmlDriver::checkDeclarations(_xmlParserCtxt* c) {
+    // libxml2 gives up validating a document without declarations at its
+    // first start tag.
+    if (!libxml_compat::validating(c) || c->myDoc == nullptr) {
+        return;
+    }
+    m_state.checkingDeclarations = true;
+    xmlValidateDtdFinal(&c->vctxt, c->myDoc);
+    m_state.checkingDeclarations = false;
+    xmlValidateRoot(&c->vctxt, c->myDoc);
 }
 
 void LibxmlDriver::checkNotInEmpty(const char* what) {

@@ -7,6 +7,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/brenic/SAXParseException.hpp"
@@ -45,6 +46,15 @@ void LibxmlDriver::report(const _xmlError& error) {
     if (m_state.stopped) {
         return;
     }
+    if (m_state.checkingDeclarations && error.domain == XML_FROM_VALID &&
+        (error.code == XML_DTD_UNKNOWN_ENTITY || error.code == XML_DTD_ENTITY_TYPE)) {
+        return;  // a default's entity, checked where the default is used
+    }
+    if (error.domain == XML_FROM_NAMESPACE &&
+        (error.code == XML_WAR_NS_URI || error.code == XML_WAR_NS_URI_RELATIVE) &&
+        error.message != nullptr && std::strchr(error.message, '&') != nullptr) {
+        return;  // a namespace name as written, checked once its references are replaced
+    }
     std::string message = error.message != nullptr ? error.message : "";
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
         message.pop_back();
@@ -82,6 +92,10 @@ void LibxmlDriver::report(const _xmlError& error) {
             file = in->filename;
             line = in->line;
             column = in->col;
+            if (error.domain == XML_FROM_I18N && error.code == XML_I18N_CONV_FAILED &&
+                in == c->input) {
+                placeAfterDecodedText(*in, line, column);
+            }
         }
     }
     const DOMChar* systemId = file != nullptr ? cachedSystemId(file) : nullptr;
@@ -106,16 +120,47 @@ void LibxmlDriver::report(const _xmlError& error) {
         }
         level = XML_ERR_ERROR;
     }
-    if (error.domain == XML_FROM_NAMESPACE && breaksNamespaceRules(error.code)) {
+    if (error.domain == XML_FROM_NAMESPACE && error.level >= XML_ERR_ERROR &&
+        breaksNamespaceRules(error.code)) {
         // libxml2 lets a document that breaks the namespace rules through
         // with an error. Under those rules it is not well-formed; without
-        // them (a colon in a PI target, say) it is no problem at all.
+        // them (a colon in a PI target, say) it is no problem at all. What
+        // libxml2 only warns about (a default namespace it cannot see while
+        // validating an entity's text on its own) breaks no rule.
         if (!m_settings.namespaces) {
             return;
         }
         level = XML_ERR_FATAL;
     }
     raise(level, toUtf16(message.data(), message.size()), systemId, line, column);
+}
+
+// An encoding converter fails while libxml2 reads ahead of the parse, so
+// the place where the parse is lies before the bytes that failed: the text
+// decoded between it and the end of the input's buffer comes first. Moves
+// `line` and `column` (characters, as libxml2 counts them) over that text,
+// to the first byte the converter refused.
+void LibxmlDriver::placeAfterDecodedText(const _xmlParserInput& in, long& line, long& column) {
+    if (in.buf == nullptr || in.buf->buffer == nullptr || in.cur == nullptr || in.base == nullptr ||
+        in.cur < in.base) {
+        return;
+    }
+    // The buffer may have moved while it grew, before libxml2 updates the
+    // input's pointers; the parse's offset in it has not.
+    const std::size_t offset = static_cast<std::size_t>(in.cur - in.base);
+    const xmlChar* text = xmlBufContent(in.buf->buffer);
+    const std::size_t length = xmlBufUse(in.buf->buffer);
+    if (text == nullptr || offset > length) {
+        return;
+    }
+    for (std::size_t i = offset; i < length; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((text[i] & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
 }
 
 // Whether an "entity boundary" error of libxml2 is about the nesting of

@@ -8,6 +8,7 @@
 #include <libxml/xmlIO.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/brenic/LocalFileInputSource.hpp"
@@ -21,21 +22,50 @@ using namespace driver_support;
 
 namespace {
 
+// The byte order mark an entity starts with.
+enum class ByteOrderMark { None, Utf8, Utf16 };
+
 // The encoding that the XML or text declaration of an entity names when the
-// entity starts with a UTF-8 byte order mark (empty when it does not start
-// so, or names none), with the line and column where the name starts.
-std::string encodingAfterByteOrderMark(const unsigned char* bytes, std::size_t length, long& line,
-                                       long& column) {
-    static const char kStart[] = "\xEF\xBB\xBF<?xml";
-    const std::size_t startLength = sizeof kStart - 1;
-    if (length < startLength || std::memcmp(bytes, kStart, startLength) != 0 ||
-        (length > startLength && !isXmlSpace(static_cast<char>(bytes[startLength])))) {
+// entity starts with a byte order mark (empty when it does not start so, or
+// names none), with the mark and the line and column where the name
+// starts. After a UTF-16 mark the declaration is read from its code units,
+// as far as they are ASCII.
+std::string encodingAfterByteOrderMark(const unsigned char* bytes, std::size_t length,
+                                       ByteOrderMark& mark, long& line, long& column) {
+    std::string text;
+    mark = ByteOrderMark::None;
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        mark = ByteOrderMark::Utf8;
+        // Up to the first '>', which ends the declaration if there is one.
+        const void* close = std::memchr(bytes + 3, '>', length - 3);
+        const std::size_t end =
+            close != nullptr
+                ? static_cast<std::size_t>(static_cast<const unsigned char*>(close) - bytes) + 1
+                : length;
+        text.assign(reinterpret_cast<const char*>(bytes) + 3, end - 3);
+    } else if (length >= 2 &&
+               ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        mark = ByteOrderMark::Utf16;
+        const bool little = bytes[0] == 0xFF;
+        for (std::size_t i = 2; i + 1 < length; i += 2) {
+            const unsigned char low = little ? bytes[i] : bytes[i + 1];
+            const unsigned char high = little ? bytes[i + 1] : bytes[i];
+            if (high != 0 || low >= 0x80) {
+                break;
+            }
+            text.push_back(static_cast<char>(low));
+            if (low == '>') {
+                break;
+            }
+        }
+    } else {
         return std::string();
     }
-    const char* text = reinterpret_cast<const char*>(bytes) + 3;
-    const std::size_t size = length - 3;
-    const std::size_t end = std::string(text, size).find("?>");
-    const std::string declaration(text, end == std::string::npos ? size : end);
+    if (text.compare(0, 5, "<?xml") != 0 || (text.size() > 5 && !isXmlSpace(text[5]))) {
+        return std::string();
+    }
+    const std::size_t end = text.find("?>");
+    const std::string declaration = text.substr(0, end);
     std::size_t at = declaration.find("encoding");
     while (at != std::string::npos && at > 0 && !isXmlSpace(declaration[at - 1])) {
         at = declaration.find("encoding", at + 1);
@@ -228,19 +258,25 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
         return built ? std::string("built from an entity's text") : "\"" + id + "\"";
     };
     InputSource* source = nullptr;
+    // A resolver's redirection is read in the declared id's place, under
+    // the same rules.
+    std::string redirected;
     if (m_settings.entityResolver != nullptr) {
         const std::u16string publicId16 = toUtf16(publicId);
         const std::u16string literal16 = toUtf16(literal);
-        source = m_settings.entityResolver->resolveEntity(
-            publicId == nullptr ? nullptr : publicId16.c_str(), literal16.c_str());
+        const DOMChar* const publicIdArg = publicId == nullptr ? nullptr : publicId16.c_str();
+        source = m_settings.entityResolver->resolveEntity(publicIdArg, literal16.c_str());
         if (source != nullptr) {
             m_state.adopted.emplace_back(source);
+        } else {
+            redirected = toUtf8(
+                m_settings.entityResolver->redirectEntity(publicIdArg, literal16.c_str()).c_str());
         }
     }
     const int level = m_settings.validate ? XML_ERR_ERROR : XML_ERR_WARNING;
     if (source == nullptr) {
         std::string path;
-        if (!localPathOf(url, path)) {
+        if (!localPathOf(redirected.empty() ? url : redirected.c_str(), path)) {
             raiseHere(level, "Network access refused for external entity " + named(path));
             return nullptr;
         }
@@ -306,18 +342,36 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
 }
 
 // libxml2 takes a UTF-8 byte order mark as a hint only, and decodes the
-// entity as its declaration says; an entity cannot be in two encodings.
+// entity as its declaration says; after a UTF-16 mark it keeps decoding
+// UTF-16 when the declaration names UTF-8. An entity cannot be in two
+// encodings: a name of another encoding than the mark's is a fatal error.
 void LibxmlDriver::checkByteOrderMark(const unsigned char* bytes, std::size_t length,
                                       const DOMChar* systemId) {
     long line = 0;
     long column = 0;
-    const std::string declared = encodingAfterByteOrderMark(bytes, length, line, column);
-    if (declared.empty() || xmlStrcasecmp(xml(declared.c_str()), xml("UTF-8")) == 0 ||
-        xmlStrcasecmp(xml(declared.c_str()), xml("UTF8")) == 0) {
+    ByteOrderMark mark = ByteOrderMark::None;
+    const std::string declared = encodingAfterByteOrderMark(bytes, length, mark, line, column);
+    if (declared.empty()) {
         return;
     }
-    const std::string message =
-        "Encoding declaration '" + declared + "' contradicts the UTF-8 byte order mark";
+    static const char* const kUtf8Names[] = {"UTF-8", "UTF8"};
+    static const char* const kUtf16Names[] = {"UTF-16", "UTF16", "UTF-16LE",       "UTF-16BE",
+                                              "UCS-2",  "UCS2",  "ISO-10646-UCS-2"};
+    const bool utf16 = mark == ByteOrderMark::Utf16;
+    const auto names = [&](const char* const* first, const char* const* last) {
+        for (const char* const* name = first; name != last; ++name) {
+            if (xmlStrcasecmp(xml(declared.c_str()), xml(*name)) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (utf16 ? names(std::begin(kUtf16Names), std::end(kUtf16Names))
+              : names(std::begin(kUtf8Names), std::end(kUtf8Names))) {
+        return;
+    }
+    const std::string message = "Encoding declaration '" + declared + "' contradicts the " +
+                                (utf16 ? "UTF-16" : "UTF-8") + " byte order mark";
     raise(XML_ERR_FATAL, toUtf16(message.data(), message.size()), systemId, line, column);
 }
 

@@ -139,6 +139,10 @@ void LibxmlDriver::replayContent(_xmlNode* first, int reparseDepth) {
 void LibxmlDriver::replayStartTag(_xmlNode* node, const std::string& qname) {
     const bool namespaces = m_settings.namespaces;
     ElementEvent event = elementEvent(node, qname, namespaces);
+    bool replaced = false;
+    if (namespaces && node->ns != nullptr) {
+        event.uri = namespaceName(node->ns->href, replaced);
+    }
     // The names and values are all made before any event points into them,
     // so that no string moves afterwards. A declaration libxml2 made up for
     // an unbound prefix has no URI and was never written.
@@ -148,7 +152,10 @@ void LibxmlDriver::replayStartTag(_xmlNode* node, const std::string& qname) {
         if (ns->href != nullptr) {
             names.push_back(ns->prefix != nullptr ? std::string("xmlns:") + chars(ns->prefix)
                                                   : std::string("xmlns"));
-            values.push_back(chars(ns->href));
+            const Utf8 name = std::strchr(chars(ns->href), '&') != nullptr
+                                  ? declaredNamespace(ns->prefix, ns->href)
+                                  : range(ns->href);
+            values.emplace_back(name.data, name.size);
         }
     }
     for (xmlAttrPtr a = node->properties; a != nullptr; a = a->next) {
@@ -173,7 +180,7 @@ void LibxmlDriver::replayStartTag(_xmlNode* node, const std::string& qname) {
         a.localName = namespaces ? range(p->name) : a.qname;
         if (namespaces && p->ns != nullptr) {
             a.prefix = range(p->ns->prefix);
-            a.uri = range(p->ns->href);
+            a.uri = namespaceName(p->ns->href, replaced);
         }
         a.value = Utf8(values[index].data(), values[index].size());
         a.type = typeOf(p->atype);

@@ -1,7 +1,9 @@
-// A UTF-8 byte order mark against the encoding an entity's declaration
-// names (tests/data/encoding): another encoding is a fatal error at the
-// name, in the document or in an external entity, read from a file or from
-// memory; UTF-8 named in any case, or no name, is the same encoding.
+// A byte order mark against the encoding an entity's declaration names
+// (tests/data/encoding): another encoding is a fatal error at the name, in
+// the document or in an external entity, read from a file or from memory.
+// After a UTF-8 mark, UTF-8 named in any case, or no name, is the same
+// encoding; after a UTF-16 mark (either byte order) UTF-16 is, and UTF-8
+// is not, although libxml2 would go on reading UTF-16.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ namespace {
 struct MarkCase {
     const char* file;
     const char* fatalIn;  // file of the fatal error; null: the document parses
+    const char* mark;     // the mark the fatal error names
     long line;
     long column;
     const char* text;  // the document element's text when it parses
@@ -59,7 +62,8 @@ TEST_P(ByteOrderMark, NamingAnotherEncodingIsFatal) {
         EXPECT_TRUE(parser.getDocument().isNull());
         ASSERT_EQ(errors.count("fatal"), 1u);
         const Problem& fatal = errors.problems.back();
-        EXPECT_NE(fatal.message.find("contradicts the UTF-8 byte order mark"), std::string::npos)
+        EXPECT_NE(fatal.message.find(std::string("contradicts the ") + c.mark + " byte order mark"),
+                  std::string::npos)
             << fatal.message;
         EXPECT_EQ(fatal.systemId, fixture("encoding", c.fatalIn));
         EXPECT_EQ(fatal.line, c.line);
@@ -68,12 +72,17 @@ TEST_P(ByteOrderMark, NamingAnotherEncodingIsFatal) {
 }
 
 const MarkCase kMarks[] = {
-    {"bom-latin1.xml", "bom-latin1.xml", 1, 31, nullptr},
-    {"bom-ascii.xml", "bom-ascii.xml", 2, 15, nullptr},
-    {"bom-latin1-entity.xml", "bom-latin1.ent", 1, 17, nullptr},
-    {"bom-utf8.xml", nullptr, 0, 0, "<doc>caf\xC3\xA9</doc>"},
-    {"bom-no-encoding.xml", nullptr, 0, 0, "<doc>caf\xC3\xA9</doc>"},
-    {"latin1-no-bom.xml", nullptr, 0, 0, "<doc>caf\xC3\xA9</doc>"},
+    {"bom-latin1.xml", "bom-latin1.xml", "UTF-8", 1, 31, nullptr},
+    {"bom-ascii.xml", "bom-ascii.xml", "UTF-8", 2, 15, nullptr},
+    {"bom-latin1-entity.xml", "bom-latin1.ent", "UTF-8", 1, 17, nullptr},
+    {"bom-utf8.xml", nullptr, nullptr, 0, 0, "<doc>caf\xC3\xA9</doc>"},
+    {"bom-no-encoding.xml", nullptr, nullptr, 0, 0, "<doc>caf\xC3\xA9</doc>"},
+    {"latin1-no-bom.xml", nullptr, nullptr, 0, 0, "<doc>caf\xC3\xA9</doc>"},
+    // UTF-16, little-endian then big-endian with the name on line 2.
+    {"bom16-utf8.xml", "bom16-utf8.xml", "UTF-16", 1, 31, nullptr},
+    {"bom16be-utf8.xml", "bom16be-utf8.xml", "UTF-16", 2, 13, nullptr},
+    {"bom16-utf16.xml", nullptr, nullptr, 0, 0, "<doc>caf\xC3\xA9</doc>"},
+    {"bom16be-no-encoding.xml", nullptr, nullptr, 0, 0, "<doc>caf\xC3\xA9</doc>"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ByteOrderMark, ::testing::ValuesIn(kMarks),

@@ -2,7 +2,8 @@
 // a comment or processing instruction in an element declared EMPTY, a
 // character reference to white space in element content, and in a
 // standalone document an attribute value that its external declaration
-// would normalise. Each is one error
+// would normalise; and one that libxml2 reports where there is none, an
+// unused ENTITY default that names no unparsed entity. Each is one error
 // at its place when validating, nothing when not, and never fatal; the
 // documents beside them that stay within the rules give no error at all.
 
@@ -13,7 +14,6 @@
 
 #include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/LocalFileInputSource.hpp"
-#include "platform/brenic/SAXParser.hpp"
 #include "support/ParseSupport.hpp"
 
 using namespace parse_test;
@@ -36,34 +36,21 @@ class ContentValidity : public ::testing::TestWithParam<ContentCase> {};
 TEST_P(ContentValidity, ReportsOneValidityErrorWhenValidating) {
     const ContentCase& c = GetParam();
     const std::string path = fixture("validity", c.file);
-    const std::u16string path16 = utf16(path);
     // Each parser, validating with and without namespaces, then not
     // validating; the external DTD is read in every run.
     for (const int run : {0, 1, 2, 3, 4, 5}) {
-        const bool sax = run % 2 == 1;
-        const bool validate = run < 4;
-        const bool namespaces = run / 2 == 1;
-        SCOPED_TRACE(std::string(sax ? "SAX" : "DOM") + (validate ? ", validating" : "") +
-                     (namespaces ? ", namespaces" : ""));
+        ParseRun how;
+        how.sax = run % 2 == 1;
+        how.validate = run < 4;
+        how.namespaces = run / 2 == 1;
+        how.readExternalDtd = true;
+        SCOPED_TRACE(how.describe());
         RecordingErrorHandler errors;
-        LocalFileInputSource source(path16.c_str());
-        if (sax) {
-            SAXParser parser;
-            parser.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
-            parser.setDoValidation(validate);
-            parser.setDoNamespaces(namespaces);
-            parser.setErrorHandler(&errors);
-            parser.parse(source);
-        } else {
-            DOMParser parser;
-            parser.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
-            parser.setDoValidation(validate);
-            parser.setDoNamespaces(namespaces);
-            parser.setErrorHandler(&errors);
-            parser.parse(source);
-            EXPECT_FALSE(parser.getDocument().isNull());
+        const DOM_Document document = parseFile(path, how, errors);
+        if (!how.sax) {
+            EXPECT_FALSE(document.isNull());
         }
-        if (c.fragment == nullptr || !validate) {
+        if (c.fragment == nullptr || !how.validate) {
             for (const Problem& p : errors.problems) {
                 ADD_FAILURE() << p.kind << " " << p.line << ":" << p.column << ": " << p.message;
             }
@@ -106,6 +93,12 @@ const ContentCase kContent[] = {
     {"valid-standalone-values.xml", nullptr, 0, 0},
     {"valid-not-standalone.xml", nullptr, 0, 0},
     {"valid-standalone-internal-declaration.xml", nullptr, 0, 0},
+    // Attribute defaults: one that is never used need only be a value of
+    // its type; that an ENTITY or ENTITIES default names an unparsed entity
+    // is checked where the default is used.
+    {"default-entity-unused.xml", nullptr, 0, 0},
+    {"default-entity-used.xml", "ENTITY attribute one reference an unknown entity \"nosuch\"", 7,
+     20},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ContentValidity, ::testing::ValuesIn(kContent),
@@ -129,6 +122,30 @@ TEST(ContentValidityText, ReferencedWhiteSpaceIsKeptAsText) {
     parser.parse(source);
     ASSERT_FALSE(parser.getDocument().isNull());
     EXPECT_EQ(dump(parser.getDocument().getDocumentElement()), "<doc><e></e> <e></e></doc>");
+}
+
+// An unused default must still be a value of its type: an error of the
+// declaration, with or without namespace processing. (libxml2 reports it
+// even when not validating.)
+TEST(ContentValidityDefaults, UnusedDefaultOfTheWrongSyntaxIsAnError) {
+    const std::string path = fixture("validity", "default-syntax-unused.xml");
+    for (const bool namespaces : {true, false}) {
+        SCOPED_TRACE(namespaces ? "namespaces" : "plain names");
+        RecordingErrorHandler errors;
+        ParseRun how;
+        how.validate = true;
+        how.namespaces = namespaces;
+        EXPECT_FALSE(parseFile(path, how, errors).isNull());
+        ASSERT_EQ(errors.problems.size(), 1u);
+        const Problem& error = errors.problems.front();
+        EXPECT_EQ(error.kind, "error");
+        EXPECT_NE(error.message.find("Attribute doc of tokens: invalid default value"),
+                  std::string::npos)
+            << error.message;
+        EXPECT_EQ(error.systemId, path);
+        EXPECT_EQ(error.line, 3);
+        EXPECT_EQ(error.column, 39);
+    }
 }
 
 }  // namespace

@@ -8,11 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/DOM_Element.hpp"
-#include "platform/brenic/LocalFileInputSource.hpp"
-#include "platform/brenic/SAXParser.hpp"
 #include "support/ParseSupport.hpp"
 
 using namespace parse_test;
@@ -32,6 +29,12 @@ std::ostream& operator<<(std::ostream& os, const BrokenRule& c) {
 
 const BrokenRule kBrokenRules[] = {
     {"attribute-repeated.xml", 3, 21, "Namespaced Attribute a in 'urn:same' redefined"},
+    // The same rules on a namespace name given through an entity reference,
+    // checked once the reference is replaced.
+    {"attribute-repeated-through-entity.xml", 4, 60,
+     "Namespaced Attribute a in 'urn:same' redefined"},
+    {"xml-uri-through-entity.xml", 4, 25, "xml namespace URI mapped to wrong prefix"},
+    {"prefix-undeclared-through-entity.xml", 4, 44, "xmlns:p: Empty XML namespace is not allowed"},
     {"element-prefix-unbound.xml", 3, 7, "Namespace prefix p on e is not defined"},
     {"attribute-prefix-unbound.xml", 4, 13, "Namespace prefix p for a on e is not defined"},
     {"prefix-undeclared.xml", 3, 16, "xmlns:p: Empty XML namespace is not allowed"},
@@ -69,23 +72,13 @@ class NamespaceRules : public ::testing::TestWithParam<BrokenRule> {};
 TEST_P(NamespaceRules, BreakingOneIsFatalWhereItHappens) {
     const BrokenRule& c = GetParam();
     const std::string path = fixture("namespaces", c.file);
-    const std::u16string path16 = utf16(path);
     for (const bool sax : {false, true}) {
-        SCOPED_TRACE(sax ? "SAX parser" : "DOM parser");
+        ParseRun how;
+        how.sax = sax;
+        SCOPED_TRACE(how.describe());
         RecordingErrorHandler errors;
-        LocalFileInputSource source(path16.c_str());
-        if (sax) {
-            SAXParser parser;
-            parser.setDoNamespaces(true);
-            parser.setErrorHandler(&errors);
-            parser.parse(source);
-        } else {
-            DOMParser parser;
-            parser.setDoNamespaces(true);
-            parser.setErrorHandler(&errors);
-            parser.parse(source);
-            EXPECT_TRUE(parser.getDocument().isNull()) << "a fatal error left a document";
-        }
+        const DOM_Document document = parseFile(path, how, errors);
+        EXPECT_TRUE(document.isNull()) << "a fatal error left a document";
         ASSERT_EQ(errors.count("fatal"), 1u);
         EXPECT_EQ(errors.count("error"), 0u);
         const Problem& fatal = errors.problems.back();
@@ -98,14 +91,10 @@ TEST_P(NamespaceRules, BreakingOneIsFatalWhereItHappens) {
 }
 
 TEST_P(NamespaceRules, WithoutNamespaceProcessingTheDocumentParses) {
-    const std::u16string path16 = utf16(fixture("namespaces", GetParam().file));
     RecordingErrorHandler errors;
-    LocalFileInputSource source(path16.c_str());
-    DOMParser parser;
-    parser.setDoNamespaces(false);
-    parser.setErrorHandler(&errors);
-    parser.parse(source);
-    EXPECT_FALSE(parser.getDocument().isNull());
+    ParseRun how;
+    how.namespaces = false;
+    EXPECT_FALSE(parseFile(fixture("namespaces", GetParam().file), how, errors).isNull());
     for (const Problem& p : errors.problems) {
         ADD_FAILURE() << p.kind << " at " << p.line << ":" << p.column << ": " << p.message;
     }
@@ -117,24 +106,67 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, NamespaceRules, ::testing::ValuesIn(kBrokenRu
 // The reserved prefixes bound to their own names, one local name under two
 // namespaces, and a default namespace undeclared: all allowed.
 TEST(NamespaceRulesKept, ReservedNamesUsedRightlyParseUnderBothSettings) {
-    const std::u16string path16 = utf16(fixture("namespaces", "reserved-names-used-rightly.xml"));
     for (const bool namespaces : {true, false}) {
         SCOPED_TRACE(namespaces ? "namespaces" : "plain names");
         RecordingErrorHandler errors;
-        LocalFileInputSource source(path16.c_str());
-        DOMParser parser;
-        parser.setDoNamespaces(namespaces);
-        parser.setErrorHandler(&errors);
-        parser.parse(source);
-        ASSERT_FALSE(parser.getDocument().isNull());
+        ParseRun how;
+        how.namespaces = namespaces;
+        const DOM_Document document =
+            parseFile(fixture("namespaces", "reserved-names-used-rightly.xml"), how, errors);
+        ASSERT_FALSE(document.isNull());
         EXPECT_TRUE(errors.problems.empty()) << errors.problems.front().message;
-        const DOM_Element doc = parser.getDocument().getDocumentElement();
+        const DOM_Element doc = document.getDocumentElement();
         EXPECT_EQ(utf8(doc.getAttribute(DOMString(u"p:a"))), "1");
         EXPECT_EQ(utf8(doc.getAttribute(DOMString(u"q:a"))), "2");
         if (namespaces) {
             EXPECT_EQ(utf8(doc.getAttributeNS(DOMString(u"urn:q"), DOMString(u"a"))), "2");
         }
     }
+}
+
+// An element in an internal entity's text under a default namespace:
+// libxml2, validating, parses the entity's text on its own and warns that
+// the default namespace is unknown there. The warning stays a warning; the
+// document is whole and valid.
+TEST(NamespaceRulesKept, DefaultNamespaceInEntityTextWhileValidating) {
+    RecordingErrorHandler errors;
+    ParseRun run;
+    run.validate = true;
+    const DOM_Document document =
+        parseFile(fixture("namespaces", "default-namespace-in-entity.xml"), run, errors);
+    ASSERT_FALSE(document.isNull());
+    EXPECT_EQ(errors.count("fatal"), 0u);
+    EXPECT_EQ(errors.count("error"), 0u);
+}
+
+// A namespace name given through entity references (nested, and with a
+// predefined one) is the replaced text: in the declaration's value and in
+// the names of the elements and attributes it binds.
+TEST(NamespaceRulesKept, NamespaceNameThroughEntityReferencesIsTheReplacedText) {
+    RecordingErrorHandler errors;
+    const DOM_Document document =
+        parseFile(fixture("namespaces", "namespace-through-entity.xml"), ParseRun(), errors);
+    ASSERT_FALSE(document.isNull());
+    EXPECT_TRUE(errors.problems.empty()) << errors.problems.front().message;
+    const DOM_Element doc = document.getDocumentElement();
+    EXPECT_EQ(utf8(doc.getNamespaceURI()), "urn:u");
+    EXPECT_EQ(utf8(doc.getAttribute(DOMString(u"xmlns"))), "urn:u");
+    EXPECT_EQ(utf8(doc.getAttribute(DOMString(u"xmlns:p"))), "urn:u&p");
+    const DOM_Element e(doc.getFirstChild());
+    EXPECT_EQ(utf8(e.getNamespaceURI()), "urn:u");
+    EXPECT_EQ(utf8(e.getAttributeNS(DOMString(u"urn:u&p"), DOMString(u"a"))), "1");
+}
+
+// libxml2's warning on a relative namespace name is about the name with its
+// references replaced, as for one written out.
+TEST(NamespaceRulesKept, RelativeNameThroughEntityReferenceWarnsOnTheReplacedText) {
+    RecordingErrorHandler errors;
+    EXPECT_FALSE(parseFile(fixture("namespaces", "relative-through-entity.xml"), ParseRun(), errors)
+                     .isNull());
+    ASSERT_EQ(errors.problems.size(), 1u);
+    EXPECT_EQ(errors.problems.front().kind, "warning");
+    EXPECT_EQ(errors.problems.front().message, "xmlns:s: URI rel is not absolute");
+    EXPECT_EQ(errors.problems.front().line, 4);
 }
 
 }  // namespace

@@ -103,6 +103,71 @@ INSTANTIATE_TEST_SUITE_P(BothParsers, MalformedInput,
                                     std::get<1>(info.param).name;
                          });
 
+// An encoding error is reported where its bytes are, however far the
+// parser has read ahead and whoever decodes the bytes (libxml2 itself or a
+// converter): each document has 127 lines before the line of the fault, so
+// that the fault lies well past the first block decoded.
+struct EncodingFault {
+    const char* name;
+    const char* declaration;  // the XML declaration and its line end, or ""
+    const char* lastLine;     // the bytes of the faulty line, to the end
+    const char* fragment;     // part of the message
+    long line;
+    long column;
+};
+
+std::ostream& operator<<(std::ostream& os, const EncodingFault& c) {
+    return os << c.name;
+}
+
+// The declaration (line 1 when there is one), "<r>", filler lines up to line
+// 127, then the faulty line as line 128.
+std::string faultyDocument(const EncodingFault& c) {
+    std::string text = std::string(c.declaration) + "<r>\n";
+    for (int line = *c.declaration == '\0' ? 2 : 3; line < 128; ++line) {
+        text += "  <l>line " + std::to_string(line) + " " + std::string(60, 'x') + "</l>\n";
+    }
+    return text + c.lastLine;
+}
+
+const EncodingFault kEncodingFaults[] = {
+    {"InvalidUtf8Byte", "", "  <l>caf\xe9 au lait</l>\n</r>\n", "Input is not proper UTF-8", 128,
+     9},
+    {"IncompleteUtf8AtTheEnd", "", "  <l>caf\xe2\x82", "", 128, 9},
+    {"ByteOutsideDeclaredAscii", "<?xml version='1.0' encoding='US-ASCII'?>\n",
+     "  <l>caf\xe9</l>\n</r>\n", "", 128, 9},
+    {"InvalidSequenceOfDeclaredEucJp", "<?xml version='1.0' encoding='EUC-JP'?>\n",
+     "  <l>caf\xff\xfe au lait</l>\n</r>\n", "input conversion failed", 128, 9},
+    {"IncompleteEucJpAtTheEnd", "<?xml version='1.0' encoding='EUC-JP'?>\n", "  <l>caf\xa4", "",
+     128, 9},
+    {"DeclaredUtf16ButUtf8", "<?xml version='1.0' encoding='UTF-16'?>\n", "  <l/>\n</r>\n",
+     "Document labelled UTF-16 but has UTF-8 content", 1, 38},
+};
+
+class EncodingFaultPlace : public ::testing::TestWithParam<std::tuple<Kind, EncodingFault>> {};
+
+TEST_P(EncodingFaultPlace, IsWhereTheBytesAre) {
+    const Kind kind = std::get<0>(GetParam());
+    const EncodingFault& c = std::get<1>(GetParam());
+    RecordingErrorHandler errors;
+    const std::string bytes = faultyDocument(c);
+    MemBufInputSource source = memory(bytes, u"bad.xml");
+    run(kind, source, &errors);
+    ASSERT_EQ(errors.count("fatal"), 1u);
+    const Problem& fatal = errors.problems.back();
+    EXPECT_NE(fatal.message.find(c.fragment), std::string::npos) << fatal.message;
+    EXPECT_EQ(fatal.line, c.line) << fatal.message;
+    EXPECT_EQ(fatal.column, c.column) << fatal.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothParsers, EncodingFaultPlace,
+                         ::testing::Combine(::testing::Values(Kind::Dom, Kind::Sax),
+                                            ::testing::ValuesIn(kEncodingFaults)),
+                         [](const auto& info) {
+                             return kindName(std::get<0>(info.param)) +
+                                    std::get<1>(info.param).name;
+                         });
+
 class FatalErrorSettings : public ::testing::TestWithParam<Kind> {};
 
 const char* const kThreeFatalErrors = "<a>&one;<b>&two;</b>&three;</a>";

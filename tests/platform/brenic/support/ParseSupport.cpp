@@ -2,9 +2,12 @@
 
 #include <sstream>
 
+#include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/DOMString.hpp"
 #include "platform/brenic/DOM_Attr.hpp"
 #include "platform/brenic/DOM_NamedNodeMap.hpp"
+#include "platform/brenic/LocalFileInputSource.hpp"
+#include "platform/brenic/SAXParser.hpp"
 
 namespace parse_test {
 
@@ -150,6 +153,34 @@ std::string fixture(const std::string& name) {
 
 std::string fixture(const std::string& folder, const std::string& name) {
     return std::string(BRENIC_TEST_DATA_DIR) + "/" + folder + "/" + name;
+}
+
+std::string ParseRun::describe() const {
+    return std::string(sax ? "SAX" : "DOM") + (validate ? ", validating" : "") +
+           (namespaces ? ", namespaces" : "");
+}
+
+DOM_Document parseFile(const std::string& path, const ParseRun& run,
+                       RecordingErrorHandler& errors) {
+    const std::u16string path16 = utf16(path);
+    LocalFileInputSource source(path16.c_str());
+    const auto parse = [&](auto& parser) {
+        if (run.readExternalDtd) {
+            parser.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
+        }
+        parser.setDoValidation(run.validate);
+        parser.setDoNamespaces(run.namespaces);
+        parser.setErrorHandler(&errors);
+        parser.parse(source);
+    };
+    if (run.sax) {
+        SAXParser parser;
+        parse(parser);
+        return DOM_Document();
+    }
+    DOMParser parser;
+    parse(parser);
+    return parser.getDocument();
 }
 
 MemBufInputSource memory(const std::string& xml, const char16_t* systemId) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/brenic/DOMString.hpp"
+#include "platform/brenic/DOM_Document.hpp"
 #include "platform/brenic/DOM_Node.hpp"
 #include "platform/brenic/DocumentHandler.hpp"
 #include "platform/brenic/EntityResolver.hpp"
@@ -65,6 +66,23 @@ private:
     void record(const char* kind, const SAXParseException& e);
     bool m_throwOnFatal;
 };
+
+// How parseFile parses: with which parser, validating or not, with
+// namespace processing or not.
+struct ParseRun {
+    bool sax = false;
+    bool validate = false;
+    bool namespaces = true;
+    // Whether external DTDs and parameter entities are read even when not
+    // validating.
+    bool readExternalDtd = false;
+    // "DOM" or "SAX", then the settings that are on, for a trace.
+    std::string describe() const;
+};
+
+// Parses the file at `path` as `run` says, every report going to
+// `errors`: the DOM parser's document, or a null handle after a SAX parse.
+DOM_Document parseFile(const std::string& path, const ParseRun& run, RecordingErrorHandler& errors);
 
 // Records the events of a SAX parse as one line each; adjacent character
 // events are merged, since a parser may split a run of text anywhere.
