@@ -176,12 +176,11 @@ XMLMutex* BrenicBridgeNavigator::getCollectionMutex() const {
     return m_ownerDocument != nullptr ? m_ownerDocument->getCollectionMutex() : nullptr;
 }
 
-bool BrenicBridgeNavigator::isIndexed() const {
-    return m_ownerDocument != nullptr && m_ownerDocument->isIndexed();
-}
-
-OvrinNode* BrenicBridgeNavigator::getBuiltAttribute(std::size_t position) const {
-    return m_ownerDocument->getBuiltAttribute(position);
+OvrinNode* const* BrenicBridgeNavigator::getBuiltAttributes() const {
+    // One call for the map bridge's item: the index flag is read in place.
+    return m_ownerDocument != nullptr && m_ownerDocument->BrenicDocumentBridge::isIndexed()
+               ? m_ownerDocument->getBuiltAttributes()
+               : nullptr;
 }
 
 OvrinNodeList* BrenicBridgeNavigator::getElementsByTagName(const DOM_Element& element,

@@ -163,11 +163,10 @@ public:
 
     // What the collections of the node ask of the owner document: the lock
     // of its Brenic lists (null unless it is thread-safe; see
-    // BrenicDocumentBridge::getCollectionMutex), whether it is indexed, and
-    // the attribute bridge that the build walk recorded at `position`.
+    // BrenicDocumentBridge::getCollectionMutex), and, while it is indexed,
+    // the attribute bridges that its build walks recorded (null otherwise).
     XMLMutex* getCollectionMutex() const;
-    bool isIndexed() const;
-    OvrinNode* getBuiltAttribute(std::size_t position) const;
+    OvrinNode* const* getBuiltAttributes() const;
 
     // What a node bridge reports after a Brenic call of its own succeeded,
     // so that the bridge tree follows: a value set (an attribute's children

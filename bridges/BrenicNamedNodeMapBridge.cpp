@@ -45,8 +45,10 @@ OvrinNode* BrenicNamedNodeMapBridge::item(unsigned int index) const {
     // The attributes that the build walk recorded, while no change has
     // touched the document's structure: their bridges in order, read in
     // place (a lookup in the node map costs a walk down a tree).
-    if (m_builtFirst != kNoBuiltItems && m_navigator.isIndexed()) {
-        return index < m_builtCount ? m_navigator.getBuiltAttribute(m_builtFirst + index) : nullptr;
+    if (m_builtFirst != kNoBuiltItems) {
+        if (OvrinNode* const* const built = m_navigator.getBuiltAttributes()) {
+            return index < m_builtCount ? built[m_builtFirst + index] : nullptr;
+        }
     }
     if (m_navigator.getCollectionMutex() != nullptr) {
         if (!m_ownerElement.isNull()) {

@@ -261,9 +261,9 @@ public:
     // used; null in a document that is not thread-safe.
     XMLMutex* getCollectionMutex() const { return m_threadSafe ? &m_collectionMutex : nullptr; }
 
-    // The bridge at `position` in the list of attributes the build walk
-    // recorded (see BrenicNamedNodeMapBridge); valid while isIndexed().
-    OvrinNode* getBuiltAttribute(std::size_t position) const { return m_builtAttributes[position]; }
+    // The list of attributes the build walks recorded, each element's in a
+    // run (see BrenicNamedNodeMapBridge); valid while isIndexed().
+    OvrinNode* const* getBuiltAttributes() const { return m_builtAttributes.data(); }
 
 private:
     friend class BrenicBridgeNavigator;
