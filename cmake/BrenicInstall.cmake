@@ -1,10 +1,10 @@
-# Installs the four libraries, their public headers (internal/ folders stay
+# Installs the five libraries, their public headers (internal/ folders stay
 # private) and a CMake package, so that another project can write
 #   find_package(BrenicLiaison REQUIRED)
 #   target_link_libraries(app PRIVATE BrenicLiaison::brenicliaison)
 include(CMakePackageConfigHelpers)
 
-foreach(lib ovrininterface ovrinsupport brenic brenicliaison)
+foreach(lib ovrininterface ovrinsupport brenic brenicliaison ovrinxpath)
   get_target_property(folders ${lib} BRENIC_FOLDERS)
   foreach(folder IN LISTS folders)
     install(DIRECTORY "${PROJECT_SOURCE_DIR}/${folder}/"
@@ -16,7 +16,7 @@ foreach(lib ovrininterface ovrinsupport brenic brenicliaison)
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/brenicliaison")
 endforeach()
 
-install(TARGETS ovrininterface ovrinsupport brenic brenicliaison
+install(TARGETS ovrininterface ovrinsupport brenic brenicliaison ovrinxpath
   EXPORT BrenicLiaisonTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

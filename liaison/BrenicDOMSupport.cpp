@@ -9,15 +9,15 @@
 
 namespace {
 
-// Whether the node carries a position of the document's numbering: an
-// indexed document, and neither the index of a node made after the build
-// (0) nor an unset one.
-bool hasUsableIndex(const OvrinNode& node) {
+// The node's index when it carries a position of the document's numbering
+// (an indexed document, and neither the index of a node made after the
+// build nor an unset one); otherwise 0.
+unsigned long usableIndex(const OvrinNode& node) {
     if (!node.isIndexed()) {
-        return false;
+        return 0;
     }
     const unsigned long index = node.getIndex();
-    return index != 0 && index != BrenicBridgeNavigator::s_unsetIndex;
+    return index != BrenicBridgeNavigator::s_unsetIndex ? index : 0;
 }
 
 const OvrinDocument* documentOf(const OvrinNode& node) {
@@ -32,20 +32,21 @@ const OvrinDocument* documentOf(const OvrinNode& node) {
 // pointers and so takes no reference on the document.
 class BrenicPosition : public DOM_Node {
 public:
-    // The position of the Brenic node of `node`, a bridge node of
-    // `document`; 0 when it is outside the Brenic document's tree or has no
-    // Brenic node in the document's node map.
-    static std::uint32_t of(const BrenicDocumentBridge& document, const OvrinNode& node) {
-        if (&node == &document) {
-            return 1;
-        }
-        NodeImpl* impl = nullptr;
+    // The positions of the Brenic nodes of `node1` and `node2`, bridge nodes
+    // of `document`; false when either has none (outside the Brenic
+    // document's tree, or without a Brenic node in the document's node map).
+    static bool of(const BrenicDocumentBridge& document, const OvrinNode& node1,
+                   const OvrinNode& node2, std::uint32_t& position1, std::uint32_t& position2) {
         try {
-            impl = document.mapNodeToImpl(&node);
+            const NodeImpl* const brenicDocument = document.mapNodeToImpl(&document);
+            position1 = documentPosition(brenicDocument, document.mapNodeToImpl(&node1));
+            position2 = position1 == 0
+                            ? 0
+                            : documentPosition(brenicDocument, document.mapNodeToImpl(&node2));
         } catch (const OvrinDOMException&) {
-            return 0;
+            return false;
         }
-        return documentPosition(impl);
+        return position1 != 0 && position2 != 0;
     }
 };
 
@@ -73,21 +74,24 @@ bool BrenicDOMSupport::isNodeAfter(const OvrinNode& node1, const OvrinNode& node
     if (&node1 == &node2) {
         return false;
     }
-    // Numbered nodes compare their indexes in the generic service; the
-    // others compare the positions of their Brenic nodes when both are in
-    // one Brenic document's tree.
-    if (!hasUsableIndex(node1) || !hasUsableIndex(node2)) {
-        const OvrinDocument* document = documentOf(node1);
-        if (document != nullptr && document == documentOf(node2)) {
-            const auto* bridge = dynamic_cast<const BrenicDocumentBridge*>(document);
-            if (bridge != nullptr) {
-                const std::uint32_t position1 = BrenicPosition::of(*bridge, node1);
-                const std::uint32_t position2 =
-                    position1 != 0 ? BrenicPosition::of(*bridge, node2) : 0;
-                if (position1 != 0 && position2 != 0) {
-                    return position1 > position2;
-                }
-            }
+    // Two nodes numbered in one document compare their indexes, as the
+    // generic service does; the others the positions of their Brenic nodes
+    // when both are in one Brenic document's tree. What neither answers
+    // goes to the generic service.
+    const OvrinDocument* const document = documentOf(node1);
+    const bool sameDocument = document != nullptr && document == documentOf(node2);
+    const unsigned long index1 = usableIndex(node1);
+    const unsigned long index2 = index1 != 0 ? usableIndex(node2) : 0;
+    if (index1 != 0 && index2 != 0) {
+        if (sameDocument) {
+            return index1 > index2;
+        }
+    } else if (sameDocument) {
+        const auto* bridge = dynamic_cast<const BrenicDocumentBridge*>(document);
+        std::uint32_t position1 = 0;
+        std::uint32_t position2 = 0;
+        if (bridge != nullptr && BrenicPosition::of(*bridge, node1, node2, position1, position2)) {
+            return position1 > position2;
         }
     }
     return DOMServices::isNodeAfter(node1, node2);

@@ -248,6 +248,10 @@ NodeImpl* DOM_Node::attributeAt(const NodeImpl* element, unsigned int index) noe
     return attribute;
 }
 
-std::uint32_t DOM_Node::documentPosition(const NodeImpl* node) {
-    return node == nullptr ? 0 : storageOf(node)->orderOf(node);
+std::uint32_t DOM_Node::documentPosition(const NodeImpl* document, const NodeImpl* node) {
+    if (document == nullptr || node == nullptr || document->m_type != DOCUMENT_NODE) {
+        return 0;
+    }
+    // The document's own table: a node of another document is not in it.
+    return static_cast<const DocumentImpl*>(document)->orderOf(node);
 }

@@ -197,18 +197,20 @@ protected:
     // document's reference count while other threads read it.
     static NodeImpl* attributeAt(const NodeImpl* element, unsigned int index) noexcept;
 
-    // The position of `node` in document order, for the same subclasses:
-    // the document is 1 and every node of its tree counts up from 2, each
-    // after its ancestors and preceding siblings with their subtrees; an
-    // element's attributes, in their map's order and each with its
-    // children, come after the element and before its children; the nodes
-    // below entity references count as children. A node outside the tree
-    // (detached, or among the document type's entities and notations) and a
-    // null one give 0. The first call after a change to the document numbers
-    // the whole tree once (time linear in its size, about 18 to 36 bytes a
-    // node, kept until the next change); every other call costs constant
-    // time. May run on the document's reader threads at once.
-    static std::uint32_t documentPosition(const NodeImpl* node);
+    // The position of `node` in the tree of the document `document`, in
+    // document order, for the same subclasses: the document is 1 and every
+    // node of its tree counts up from 2, each after its ancestors and
+    // preceding siblings with their subtrees; an element's attributes, in
+    // their map's order and each with its children, come after the element
+    // and before its children; the nodes below entity references count as
+    // children. A node outside that tree (detached, of another document, or
+    // among the document type's entities and notations) and a null one give
+    // 0; so does any node when `document` is null or not a document. The
+    // first call after a change to the document numbers the whole tree once
+    // (time linear in its size, about 18 to 36 bytes a node, kept until the
+    // next change); every other call costs constant time. May run on the
+    // document's reader threads at once.
+    static std::uint32_t documentPosition(const NodeImpl* document, const NodeImpl* node);
 
     NodeImpl* m_impl;
 

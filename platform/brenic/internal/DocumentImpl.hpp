@@ -182,7 +182,7 @@ public:
 
     // The position of `node`, a node of this document, in document order:
     // see DocumentOrder (0 for a node outside the tree).
-    std::uint32_t orderOf(const NodeImpl* node) { return m_order.of(this, m_stamp, node); }
+    std::uint32_t orderOf(const NodeImpl* node) const { return m_order.of(this, m_stamp, node); }
 
     // The element in the tree with an ID attribute of this value.
     ElementImpl* elementById(std::u16string_view id);
@@ -257,7 +257,8 @@ private:
 
     std::unordered_map<std::u16string, std::vector<AttributeDefault>> m_defaults;
 
-    DocumentOrder m_order;
+    // A cache of reads: made by const lookups (see DocumentOrder).
+    mutable DocumentOrder m_order;
     ChildChange m_lastChange;
 
     std::mutex m_listMutex;

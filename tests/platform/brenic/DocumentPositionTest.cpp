@@ -19,8 +19,13 @@ namespace {
 
 class Positions : public DOM_Node {
 public:
-    static std::uint32_t of(const DOM_Node& node) {
-        return documentPosition(static_cast<const Positions&>(node).m_impl);
+    static std::uint32_t of(const DOM_Node& document, const DOM_Node& node) {
+        return documentPosition(impl(document), impl(node));
+    }
+
+private:
+    static const NodeImpl* impl(const DOM_Node& node) {
+        return static_cast<const Positions&>(node).m_impl;
     }
 };
 
@@ -55,7 +60,7 @@ TEST(DocumentPosition, TheTreeIsNumberedInDocumentOrderFromOne) {
     inOrder(document, order);
     ASSERT_GT(order.size(), 15u);
     for (std::size_t i = 0; i < order.size(); ++i) {
-        EXPECT_EQ(Positions::of(order[i]), i + 1)
+        EXPECT_EQ(Positions::of(document, order[i]), i + 1)
             << "node " << i << " " << utf8(order[i].getNodeName());
     }
 }
@@ -80,9 +85,12 @@ TEST(DocumentPosition, NodesOutsideTheTreeHaveNone) {
         {"a null node", DOM_Node()},
     };
     for (const auto& o : outside) {
-        EXPECT_EQ(Positions::of(o.node), 0u) << o.what;
+        EXPECT_EQ(Positions::of(document, o.node), 0u) << o.what;
     }
-    EXPECT_EQ(Positions::of(document), 1u);
+    EXPECT_EQ(Positions::of(document, document), 1u);
+    // Only a document numbers a tree, and only its own.
+    EXPECT_EQ(Positions::of(document.getDocumentElement(), document.getDocumentElement()), 0u);
+    EXPECT_EQ(Positions::of(parse("<r/>"), document.getDocumentElement()), 0u);
 }
 
 // A change drops the numbering; the next read numbers the tree as it now
@@ -93,16 +101,16 @@ TEST(DocumentPosition, AChangeRenumbersTheTree) {
     DOM_Element root = document.getDocumentElement();
     const DOM_Node a = root.getFirstChild();
     const DOM_Node c = root.getLastChild();
-    EXPECT_EQ(Positions::of(a), 3u);
-    EXPECT_EQ(Positions::of(c), 5u);
+    EXPECT_EQ(Positions::of(document, a), 3u);
+    EXPECT_EQ(Positions::of(document, c), 5u);
     root.insertBefore(c, a);
-    EXPECT_EQ(Positions::of(c), 3u);
-    EXPECT_EQ(Positions::of(a), 4u);
+    EXPECT_EQ(Positions::of(document, c), 3u);
+    EXPECT_EQ(Positions::of(document, a), 4u);
     root.setAttribute(u"x", u"1");
-    EXPECT_EQ(Positions::of(root.getAttributeNode(u"x")), 3u);
-    EXPECT_EQ(Positions::of(c), 5u);
+    EXPECT_EQ(Positions::of(document, root.getAttributeNode(u"x")), 3u);
+    EXPECT_EQ(Positions::of(document, c), 5u);
     root.removeChild(a);
-    EXPECT_EQ(Positions::of(a), 0u);
+    EXPECT_EQ(Positions::of(document, a), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+// Helpers shared by the evaluator's tests: documents parsed by the liaison
+// in each mode, and short ways to evaluate an expression and read the
+// result in UTF-8.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interface/OvrinDocument.hpp"
+#include "liaison/BrenicParserLiaison.hpp"
+#include "xpath/OvrinXPath.hpp"
+
+namespace xpath_test {
+
+enum class Mode { BUILD, MAPPING, THREAD_SAFE };
+
+const char* modeName(Mode mode);
+
+// A liaison that parses in one mode and owns what it parsed.
+class Parsed {
+public:
+    explicit Parsed(Mode mode);
+    Parsed(const Parsed&) = delete;
+    Parsed& operator=(const Parsed&) = delete;
+
+    OvrinDocument* text(const std::string& xml);
+    OvrinDocument* file(const std::string& path);
+
+private:
+    BrenicParserLiaison m_liaison;
+};
+
+// The UTF-8 string of a UTF-16 one, and back.
+std::string utf8(const OvrinDOMString& text);
+OvrinDOMString u16(const std::string& text);
+
+// Evaluates `expression` at `node`, with `context` giving namespaces and
+// variables when not null.
+OvrinXPathResult eval(const std::string& expression, const OvrinNode& node,
+                      OvrinXPathContext* context = nullptr);
+// string(expression) at the node.
+std::string str(const std::string& expression, const OvrinNode& node,
+                OvrinXPathContext* context = nullptr);
+// A short description of each node of a node-set: the node name, or
+// "#text:DATA" for text, "@name=value" for attributes and "ns:prefix=uri"
+// for namespace nodes.
+std::vector<std::string> describe(const OvrinXPathResult& result);
+
+}  // namespace xpath_test

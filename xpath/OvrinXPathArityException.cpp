@@ -1,0 +1,3 @@
+#include "xpath/OvrinXPathArityException.hpp"
+
+OvrinXPathArityException::~OvrinXPathArityException() = default;

@@ -1,0 +1,3 @@
+#include "xpath/OvrinXPathTypeException.hpp"
+
+OvrinXPathTypeException::~OvrinXPathTypeException() = default;

@@ -1,0 +1,3 @@
+#include "xpath/OvrinXPathUnboundPrefixException.hpp"
+
+OvrinXPathUnboundPrefixException::~OvrinXPathUnboundPrefixException() = default;

@@ -1,0 +1,3 @@
+#include "xpath/OvrinXPathUnboundVariableException.hpp"
+
+OvrinXPathUnboundVariableException::~OvrinXPathUnboundVariableException() = default;

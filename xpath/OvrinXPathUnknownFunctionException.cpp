@@ -1,0 +1,3 @@
+#include "xpath/OvrinXPathUnknownFunctionException.hpp"
+
+OvrinXPathUnknownFunctionException::~OvrinXPathUnknownFunctionException() = default;

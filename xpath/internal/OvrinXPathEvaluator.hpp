@@ -1,0 +1,161 @@
+// OvrinXPathEvaluator: one evaluation of a compiled expression.
+//
+// Everything an evaluation makes lives here and dies with it, except the
+// namespace nodes, which go to the result: the resolved prefixes, the
+// document order of nodes of an unindexed document, the namespace nodes,
+// and the values of the expressions that do not depend on the node they
+// are evaluated for (with the string values of their nodes, for
+// comparisons).
+//
+// Node-sets are vectors of node pointers in document order without
+// duplicates. Steps walk their axis lazily: a predicate that only asks
+// whether a path selects anything stops at the first node, and a numeric
+// or last() first predicate stops the walk where it selects.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "interface/OvrinNode.hpp"
+#include "xpath/OvrinXPathContext.hpp"
+#include "xpath/OvrinXPathResult.hpp"
+#include "xpath/internal/OvrinXPathExprNode.hpp"
+#include "xpath/internal/OvrinXPathValue.hpp"
+
+class OvrinXPathExpression;
+class OvrinXPathNamespaceStore;
+
+class OvrinXPathEvaluator {
+public:
+    OvrinXPathEvaluator(const OvrinXPathExpression& expression, const OvrinXPathContext& context);
+    ~OvrinXPathEvaluator();
+
+    OvrinXPathResult run();
+
+private:
+    using Expr = OvrinXPathExprNode;
+    using Step = OvrinXPathStep;
+    using NodeVec = std::vector<const OvrinNode*>;
+    using Value = OvrinXPathValue;
+
+    // The context of one subexpression: node, position and size.
+    struct Focus {
+        const OvrinNode* node;
+        std::size_t position;
+        std::size_t size;
+    };
+
+    // A remembered value of an expression that does not depend on the
+    // context node, for one document root.
+    struct CacheEntry {
+        bool valid = false;
+        const OvrinNode* root = nullptr;
+        NodeVec nodes;
+        bool hasStrings = false;
+        std::unordered_set<std::u16string_view> strings;
+        std::deque<std::u16string> stringStorage;
+        bool hasNumbers = false;
+        std::vector<double> numbers;  // sorted, without NaN
+    };
+
+    // Values.
+    Value eval(const Expr& expr, const Focus& focus);
+    bool evalBoolean(const Expr& expr, const Focus& focus);
+    double evalNumber(const Expr& expr, const Focus& focus);
+    std::u16string evalString(const Expr& expr, const Focus& focus);
+    // A node-set value: a reference to `temp` (filled here) or to a cache
+    // entry. Throws OvrinXPathTypeException when the value is no node-set.
+    const NodeVec& evalNodes(const Expr& expr, const Focus& focus, NodeVec& temp);
+    void evalNodesUncached(const Expr& expr, const Focus& focus, NodeVec& out);
+    CacheEntry* cacheEntry(const Expr& expr, const Focus& focus);
+
+    bool compare(const Expr& left, Expr::Op op, const Expr& right, const Focus& focus);
+    bool compareValues(const Value& left, Expr::Op op, const Value& right);
+    bool compareNodeSets(const NodeVec& left, CacheEntry* leftCache, Expr::Op op,
+                         const NodeVec& right, CacheEntry* rightCache);
+    // A node-set compared with a value that is not one; `op` reads as
+    // node op value.
+    bool compareNodesWith(const NodeVec& nodes, CacheEntry* cache, Expr::Op op, const Value& other);
+    void fillStrings(CacheEntry& entry);
+    void fillNumbers(CacheEntry& entry);
+
+    Value callFunction(const Expr& expr, const Focus& focus);
+
+    // Paths and steps.
+    void evalPath(const Expr& path, const Focus& focus, NodeVec& out);
+    bool pathExists(const Expr& path, const Focus& focus);
+    // Applies a step to a node-set in document order; `antichain` says
+    // that no node of `input` lies below another, and is updated for the
+    // output.
+    void applyStep(const Step& step, const NodeVec& input, bool& antichain, NodeVec& out);
+    // The step from one node, appended to `out` in axis order.
+    void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out);
+    bool stepSelectsAny(const Step& step, const OvrinNode* node);
+    // The last node of a child or descendant step's axis (before its
+    // predicates), in `last`; false for the other axes.
+    bool lastOnForwardAxis(const Step& step, const OvrinNode* node, const OvrinNode*& last);
+    bool predicatesHold(const Step& step, std::size_t from, const OvrinNode* node);
+    void applyPredicates(const std::vector<std::unique_ptr<Expr>>& predicates, std::size_t from,
+                         NodeVec& nodes);
+    bool predicateHolds(const Expr& predicate, const Focus& focus);
+
+    template <class Visit>
+    bool walkAxis(const Step& step, const OvrinNode* node, Visit&& visit);
+    bool matches(const Step& step, const OvrinNode* node, OvrinNode::NodeType type,
+                 bool principalIsElement);
+    const std::u16string* resolvedPrefix(const Step& step);
+
+    // What a following or preceding step found for earlier context nodes.
+    struct AxisMemo {
+        bool active = false;
+        bool broken = false;
+        const OvrinNode* document = nullptr;
+        std::uint64_t startKey = 0;       // the nodes kept are all those from here
+        const OvrinNode* next = nullptr;  // up to this one, the next to look at
+        std::uint64_t nextKey = 0;
+        std::vector<const OvrinNode*> nodes;
+        std::vector<std::uint64_t> keys;
+    };
+    // The nth node (from 1) on a following or preceding step from `node`,
+    // in `found` (null when there is none); false when the step or the
+    // document does not allow remembering, and the axis must be walked.
+    // With `exact` false only whether it exists counts, and `found` may be
+    // another node of the axis.
+    bool rememberedOnAxis(const Step& step, const OvrinNode* node, std::size_t nth, bool exact,
+                          const OvrinNode*& found);
+    void memoAdvance(const Step& step, AxisMemo& memo);
+    // Whether a node met on a walk through the tree is on the step's axis
+    // and passes its node test: no entity reference, nothing outside the
+    // model, a text node only as the start of its run.
+    bool isCandidate(const Step& step, const OvrinNode* node, OvrinNode::NodeType type);
+    static std::uint64_t indexOf(const OvrinNode* node);
+
+    // Namespace nodes of an element, made once per evaluation.
+    const NodeVec& namespaceNodes(const OvrinNode* element);
+
+    // Document order.
+    void sortUnique(NodeVec& nodes);
+    std::uint64_t orderKey(const OvrinNode* node);
+    void buildOrder(const OvrinNode* root);
+    static const OvrinNode* rootOf(const OvrinNode* node);
+
+    OvrinXPathResult toResult(Value&& value);
+
+    const OvrinXPathExpression& m_expression;
+    const OvrinXPathContext& m_context;
+    std::vector<std::optional<std::u16string>> m_prefixes;
+    std::vector<CacheEntry> m_cache;
+    std::shared_ptr<OvrinXPathNamespaceStore> m_namespaces;
+    std::unordered_map<const OvrinNode*, std::uint64_t> m_order;
+    std::unordered_set<const OvrinNode*> m_orderedRoots;
+    std::vector<std::shared_ptr<const void>> m_keepAlive;
+    std::unordered_map<const Step*, AxisMemo> m_axisMemos;
+};

@@ -1,0 +1,18 @@
+// OvrinXPathLexer: splits an expression into tokens by XPath 1.0's lexical
+// rules, including the rules that tell '*' as multiplication and 'and',
+// 'or', 'mod', 'div' as operators from name tests by the token before.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "xpath/internal/OvrinXPathToken.hpp"
+
+class OvrinXPathLexer {
+public:
+    OvrinXPathLexer() = delete;
+
+    // Throws OvrinXPathSyntaxException for a character that starts no token
+    // or an unterminated literal. The last token is END.
+    static std::vector<OvrinXPathToken> tokenize(const std::u16string& expression);
+};

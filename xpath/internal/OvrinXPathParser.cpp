@@ -1,0 +1,669 @@
+#include "xpath/internal/OvrinXPathParser.hpp"
+
+#include <string>
+#include <utility>
+
+#include "platform/ovrin/OvrinDOMString.hpp"
+#include "xpath/OvrinXPath.hpp"
+#include "xpath/OvrinXPathArityException.hpp"
+#include "xpath/OvrinXPathSyntaxException.hpp"
+#include "xpath/OvrinXPathUnknownFunctionException.hpp"
+#include "xpath/internal/OvrinXPathLexer.hpp"
+
+namespace {
+
+using Token = OvrinXPathToken;
+using Expr = OvrinXPathExprNode;
+using Step = OvrinXPathStep;
+
+struct FunctionInfo {
+    const char16_t* name;
+    Expr::Function function;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    Expr::StaticType type;
+};
+
+constexpr std::size_t kMany = static_cast<std::size_t>(-1);
+
+const FunctionInfo kFunctions[] = {
+    {u"last", Expr::F_LAST, 0, 0, Expr::NUMBER_TYPE},
+    {u"position", Expr::F_POSITION, 0, 0, Expr::NUMBER_TYPE},
+    {u"count", Expr::F_COUNT, 1, 1, Expr::NUMBER_TYPE},
+    {u"id", Expr::F_ID, 1, 1, Expr::NODE_SET},
+    {u"local-name", Expr::F_LOCAL_NAME, 0, 1, Expr::STRING},
+    {u"namespace-uri", Expr::F_NAMESPACE_URI, 0, 1, Expr::STRING},
+    {u"name", Expr::F_NAME, 0, 1, Expr::STRING},
+    {u"string", Expr::F_STRING, 0, 1, Expr::STRING},
+    {u"concat", Expr::F_CONCAT, 2, kMany, Expr::STRING},
+    {u"starts-with", Expr::F_STARTS_WITH, 2, 2, Expr::BOOLEAN},
+    {u"contains", Expr::F_CONTAINS, 2, 2, Expr::BOOLEAN},
+    {u"substring-before", Expr::F_SUBSTRING_BEFORE, 2, 2, Expr::STRING},
+    {u"substring-after", Expr::F_SUBSTRING_AFTER, 2, 2, Expr::STRING},
+    {u"substring", Expr::F_SUBSTRING, 2, 3, Expr::STRING},
+    {u"string-length", Expr::F_STRING_LENGTH, 0, 1, Expr::NUMBER_TYPE},
+    {u"normalize-space", Expr::F_NORMALIZE_SPACE, 0, 1, Expr::STRING},
+    {u"translate", Expr::F_TRANSLATE, 3, 3, Expr::STRING},
+    {u"boolean", Expr::F_BOOLEAN, 1, 1, Expr::BOOLEAN},
+    {u"not", Expr::F_NOT, 1, 1, Expr::BOOLEAN},
+    {u"true", Expr::F_TRUE, 0, 0, Expr::BOOLEAN},
+    {u"false", Expr::F_FALSE, 0, 0, Expr::BOOLEAN},
+    {u"lang", Expr::F_LANG, 1, 1, Expr::BOOLEAN},
+    {u"number", Expr::F_NUMBER, 0, 1, Expr::NUMBER_TYPE},
+    {u"sum", Expr::F_SUM, 1, 1, Expr::NUMBER_TYPE},
+    {u"floor", Expr::F_FLOOR, 1, 1, Expr::NUMBER_TYPE},
+    {u"ceiling", Expr::F_CEILING, 1, 1, Expr::NUMBER_TYPE},
+    {u"round", Expr::F_ROUND, 1, 1, Expr::NUMBER_TYPE},
+};
+
+struct AxisInfo {
+    const char16_t* name;
+    Step::Axis axis;
+};
+
+const AxisInfo kAxes[] = {
+    {u"ancestor", Step::ANCESTOR},
+    {u"ancestor-or-self", Step::ANCESTOR_OR_SELF},
+    {u"attribute", Step::ATTRIBUTE},
+    {u"child", Step::CHILD},
+    {u"descendant", Step::DESCENDANT},
+    {u"descendant-or-self", Step::DESCENDANT_OR_SELF},
+    {u"following", Step::FOLLOWING},
+    {u"following-sibling", Step::FOLLOWING_SIBLING},
+    {u"namespace", Step::NAMESPACE},
+    {u"parent", Step::PARENT},
+    {u"preceding", Step::PRECEDING},
+    {u"preceding-sibling", Step::PRECEDING_SIBLING},
+    {u"self", Step::SELF},
+};
+
+std::string narrow(const std::u16string& text) {
+    return OvrinDOMString(text.data(), static_cast<OvrinDOMString::size_type>(text.size()))
+        .toUTF8();
+}
+
+std::unique_ptr<Expr> makeNode(Expr::Kind kind, std::size_t offset) {
+    auto node = std::make_unique<Expr>();
+    node->kind = kind;
+    node->offset = offset;
+    return node;
+}
+
+// Folds the facts of the operands into a node made of them.
+void inherit(Expr& node, const Expr& operand) {
+    node.usesPosition = node.usesPosition || operand.usesPosition;
+    node.usesLast = node.usesLast || operand.usesLast;
+    node.usesContextNode = node.usesContextNode || operand.usesContextNode;
+}
+
+}  // namespace
+
+OvrinXPathParser::OvrinXPathParser(const std::u16string& text) {
+    if (text.size() > OvrinXPath::kLengthLimit) {
+        throw OvrinXPathSyntaxException(
+            "expression longer than " + std::to_string(OvrinXPath::kLengthLimit) + " code units",
+            OvrinXPath::kLengthLimit, "a shorter expression");
+    }
+    m_tokens = OvrinXPathLexer::tokenize(text);
+}
+
+const OvrinXPathToken& OvrinXPathParser::peek(std::size_t ahead) const {
+    std::size_t at = m_pos + ahead;
+    return at < m_tokens.size() ? m_tokens[at] : m_tokens.back();
+}
+
+const OvrinXPathToken& OvrinXPathParser::next() {
+    const OvrinXPathToken& token = peek();
+    if (m_pos + 1 < m_tokens.size()) {
+        ++m_pos;
+    }
+    return token;
+}
+
+bool OvrinXPathParser::accept(OvrinXPathToken::Kind kind) {
+    if (peek().kind == kind) {
+        next();
+        return true;
+    }
+    return false;
+}
+
+void OvrinXPathParser::expect(OvrinXPathToken::Kind kind, const char* what) {
+    if (!accept(kind)) {
+        fail(std::string("expected ") + what, what);
+    }
+}
+
+void OvrinXPathParser::fail(const std::string& message, const std::string& expected) const {
+    std::string full = message;
+    if (peek().kind == Token::END) {
+        full += " at the end of the expression";
+    }
+    throw OvrinXPathSyntaxException(full, peek().offset, expected);
+}
+
+std::unique_ptr<OvrinXPathExprNode> OvrinXPathParser::parse() {
+    Node root = parseExpr();
+    if (peek().kind != Token::END) {
+        fail("expected the end of the expression", "an operator or the end of the expression");
+    }
+    assignCacheSlots(*root, false);
+    return root;
+}
+
+void OvrinXPathParser::assignCacheSlots(OvrinXPathExprNode& node, bool repeated) {
+    // Inside a predicate an expression is evaluated once for each candidate
+    // node; a node-set that does not depend on the candidate is worth
+    // keeping for the rest of the evaluation. The walk nests only as deep
+    // as the expression does.
+    if (repeated && node.type == Expr::NODE_SET && !node.usesContextNode && !node.usesPosition &&
+        !node.usesLast && node.kind != Expr::VARIABLE) {
+        node.cacheSlot = static_cast<int>(m_cacheSlots++);
+        return;
+    }
+    for (Node& operand : node.operands) {
+        assignCacheSlots(*operand, repeated);
+    }
+    for (Node& predicate : node.predicates) {
+        assignCacheSlots(*predicate, true);
+    }
+    for (Step& step : node.steps) {
+        for (Node& predicate : step.predicates) {
+            assignCacheSlots(*predicate, true);
+        }
+    }
+}
+
+OvrinXPathParser::Node OvrinXPathParser::parseExpr() {
+    if (++m_depth > OvrinXPath::kNestingLimit) {
+        throw OvrinXPathSyntaxException("expressions nested deeper than " +
+                                            std::to_string(OvrinXPath::kNestingLimit) + " levels",
+                                        peek().offset, "less nesting");
+    }
+    Node node = parseOr();
+    --m_depth;
+    return node;
+}
+
+OvrinXPathParser::Node OvrinXPathParser::parseOr() {
+    Node first = parseAnd();
+    if (peek().kind != Token::OR) {
+        return first;
+    }
+    Node node = makeNode(Expr::OR, first->offset);
+    node->type = Expr::BOOLEAN;
+    inherit(*node, *first);
+    node->operands.push_back(std::move(first));
+    while (accept(Token::OR)) {
+        Node operand = parseAnd();
+        inherit(*node, *operand);
+        node->operands.push_back(std::move(operand));
+    }
+    return node;
+}
+
+OvrinXPathParser::Node OvrinXPathParser::parseAnd() {
+    Node first = parseEquality();
+    if (peek().kind != Token::AND) {
+        return first;
+    }
+    Node node = makeNode(Expr::AND, first->offset);
+    node->type = Expr::BOOLEAN;
+    inherit(*node, *first);
+    node->operands.push_back(std::move(first));
+    while (accept(Token::AND)) {
+        Node operand = parseEquality();
+        inherit(*node, *operand);
+        node->operands.push_back(std::move(operand));
+    }
+    return node;
+}
+
+namespace {
+
+// One left-associative binary level: `table` maps tokens to operators.
+struct OperatorOf {
+    Token::Kind token;
+    Expr::Op op;
+};
+
+}  // namespace
+
+#define OVRIN_XPATH_BINARY_LEVEL(NAME, KIND, TYPE, OPERAND, ...) \
+    OvrinXPathParser::Node OvrinXPathParser::NAME() {            \
+        static const OperatorOf table[] = {__VA_ARGS__};         \
+        Node first = OPERAND();                                  \
+        auto match = [&](Token::Kind kind, Expr::Op& op) {       \
+            for (const OperatorOf& entry : table) {              \
+                if (entry.token == kind) {                       \
+                    op = entry.op;                               \
+                    return true;                                 \
+                }                                                \
+            }                                                    \
+            return false;                                        \
+        };                                                       \
+        Expr::Op op;                                             \
+        if (!match(peek().kind, op)) {                           \
+            return first;                                        \
+        }                                                        \
+        Node node = makeNode(Expr::KIND, first->offset);         \
+        node->type = Expr::TYPE;                                 \
+        inherit(*node, *first);                                  \
+        node->operands.push_back(std::move(first));              \
+        while (match(peek().kind, op)) {                         \
+            next();                                              \
+            Node operand = OPERAND();                            \
+            inherit(*node, *operand);                            \
+            node->ops.push_back(op);                             \
+            node->operands.push_back(std::move(operand));        \
+        }                                                        \
+        return node;                                             \
+    }
+
+OVRIN_XPATH_BINARY_LEVEL(parseEquality, EQUALITY, BOOLEAN, parseRelational,
+                         {Token::EQUAL, Expr::EQUAL}, {Token::NOT_EQUAL, Expr::NOT_EQUAL})
+OVRIN_XPATH_BINARY_LEVEL(parseRelational, RELATIONAL, BOOLEAN, parseAdditive,
+                         {Token::LESS, Expr::LESS}, {Token::LESS_EQUAL, Expr::LESS_EQUAL},
+                         {Token::GREATER, Expr::GREATER},
+                         {Token::GREATER_EQUAL, Expr::GREATER_EQUAL})
+OVRIN_XPATH_BINARY_LEVEL(parseAdditive, ADDITIVE, NUMBER_TYPE, parseMultiplicative,
+                         {Token::PLUS, Expr::PLUS}, {Token::MINUS, Expr::MINUS})
+OVRIN_XPATH_BINARY_LEVEL(parseMultiplicative, MULTIPLICATIVE, NUMBER_TYPE, parseUnary,
+                         {Token::MULTIPLY, Expr::MULTIPLY}, {Token::DIV, Expr::DIV},
+                         {Token::MOD, Expr::MOD})
+
+#undef OVRIN_XPATH_BINARY_LEVEL
+
+OvrinXPathParser::Node OvrinXPathParser::parseUnary() {
+    std::size_t offset = peek().offset;
+    unsigned negations = 0;
+    while (accept(Token::MINUS)) {
+        ++negations;
+    }
+    Node operand = parseUnion();
+    if (negations == 0) {
+        return operand;
+    }
+    Node node = makeNode(Expr::NEGATE, offset);
+    node->type = Expr::NUMBER_TYPE;
+    node->negations = negations;
+    inherit(*node, *operand);
+    node->operands.push_back(std::move(operand));
+    return node;
+}
+
+OvrinXPathParser::Node OvrinXPathParser::parseUnion() {
+    Node first = parsePath();
+    if (peek().kind != Token::PIPE) {
+        return first;
+    }
+    Node node = makeNode(Expr::UNION, first->offset);
+    node->type = Expr::NODE_SET;
+    inherit(*node, *first);
+    node->operands.push_back(std::move(first));
+    while (accept(Token::PIPE)) {
+        Node operand = parsePath();
+        inherit(*node, *operand);
+        node->operands.push_back(std::move(operand));
+    }
+    return node;
+}
+
+bool OvrinXPathParser::startsStep(const OvrinXPathToken& token) const {
+    switch (token.kind) {
+        case Token::DOT:
+        case Token::DOT_DOT:
+        case Token::AT:
+        case Token::AXIS_NAME:
+        case Token::NAME_TEST:
+        case Token::NODE_TYPE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+OvrinXPathStep OvrinXPathParser::descendantOrSelfStep(std::size_t offset) {
+    Step step;
+    step.axis = Step::DESCENDANT_OR_SELF;
+    step.test = Step::NODE;
+    step.offset = offset;
+    return step;
+}
+
+OvrinXPathParser::Node OvrinXPathParser::parsePath() {
+    const Token& token = peek();
+    std::size_t offset = token.offset;
+    if (token.kind == Token::SLASH || token.kind == Token::DOUBLE_SLASH) {
+        Node path = makeNode(Expr::PATH, offset);
+        path->type = Expr::NODE_SET;
+        path->absolute = true;
+        if (accept(Token::SLASH)) {
+            if (startsStep(peek())) {
+                parseRelativePath(*path);
+            }
+        } else {
+            next();
+            path->steps.push_back(descendantOrSelfStep(offset));
+            if (!startsStep(peek())) {
+                fail("expected a step after '//'", "a step");
+            }
+            parseRelativePath(*path);
+        }
+        finishPath(*path);
+        return path;
+    }
+    if (startsStep(token)) {
+        Node path = makeNode(Expr::PATH, offset);
+        path->type = Expr::NODE_SET;
+        path->usesContextNode = true;
+        parseRelativePath(*path);
+        finishPath(*path);
+        return path;
+    }
+    Node filter = parseFilter();
+    if (peek().kind != Token::SLASH && peek().kind != Token::DOUBLE_SLASH) {
+        return filter;
+    }
+    Node path = makeNode(Expr::PATH, offset);
+    path->type = Expr::NODE_SET;
+    inherit(*path, *filter);
+    path->operands.push_back(std::move(filter));
+    if (accept(Token::DOUBLE_SLASH)) {
+        path->steps.push_back(descendantOrSelfStep(offset));
+    } else {
+        next();
+    }
+    if (!startsStep(peek())) {
+        fail("expected a step after '/'", "a step");
+    }
+    parseRelativePath(*path);
+    finishPath(*path);
+    return path;
+}
+
+void OvrinXPathParser::parseRelativePath(OvrinXPathExprNode& path) {
+    path.steps.push_back(parseStep());
+    for (;;) {
+        if (accept(Token::SLASH)) {
+            if (!startsStep(peek())) {
+                fail("expected a step after '/'", "a step");
+            }
+            path.steps.push_back(parseStep());
+        } else if (peek().kind == Token::DOUBLE_SLASH) {
+            std::size_t offset = next().offset;
+            path.steps.push_back(descendantOrSelfStep(offset));
+            if (!startsStep(peek())) {
+                fail("expected a step after '//'", "a step");
+            }
+            path.steps.push_back(parseStep());
+        } else {
+            return;
+        }
+    }
+}
+
+int OvrinXPathParser::prefixSlot(const std::u16string& prefix) {
+    for (std::size_t i = 0; i < m_prefixes.size(); ++i) {
+        if (m_prefixes[i] == prefix) {
+            return static_cast<int>(i);
+        }
+    }
+    m_prefixes.push_back(prefix);
+    return static_cast<int>(m_prefixes.size() - 1);
+}
+
+OvrinXPathStep OvrinXPathParser::parseStep() {
+    Step step;
+    const Token& token = peek();
+    step.offset = token.offset;
+    if (accept(Token::DOT)) {
+        step.axis = Step::SELF;
+        step.test = Step::NODE;
+        return step;
+    }
+    if (accept(Token::DOT_DOT)) {
+        step.axis = Step::PARENT;
+        step.test = Step::NODE;
+        return step;
+    }
+    if (accept(Token::AT)) {
+        step.axis = Step::ATTRIBUTE;
+    } else if (token.kind == Token::AXIS_NAME) {
+        const AxisInfo* found = nullptr;
+        for (const AxisInfo& axis : kAxes) {
+            if (token.text == axis.name) {
+                found = &axis;
+            }
+        }
+        if (found == nullptr) {
+            fail("unknown axis '" + narrow(token.text) + "'", "an axis name");
+        }
+        step.axis = found->axis;
+        next();
+        expect(Token::COLON_COLON, "'::'");
+    } else {
+        step.axis = Step::CHILD;
+    }
+    const Token& test = peek();
+    if (test.kind == Token::NAME_TEST) {
+        const std::u16string& name = test.text;
+        if (name == u"*") {
+            step.test = Step::ANY_NAME;
+        } else {
+            std::size_t colon = name.find(u':');
+            if (colon == std::u16string::npos) {
+                step.test = Step::NAME;
+                step.local = name;
+            } else {
+                step.prefix = name.substr(0, colon);
+                step.local = name.substr(colon + 1);
+                step.test = step.local == u"*" ? Step::PREFIX_ANY : Step::NAME;
+                step.prefixSlot = prefixSlot(step.prefix);
+            }
+        }
+        next();
+    } else if (test.kind == Token::NODE_TYPE) {
+        const std::u16string& type = test.text;
+        if (type == u"node") {
+            step.test = Step::NODE;
+        } else if (type == u"text") {
+            step.test = Step::TEXT;
+        } else if (type == u"comment") {
+            step.test = Step::COMMENT;
+        } else {
+            step.test = Step::PI;
+        }
+        next();
+        expect(Token::LEFT_PAREN, "'('");
+        if (step.test == Step::PI && peek().kind == Token::LITERAL) {
+            step.piTarget = true;
+            step.local = next().text;
+        }
+        expect(Token::RIGHT_PAREN, "')'");
+    } else {
+        fail("expected a node test", "a name, '*' or a node type test");
+    }
+    parsePredicates(step.predicates);
+    finishStep(step);
+    return step;
+}
+
+void OvrinXPathParser::parsePredicates(std::vector<Node>& predicates) {
+    while (peek().kind == Token::LEFT_BRACKET) {
+        next();
+        Node predicate = parseExpr();
+        expect(Token::RIGHT_BRACKET, "']'");
+        predicates.push_back(std::move(predicate));
+    }
+}
+
+void OvrinXPathParser::finishStep(OvrinXPathStep& step) {
+    if (step.predicates.empty()) {
+        step.first = Step::NONE;
+        step.positionFree = true;
+        return;
+    }
+    auto booleanOnly = [](const Expr& predicate) {
+        return !predicate.usesPosition && !predicate.usesLast &&
+               (predicate.type == Expr::NODE_SET || predicate.type == Expr::BOOLEAN ||
+                predicate.type == Expr::STRING);
+    };
+    const Expr& first = *step.predicates.front();
+    if (first.kind == Expr::NUMBER) {
+        step.first = Step::NTH;
+        step.nth = first.number;
+    } else if (first.kind == Expr::FUNCTION && first.function == Expr::F_LAST) {
+        step.first = Step::LAST;
+    } else if (booleanOnly(first)) {
+        step.first = Step::BOOLEAN_ONLY;
+    } else {
+        step.first = Step::GENERAL;
+    }
+    step.positionFree = true;
+    for (const Node& predicate : step.predicates) {
+        if (!booleanOnly(*predicate)) {
+            step.positionFree = false;
+        }
+    }
+}
+
+void OvrinXPathParser::finishPath(OvrinXPathExprNode& path) {
+    // descendant-or-self::node()/child::T[p] is descendant::T[p] when no
+    // predicate reads positions: one walk instead of one per node.
+    std::vector<Step>& steps = path.steps;
+    std::vector<Step> merged;
+    merged.reserve(steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        Step& step = steps[i];
+        if (step.axis == Step::DESCENDANT_OR_SELF && step.test == Step::NODE &&
+            step.predicates.empty() && i + 1 < steps.size() && steps[i + 1].axis == Step::CHILD &&
+            steps[i + 1].positionFree) {
+            steps[i + 1].axis = Step::DESCENDANT;
+            continue;
+        }
+        merged.push_back(std::move(step));
+    }
+    steps = std::move(merged);
+}
+
+OvrinXPathParser::Node OvrinXPathParser::parseFilter() {
+    Node primary = parsePrimary();
+    if (peek().kind != Token::LEFT_BRACKET) {
+        return primary;
+    }
+    Node filter = makeNode(Expr::FILTER, primary->offset);
+    filter->type = Expr::NODE_SET;
+    inherit(*filter, *primary);
+    filter->operands.push_back(std::move(primary));
+    parsePredicates(filter->predicates);
+    return filter;
+}
+
+OvrinXPathParser::Node OvrinXPathParser::parsePrimary() {
+    const Token& token = peek();
+    switch (token.kind) {
+        case Token::VARIABLE: {
+            Node node = makeNode(Expr::VARIABLE, token.offset);
+            node->text = token.text;
+            next();
+            return node;
+        }
+        case Token::LEFT_PAREN: {
+            next();
+            Node inner = parseExpr();
+            expect(Token::RIGHT_PAREN, "')'");
+            return inner;
+        }
+        case Token::LITERAL: {
+            Node node = makeNode(Expr::LITERAL, token.offset);
+            node->type = Expr::STRING;
+            node->text = token.text;
+            next();
+            return node;
+        }
+        case Token::NUMBER: {
+            Node node = makeNode(Expr::NUMBER, token.offset);
+            node->type = Expr::NUMBER_TYPE;
+            node->number = token.number;
+            next();
+            return node;
+        }
+        case Token::FUNCTION_NAME:
+            return parseFunctionCall();
+        default:
+            fail("expected an expression",
+                 "a step, a literal, a number, a variable, '(' or a function call");
+    }
+}
+
+OvrinXPathParser::Node OvrinXPathParser::parseFunctionCall() {
+    const Token& token = next();
+    std::size_t offset = token.offset;
+    std::u16string name = token.text;
+    Node node = makeNode(Expr::FUNCTION, offset);
+    expect(Token::LEFT_PAREN, "'('");
+    if (peek().kind != Token::RIGHT_PAREN) {
+        for (;;) {
+            Node argument = parseExpr();
+            inherit(*node, *argument);
+            node->operands.push_back(std::move(argument));
+            if (!accept(Token::COMMA)) {
+                break;
+            }
+        }
+    }
+    expect(Token::RIGHT_PAREN, "')' or ','");
+    // The name is checked after the arguments: a syntax error comes first.
+    const FunctionInfo* info = nullptr;
+    for (const FunctionInfo& candidate : kFunctions) {
+        if (name == candidate.name) {
+            info = &candidate;
+        }
+    }
+    if (info == nullptr) {
+        throw OvrinXPathUnknownFunctionException("unknown function '" + narrow(name) + "'", offset);
+    }
+    node->function = info->function;
+    node->type = info->type;
+    std::size_t count = node->operands.size();
+    if (count < info->minArgs || count > info->maxArgs) {
+        std::string expected;
+        if (info->minArgs == info->maxArgs) {
+            expected = std::to_string(info->minArgs);
+        } else if (info->maxArgs == kMany) {
+            expected = "at least " + std::to_string(info->minArgs);
+        } else {
+            expected = std::to_string(info->minArgs) + " or " + std::to_string(info->maxArgs);
+        }
+        throw OvrinXPathArityException(narrow(name) + "() takes " + expected + " argument" +
+                                           (expected == "1" ? "" : "s") + ", not " +
+                                           std::to_string(count),
+                                       offset);
+    }
+    switch (info->function) {
+        case Expr::F_POSITION:
+            node->usesPosition = true;
+            break;
+        case Expr::F_LAST:
+            node->usesLast = true;
+            break;
+        case Expr::F_LANG:
+            node->usesContextNode = true;
+            break;
+        case Expr::F_LOCAL_NAME:
+        case Expr::F_NAMESPACE_URI:
+        case Expr::F_NAME:
+        case Expr::F_STRING:
+        case Expr::F_STRING_LENGTH:
+        case Expr::F_NORMALIZE_SPACE:
+        case Expr::F_NUMBER:
+            if (count == 0) {
+                node->usesContextNode = true;
+            }
+            break;
+        default:
+            break;
+    }
+    return node;
+}

@@ -1,0 +1,64 @@
+// OvrinXPathParser: builds an expression's tree from its tokens by XPath
+// 1.0's grammar, checks function names and argument counts, and works out
+// the static facts the evaluator uses (types, use of position, size and
+// context node, predicate shapes, cache slots).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xpath/internal/OvrinXPathExprNode.hpp"
+#include "xpath/internal/OvrinXPathToken.hpp"
+
+class OvrinXPathParser {
+public:
+    explicit OvrinXPathParser(const std::u16string& text);
+
+    // Throws OvrinXPathSyntaxException, OvrinXPathUnknownFunctionException
+    // or OvrinXPathArityException.
+    std::unique_ptr<OvrinXPathExprNode> parse();
+
+    std::vector<std::u16string> takePrefixes() { return std::move(m_prefixes); }
+    std::size_t getCacheSlots() const { return m_cacheSlots; }
+
+private:
+    using Node = std::unique_ptr<OvrinXPathExprNode>;
+
+    const OvrinXPathToken& peek(std::size_t ahead = 0) const;
+    const OvrinXPathToken& next();
+    bool accept(OvrinXPathToken::Kind kind);
+    void expect(OvrinXPathToken::Kind kind, const char* what);
+    [[noreturn]] void fail(const std::string& message, const std::string& expected) const;
+
+    Node parseExpr();
+    Node parseOr();
+    Node parseAnd();
+    Node parseEquality();
+    Node parseRelational();
+    Node parseAdditive();
+    Node parseMultiplicative();
+    Node parseUnary();
+    Node parseUnion();
+    Node parsePath();
+    Node parseFilter();
+    Node parsePrimary();
+    Node parseFunctionCall();
+    void parseRelativePath(OvrinXPathExprNode& path);
+    OvrinXPathStep parseStep();
+    void parsePredicates(std::vector<Node>& predicates);
+    bool startsStep(const OvrinXPathToken& token) const;
+
+    static OvrinXPathStep descendantOrSelfStep(std::size_t offset);
+    void finishStep(OvrinXPathStep& step);
+    void finishPath(OvrinXPathExprNode& path);
+    int prefixSlot(const std::u16string& prefix);
+    void assignCacheSlots(OvrinXPathExprNode& node, bool repeated);
+
+    std::vector<OvrinXPathToken> m_tokens;
+    std::size_t m_pos = 0;
+    std::size_t m_depth = 0;
+    std::vector<std::u16string> m_prefixes;
+    std::size_t m_cacheSlots = 0;
+};
