@@ -1,46 +1,11 @@
 #pragma once
 
-// BrenicTextBridgeAllocator: makes the text bridges of one document in an
-// arena, blocks of a fixed number at a time, and destroys them all at once.
-//
-// The text bridges are among the most numerous objects of a document, so
-// they are not allocated one by one: one allocation of storage serves a whole
-// block, and no bridge is ever freed alone. A bridge whose constructor throws
-// commits nothing, and its place goes to the next create().
-//
-// Ownership and lifetime: the allocator owns every bridge it made, until
-// reset() or its destruction (see BrenicDocumentBridge.hpp); bridges never
-// move.
-// Thread-safety: one thread at a time.
+// BrenicTextBridgeAllocator: the arena of one document's text bridges (see
+// BrenicBridgeAllocator). Thread-safety: one thread at a time.
 
-#include "allocation/ArenaAllocator.hpp"
-#include "allocation/ArenaBlock.hpp"
-#include "brenicliaison_export.hpp"
+#include "allocation/BrenicBridgeAllocator.hpp"
 #include "platform/brenic/DOM_Text.hpp"
 
-class BrenicBridgeNavigator;
 class BrenicTextBridge;
 
-class BRENICLIAISON_EXPORT BrenicTextBridgeAllocator {
-public:
-    using size_type = unsigned int;
-
-    // An allocator with no blocks; allocates nothing yet.
-    explicit BrenicTextBridgeAllocator(size_type blockSize);
-    BrenicTextBridgeAllocator(const BrenicTextBridgeAllocator&) = delete;
-    BrenicTextBridgeAllocator& operator=(const BrenicTextBridgeAllocator&) = delete;
-    // Destroys every bridge made, oldest block first.
-    ~BrenicTextBridgeAllocator();
-
-    // A new bridge of `node` with a reference to `navigator`.
-    BrenicTextBridge* create(const DOM_Text& node, const BrenicBridgeNavigator& navigator);
-
-    size_type getBlockCount() const;
-    size_type getBlockSize() const;
-
-    // Destroys every bridge made and releases the blocks.
-    void reset();
-
-private:
-    ArenaAllocator<BrenicTextBridge, ArenaBlock<BrenicTextBridge>> m_allocator;
-};
+using BrenicTextBridgeAllocator = BrenicBridgeAllocator<BrenicTextBridge, DOM_Text>;

@@ -1,5 +1,7 @@
 #include "bridges/BrenicBridgeNavigator.hpp"
 
+#include <cassert>
+
 #include "document/BrenicDocumentBridge.hpp"
 #include "interface/OvrinAttr.hpp"
 #include "interface/OvrinElement.hpp"
@@ -67,6 +69,7 @@ void BrenicBridgeNavigator::syncStamp() const {
 OvrinNode* BrenicBridgeNavigator::resolveParentNode(const DOM_Node& node) const {
     syncStamp();
     OvrinNode* const result = mapNode(node.getParentNode());
+    assert(result != unresolvedLink());
     m_parentNode = result;
     return result;
 }
@@ -74,6 +77,7 @@ OvrinNode* BrenicBridgeNavigator::resolveParentNode(const DOM_Node& node) const 
 OvrinNode* BrenicBridgeNavigator::resolvePreviousSibling(const DOM_Node& node) const {
     syncStamp();
     OvrinNode* const result = mapNode(node.getPreviousSibling());
+    assert(result != unresolvedLink());
     m_previousSibling = result;
     return result;
 }
@@ -81,6 +85,7 @@ OvrinNode* BrenicBridgeNavigator::resolvePreviousSibling(const DOM_Node& node) c
 OvrinNode* BrenicBridgeNavigator::resolveNextSibling(const DOM_Node& node) const {
     syncStamp();
     OvrinNode* const result = mapNode(node.getNextSibling());
+    assert(result != unresolvedLink());
     m_nextSibling = result;
     return result;
 }
@@ -88,6 +93,7 @@ OvrinNode* BrenicBridgeNavigator::resolveNextSibling(const DOM_Node& node) const
 OvrinNode* BrenicBridgeNavigator::resolveFirstChild(const DOM_Node& node) const {
     syncStamp();
     OvrinNode* const result = mapNode(node.getFirstChild());
+    assert(result != unresolvedLink());
     m_firstChild = result;
     return result;
 }
@@ -95,6 +101,7 @@ OvrinNode* BrenicBridgeNavigator::resolveFirstChild(const DOM_Node& node) const 
 OvrinNode* BrenicBridgeNavigator::resolveLastChild(const DOM_Node& node) const {
     syncStamp();
     OvrinNode* const result = mapNode(node.getLastChild());
+    assert(result != unresolvedLink());
     m_lastChild = result;
     return result;
 }
@@ -158,11 +165,22 @@ const OvrinDOMString& BrenicBridgeNavigator::getPooledString(const DOMString& st
 }
 
 const OvrinDOMString& BrenicBridgeNavigator::getPooledString(DOMStringView string) const {
-    return m_ownerDocument->getPooledString(string.rawBuffer(), string.length());
+    return m_ownerDocument->getPooledValue(string.rawBuffer(), string.length());
 }
 
 const OvrinDOMString& BrenicBridgeNavigator::getPooledName(DOMStringView name) const {
     return m_ownerDocument->getPooledName(name.rawBuffer(), name.length());
+}
+
+XMLMutex* BrenicBridgeNavigator::getCollectionMutex() const {
+    return m_ownerDocument != nullptr ? m_ownerDocument->getCollectionMutex() : nullptr;
+}
+
+OvrinNode* const* BrenicBridgeNavigator::getBuiltAttributes() const {
+    // One call for the map bridge's item: the index flag is read in place.
+    return m_ownerDocument != nullptr && m_ownerDocument->BrenicDocumentBridge::isIndexed()
+               ? m_ownerDocument->getBuiltAttributes()
+               : nullptr;
 }
 
 OvrinNodeList* BrenicBridgeNavigator::getElementsByTagName(const DOM_Element& element,

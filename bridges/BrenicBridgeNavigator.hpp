@@ -26,6 +26,7 @@
 // Thread-safety: a built thread-safe document: many readers at once;
 // everything else: one thread at a time.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "brenicliaison_export.hpp"
@@ -43,6 +44,7 @@ class OvrinElement;
 class OvrinNode;
 class OvrinNodeList;
 class OvrinText;
+class XMLMutex;
 
 class BRENICLIAISON_EXPORT BrenicBridgeNavigator {
 public:
@@ -142,6 +144,8 @@ public:
     // The same for units borrowed from the Brenic document (a view of a
     // node's name, value or data): they are pooled at once, so the getters
     // that use this take no reference on the Brenic document.
+    // Values go through the owner document's table by storage (see
+    // BrenicDocumentBridge::getPooledValue).
     const OvrinDOMString& getPooledString(DOMStringView string) const;
     // The same for a name view of DOM_Node (node name, namespace URI,
     // prefix, local name), whose units stay put while the document lives:
@@ -157,6 +161,13 @@ public:
                                           const OvrinDOMString& namespaceURI,
                                           const OvrinDOMString& localName) const;
 
+    // What the collections of the node ask of the owner document: the lock
+    // of its Brenic lists (null unless it is thread-safe; see
+    // BrenicDocumentBridge::getCollectionMutex), and, while it is indexed,
+    // the attribute bridges that its build walks recorded (null otherwise).
+    XMLMutex* getCollectionMutex() const;
+    OvrinNode* const* getBuiltAttributes() const;
+
     // What a node bridge reports after a Brenic call of its own succeeded,
     // so that the bridge tree follows: a value set (an attribute's children
     // are replaced), an element's attributes changed (one may have been
@@ -166,8 +177,6 @@ public:
     void noteSubtreeChanged(const DOM_Node& node) const;
 
 private:
-    friend class BrenicDocumentBridge;
-
     // Known: neither the marker nor a link forgotten by a structure change.
     // Navigators with explicit links carry the stamp 0 and skip the check.
     bool known(OvrinNode* link) const {

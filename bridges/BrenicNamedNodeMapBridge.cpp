@@ -3,18 +3,9 @@
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicDOMException.hpp"
 #include "bridges/BrenicDOM_ElementHack.hpp"
-#include "document/BrenicDocumentBridge.hpp"
+#include "bridges/BrenicNodeBridgeSupport.hpp"
 #include "platform/brenic/DOM_DOMException.hpp"
 #include "platform/brenic/DOM_Element.hpp"
-
-namespace {
-
-// A Brenic string of the code units up to the first 0 unit.
-DOMString terminated(const OvrinDOMString& string) {
-    return DOMString(string.c_str());
-}
-
-}  // namespace
 
 BrenicNamedNodeMapBridge::BrenicNamedNodeMapBridge(const DOM_NamedNodeMap& brenicNamedNodeMap,
                                                    const BrenicBridgeNavigator& navigator,
@@ -37,11 +28,8 @@ OvrinNode* BrenicNamedNodeMapBridge::setNamedItem(OvrinNode* node) {
         throw BrenicDOMException(OvrinDOMException::WRONG_DOCUMENT_ERR);
     }
     DOM_Node replaced;
-    try {
-        replaced = m_brenicNamedNodeMap.setNamedItem(brenicNode);
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    BrenicNodeBridgeSupport::translate(
+        [&] { replaced = m_brenicNamedNodeMap.setNamedItem(brenicNode); });
     noteChanged();
     return m_navigator.mapNode(replaced);
 }
@@ -54,14 +42,15 @@ OvrinNode* BrenicNamedNodeMapBridge::item(unsigned int index) const {
     // is an atomic add and subtract on the document's reference count, one
     // cache line for every reader. The other maps read through a copy of
     // their own. The maps are short, and no lock is taken.
-    const BrenicDocumentBridge* const document = m_navigator.getOwnerDocument();
     // The attributes that the build walk recorded, while no change has
     // touched the document's structure: their bridges in order, read in
     // place (a lookup in the node map costs a walk down a tree).
-    if (m_builtFirst != kNoBuiltItems && document != nullptr && document->isIndexed()) {
-        return index < m_builtCount ? document->getBuiltAttribute(m_builtFirst + index) : nullptr;
+    if (m_builtFirst != kNoBuiltItems) {
+        if (OvrinNode* const* const built = m_navigator.getBuiltAttributes()) {
+            return index < m_builtCount ? built[m_builtFirst + index] : nullptr;
+        }
     }
-    if (document != nullptr && document->getCollectionMutex() != nullptr) {
+    if (m_navigator.getCollectionMutex() != nullptr) {
         if (!m_ownerElement.isNull()) {
             return m_navigator.mapNodeImpl(
                 BrenicDOM_ElementHack::getAttributeImpl(m_ownerElement, index));
@@ -80,7 +69,8 @@ void BrenicNamedNodeMapBridge::recordBuiltItems(std::size_t first, std::size_t c
 }
 
 OvrinNode* BrenicNamedNodeMapBridge::getNamedItem(const OvrinDOMString& name) const {
-    return m_navigator.mapNode(m_brenicNamedNodeMap.getNamedItem(terminated(name)));
+    return m_navigator.mapNode(
+        m_brenicNamedNodeMap.getNamedItem(BrenicNodeBridgeSupport::toTerminatedDOMString(name)));
 }
 
 unsigned int BrenicNamedNodeMapBridge::getLength() const {
@@ -89,19 +79,19 @@ unsigned int BrenicNamedNodeMapBridge::getLength() const {
 
 OvrinNode* BrenicNamedNodeMapBridge::removeNamedItem(const OvrinDOMString& name) {
     DOM_Node removed;
-    try {
-        removed = m_brenicNamedNodeMap.removeNamedItem(terminated(name));
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    BrenicNodeBridgeSupport::translate([&] {
+        removed = m_brenicNamedNodeMap.removeNamedItem(
+            BrenicNodeBridgeSupport::toTerminatedDOMString(name));
+    });
     noteChanged();
     return m_navigator.mapNode(removed);
 }
 
 OvrinNode* BrenicNamedNodeMapBridge::getNamedItemNS(const OvrinDOMString& namespaceURI,
                                                     const OvrinDOMString& localName) const {
-    return m_navigator.mapNode(
-        m_brenicNamedNodeMap.getNamedItemNS(terminated(namespaceURI), terminated(localName)));
+    return m_navigator.mapNode(m_brenicNamedNodeMap.getNamedItemNS(
+        BrenicNodeBridgeSupport::toTerminatedDOMString(namespaceURI),
+        BrenicNodeBridgeSupport::toTerminatedDOMString(localName)));
 }
 
 OvrinNode* BrenicNamedNodeMapBridge::setNamedItemNS(OvrinNode* node) {
@@ -110,11 +100,8 @@ OvrinNode* BrenicNamedNodeMapBridge::setNamedItemNS(OvrinNode* node) {
         throw BrenicDOMException(OvrinDOMException::WRONG_DOCUMENT_ERR);
     }
     DOM_Node replaced;
-    try {
-        replaced = m_brenicNamedNodeMap.setNamedItemNS(brenicNode);
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    BrenicNodeBridgeSupport::translate(
+        [&] { replaced = m_brenicNamedNodeMap.setNamedItemNS(brenicNode); });
     noteChanged();
     return m_navigator.mapNode(replaced);
 }
@@ -122,12 +109,11 @@ OvrinNode* BrenicNamedNodeMapBridge::setNamedItemNS(OvrinNode* node) {
 OvrinNode* BrenicNamedNodeMapBridge::removeNamedItemNS(const OvrinDOMString& namespaceURI,
                                                        const OvrinDOMString& localName) {
     DOM_Node removed;
-    try {
-        removed =
-            m_brenicNamedNodeMap.removeNamedItemNS(terminated(namespaceURI), terminated(localName));
-    } catch (const DOM_DOMException& exception) {
-        throw BrenicDOMException(exception);
-    }
+    BrenicNodeBridgeSupport::translate([&] {
+        removed = m_brenicNamedNodeMap.removeNamedItemNS(
+            BrenicNodeBridgeSupport::toTerminatedDOMString(namespaceURI),
+            BrenicNodeBridgeSupport::toTerminatedDOMString(localName));
+    });
     noteChanged();
     return m_navigator.mapNode(removed);
 }

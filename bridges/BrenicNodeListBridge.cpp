@@ -1,7 +1,6 @@
 #include "bridges/BrenicNodeListBridge.hpp"
 
 #include "bridges/BrenicBridgeNavigator.hpp"
-#include "document/BrenicDocumentBridge.hpp"
 #include "platform/brenic/XMLMutexLock.hpp"
 
 BrenicNodeListBridge::BrenicNodeListBridge(const DOM_NodeList& brenicNodeList,
@@ -19,18 +18,8 @@ bool BrenicNodeListBridge::operator==(const BrenicNodeListBridge& other) const {
     return m_brenicNodeList == other.m_brenicNodeList;
 }
 
-namespace {
-
-// The lock of the list's document, when it has one.
-XMLMutex* collectionMutex(const BrenicBridgeNavigator& navigator) {
-    const BrenicDocumentBridge* const document = navigator.getOwnerDocument();
-    return document != nullptr ? document->getCollectionMutex() : nullptr;
-}
-
-}  // namespace
-
 OvrinNode* BrenicNodeListBridge::item(unsigned int index) const {
-    XMLMutex* const mutex = collectionMutex(m_navigator);
+    XMLMutex* const mutex = m_navigator.getCollectionMutex();
     if (mutex == nullptr) {
         return m_navigator.mapNode(m_brenicNodeList.item(index));
     }
@@ -44,7 +33,7 @@ OvrinNode* BrenicNodeListBridge::item(unsigned int index) const {
 }
 
 unsigned int BrenicNodeListBridge::getLength() const {
-    XMLMutex* const mutex = collectionMutex(m_navigator);
+    XMLMutex* const mutex = m_navigator.getCollectionMutex();
     if (mutex == nullptr) {
         return m_brenicNodeList.getLength();
     }

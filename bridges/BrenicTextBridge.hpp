@@ -2,10 +2,9 @@
 
 // BrenicTextBridge: one Brenic text node presented as an OvrinText.
 //
-// A leaf: no children and no attributes (null child list, first and last
-// child and attribute map), and the four child operations fail with
-// HIERARCHY_REQUEST_ERR without looking at their arguments.
-// splitText goes to the navigator, which bridges the new node.
+// Every operation is that of BrenicTextBridgeBase: a leaf whose child
+// operations fail with HIERARCHY_REQUEST_ERR; splitText goes to the
+// navigator, which bridges the new node.
 //
 // Ownership and lifetime: as for every bridge node (see
 // document/BrenicDocumentBridge.hpp), only the document bridge makes and
@@ -21,66 +20,15 @@
 
 #include "brenicliaison_export.hpp"
 #include "bridges/BrenicDOM_TextHack.hpp"
+#include "bridges/BrenicTextBridgeBase.hpp"
 #include "interface/OvrinText.hpp"
 
-class BrenicBridgeNavigator;
-class OvrinDocument;
-class OvrinNamedNodeMap;
-class OvrinNodeList;
-class OvrinText;
+extern template class BRENICLIAISON_EXPORT
+    BrenicTextBridgeBase<OvrinText, BrenicDOM_TextHack, OvrinNode::TEXT_NODE>;
 
-class BRENICLIAISON_EXPORT BrenicTextBridge : public OvrinText {
+class BRENICLIAISON_EXPORT BrenicTextBridge
+    : public BrenicTextBridgeBase<OvrinText, BrenicDOM_TextHack, OvrinNode::TEXT_NODE> {
 public:
     BrenicTextBridge(const DOM_Text& theNode, const BrenicBridgeNavigator& theNavigator);
     ~BrenicTextBridge() override;
-
-    BrenicTextBridge(const BrenicTextBridge&) = delete;
-    BrenicTextBridge& operator=(const BrenicTextBridge&) = delete;
-
-    // OvrinNode
-    const OvrinDOMString& getNodeName() const override;
-    const OvrinDOMString& getNodeValue() const override;
-    NodeType getNodeType() const override;
-    OvrinNode* getParentNode() const override;
-    const OvrinNodeList* getChildNodes() const override;
-    OvrinNode* getFirstChild() const override;
-    OvrinNode* getLastChild() const override;
-    OvrinNode* getPreviousSibling() const override;
-    OvrinNode* getNextSibling() const override;
-    const OvrinNamedNodeMap* getAttributes() const override;
-    OvrinDocument* getOwnerDocument() const override;
-    OvrinNode* cloneNode(bool deep) const override;
-    OvrinNode* insertBefore(OvrinNode* newChild, OvrinNode* refChild) override;
-    OvrinNode* replaceChild(OvrinNode* newChild, OvrinNode* oldChild) override;
-    OvrinNode* removeChild(OvrinNode* oldChild) override;
-    OvrinNode* appendChild(OvrinNode* newChild) override;
-    bool hasChildNodes() const override;
-    void setNodeValue(const OvrinDOMString& nodeValue) override;
-    void normalize() override;
-    bool supports(const OvrinDOMString& feature, const OvrinDOMString& version) const override;
-    const OvrinDOMString& getNamespaceURI() const override;
-    const OvrinDOMString& getPrefix() const override;
-    const OvrinDOMString& getLocalName() const override;
-    void setPrefix(const OvrinDOMString& prefix) override;
-    bool isIndexed() const override;
-    unsigned long getIndex() const override;
-
-    // OvrinCharacterData
-    const OvrinDOMString& getData() const override;
-    unsigned int getLength() const override;
-    OvrinDOMString substringData(unsigned int offset, unsigned int count) const override;
-    void appendData(const OvrinDOMString& arg) override;
-    void insertData(unsigned int offset, const OvrinDOMString& arg) override;
-    void deleteData(unsigned int offset, unsigned int count) override;
-    void replaceData(unsigned int offset, unsigned int count, const OvrinDOMString& arg) override;
-
-    // OvrinText
-    OvrinText* splitText(unsigned int offset) override;
-    bool isIgnorableWhitespace() const override;
-
-private:
-    BrenicDOM_TextHack m_brenicNode;
-    // The navigator the document bridge keeps for this node: its document,
-    // relatives and index.
-    const BrenicBridgeNavigator& m_navigator;
 };

@@ -40,6 +40,42 @@
 // The document bridge holds a handle of its Brenic document and releases it
 // last, after every bridge has released its own.
 //
+// Bytes per Brenic node of a built document (x86-64, glibc), as sizeof and
+// the containers give them. Every bridge node has a navigator (64: the
+// vtable pointer, the owner, five links, the 32-bit index and the stamp of
+// links on demand) held by value in the queue of navigators, and one tree
+// node of the node map (56: 32 of tree links, the key, the bridge and its
+// navigator), carved from the map's own chunks. On top of that, its bridge:
+//
+//   element               88  vtable, handle, navigator reference, child
+//                             list (24: vtable, a Brenic list handle of 8,
+//                             navigator reference), attribute map (40:
+//                             vtable, a Brenic map handle of 8, navigator
+//                             reference, owner element, built run) -> 208
+//   attribute             48  vtable, handle, child list (24), navigator
+//                             reference; plus its slot in the list of built
+//                             attributes (8)                             -> 176
+//   text of an attribute  24  its value child, bridged so that navigation
+//                             of a built document makes nothing          -> 144
+//   text                  24  vtable, handle, navigator reference        -> 144
+//   comment, CDATA, PI    24  the same, made with new (a 32-byte chunk) and
+//                             held in the queue of nodes (8)             -> 160
+//
+// so an element with one attribute and one text child costs 208 + 320 +
+// 144 bytes, 168 for each of its four Brenic nodes. The element, text and
+// attribute bridges lie side by side in blocks of 25; the navigators in the
+// queue's blocks of 8. A bridge of `<r/>` alone costs about 6 KB: the first
+// element block, the first blocks of the two queues and the pool's first
+// table. Strings cost nothing until they are read (see getPooledValue).
+//
+// The class is one object, but its sources are split by concern:
+// BrenicDocumentBridge.cpp (construction, modes, teardown, the document's own
+// node operations and lookups), ...BuildWalker.cpp (the build walk),
+// ...Mapping.cpp (mapping and the creation of bridges), ...Strings.cpp
+// (pooled strings), ...Links.cpp (keeping the links true after
+// modifications), ...ElementLists.cpp (the element-list caches) and
+// ...Factories.cpp (the factories).
+//
 // Thread-safety: a built thread-safe document: many readers at once (its
 // pool and its element lists lock); everything else, modifications and
 // every use of a mapping-mode document included: one thread at a time.
@@ -207,14 +243,27 @@ public:
     // ones by address, in a small table, so a name asked for again skips the
     // pool's hashing and comparison.
     const OvrinDOMString& getPooledName(const OvrinDOMChar* units, unsigned int count) const;
+    // The same for units borrowed from a node of the Brenic document (its
+    // value or data): a document that is not shared between threads keeps,
+    // for each storage it has pooled, the pooled string it made and the
+    // Brenic document's change count at the time. While the document is
+    // unchanged, a value read again costs a lookup by address and no
+    // hashing or comparison of its units; any change of the Brenic document
+    // makes the next read of each storage go to the pool once more.
+    //
+    // The pool keeps every string it hands out until destroyBridge(), and
+    // the table one entry (24 bytes) for each storage read: a document whose
+    // values are edited again and again grows by the new value's pooled
+    // string and, for new storage, one entry per edit that is read back.
+    const OvrinDOMString& getPooledValue(const OvrinDOMChar* units, unsigned int count) const;
 
     // The lock under which the Brenic lists of a thread-safe document are
     // used; null in a document that is not thread-safe.
     XMLMutex* getCollectionMutex() const { return m_threadSafe ? &m_collectionMutex : nullptr; }
 
-    // The bridge at `position` in the list of attributes the build walk
-    // recorded (see BrenicNamedNodeMapBridge); valid while isIndexed().
-    OvrinNode* getBuiltAttribute(std::size_t position) const { return m_builtAttributes[position]; }
+    // The list of attributes the build walks recorded, each element's in a
+    // run (see BrenicNamedNodeMapBridge); valid while isIndexed().
+    OvrinNode* const* getBuiltAttributes() const { return m_builtAttributes.data(); }
 
 private:
     friend class BrenicBridgeNavigator;
@@ -269,6 +318,10 @@ private:
 
     // A new navigator at the end of the queue.
     BrenicBridgeNavigator& pushNavigator(bool linksOnDemand) const;
+    // The navigator of the bridge about to be made for `node`, with its
+    // index (the first step of every createBridgeNode).
+    BrenicBridgeNavigator& navigatorForNewBridge(const DOM_Node& node, unsigned long index,
+                                                 bool mappingFlag) const;
 
     OvrinNode* mapNode(NodeImpl* node) const;
 
@@ -305,13 +358,12 @@ private:
     void destroyNode(OvrinNode* node);
 
     // A bridged copy of `node`, with no parent.
-    OvrinNode* internalCloneNode(const OvrinNode* node, const DOM_Node& brenicNode,
-                                 bool deep) const;
+    OvrinNode* internalCloneNode(const OvrinNode* node, const DOM_Node& brenicNode, bool deep);
 
     // The bridge of a Brenic node that has just come into being: in build
     // mode with its whole subtree, attributes and their children, all with
     // explicit links and index 0; in mapping mode alone, links on demand.
-    OvrinNode* bridgeNewNode(const DOM_Node& node) const;
+    OvrinNode* bridgeNewNode(const DOM_Node& node);
 
     // The navigator of a bridge node of this document, or null.
     BrenicBridgeNavigator* navigatorOf(const OvrinNode* node) const;
@@ -319,54 +371,54 @@ private:
     // The child operations of the navigators: the Brenic change, then the
     // bridge tree brought to match it.
     OvrinNode* insertChild(DOM_Node& parent, const BrenicBridgeNavigator& parentNavigator,
-                           OvrinNode* newChild, OvrinNode* refChild) const;
+                           OvrinNode* newChild, OvrinNode* refChild);
     OvrinNode* replaceChildOf(DOM_Node& parent, const BrenicBridgeNavigator& parentNavigator,
-                              OvrinNode* newChild, OvrinNode* oldChild) const;
+                              OvrinNode* newChild, OvrinNode* oldChild);
     OvrinNode* removeChildOf(DOM_Node& parent, const BrenicBridgeNavigator& parentNavigator,
-                             OvrinNode* oldChild) const;
-    OvrinText* splitTextOf(DOM_Text& text, unsigned int offset) const;
+                             OvrinNode* oldChild);
+    OvrinText* splitTextOf(DOM_Text& text, unsigned int offset);
 
     // Build mode: the bridges that inserting `newChild` moves, collected
     // from the links before the Brenic tree changes: the new child itself,
     // or the children of a fragment. Empty in mapping mode.
-    std::vector<OvrinNode*> bridgesMovedBy(const DOM_Node& newNode, OvrinNode* newChild) const;
+    std::vector<OvrinNode*> bridgesMovedBy(const DOM_Node& newNode, OvrinNode* newChild);
     // Build mode: links each of `moving` under `parent` before `next` (null:
     // last), out of wherever it stood; true when the document's own children
     // changed.
     bool moveBridges(const std::vector<OvrinNode*>& moving, const DOM_Node& parent,
-                     const BrenicBridgeNavigator& parentNavigator, OvrinNode* next) const;
+                     const BrenicBridgeNavigator& parentNavigator, OvrinNode* next);
     // Build mode: takes `node` out of its sibling chain, mending its old
     // neighbours and parent, and leaves its own links null.
-    void unlinkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator) const;
+    void unlinkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator);
     // Build mode: links `node` under `parent` before `next` (null: last).
     void linkBridge(OvrinNode* node, BrenicBridgeNavigator& navigator, OvrinNode* parent,
-                    BrenicBridgeNavigator& parentNavigator, OvrinNode* next) const;
+                    BrenicBridgeNavigator& parentNavigator, OvrinNode* next);
     // Build mode: sets the five links of the bridge of `node` from the Brenic
     // tree, bridging relatives that have no bridge yet.
-    void relinkFromBrenic(const DOM_Node& node) const;
+    void relinkFromBrenic(const DOM_Node& node);
     // Build mode: brings the bridges of `node`'s children (and of theirs)
     // in line with the Brenic children, old and new.
-    void relinkChildren(const DOM_Node& node) const;
+    void relinkChildren(const DOM_Node& node);
     // Build mode: the bridge of `node` or, when it has none, a new one with
     // its subtree.
-    OvrinNode* bridgeOf(const DOM_Node& node) const;
+    OvrinNode* bridgeOf(const DOM_Node& node);
 
     // The structure changed through the node interface: the indexes are no
     // longer in document order and links on demand must be worked out again.
-    void structureChanged() const;
+    void structureChanged();
     // Links changed but the order of the tree nodes did not: links on demand
     // must be worked out again.
-    void linksChanged() const;
+    void linksChanged();
     // Build mode: a bridge for the Brenic node that has none, with its
     // subtree, attributes and their children; its own parent and sibling
     // links stay null for the caller to set.
-    OvrinNode* bridgeInPlace(const DOM_Node& node) const;
+    OvrinNode* bridgeInPlace(const DOM_Node& node);
     // The document's children may have changed.
-    void documentChildrenChanged() const;
+    void documentChildrenChanged();
 
-    void noteValueChanged(const DOM_Node& node) const;
-    void noteAttributesChanged(const DOM_Element& element) const;
-    void noteSubtreeChanged(const DOM_Node& node) const;
+    void noteValueChanged(const DOM_Node& node);
+    void noteAttributesChanged(const DOM_Element& element);
+    void noteSubtreeChanged(const DOM_Node& node);
 
     OvrinNodeList* getElementsByTagName(const DOM_Element& element,
                                         const OvrinDOMString& name) const;
@@ -382,12 +434,17 @@ private:
     // Deletes the caches of the element lists.
     void destroyCaches();
 
+    // The mutable members are what const operations change without changing
+    // the document as the node interface sees it: the containers that
+    // creating a bridge on demand fills (node map, navigators, held nodes,
+    // doctype, the three allocators), the element-list caches, the pool's
+    // tables and the lock of the Brenic lists. Modifications are not const.
     const unsigned long m_number;
     const bool m_threadSafe;
     // Counts structure changes (skipping 0); made before any navigator.
-    mutable std::uint32_t m_structureStamp;
+    std::uint32_t m_structureStamp;
     DOM_Document m_brenicDocument;
-    mutable OvrinElement* m_documentElement;
+    OvrinElement* m_documentElement;
     mutable BrenicToOvrinNodeMap m_nodeMap;
     BrenicDOMImplementationBridge* m_domImplementation;
     mutable std::deque<BrenicBridgeNavigator> m_navigators;
@@ -396,10 +453,10 @@ private:
     mutable std::deque<OvrinNode*> m_nodes;
     mutable BrenicDocumentTypeBridge* m_doctype;
     bool m_mappingMode;
-    mutable bool m_indexValid;
+    bool m_indexValid;
     // The attribute bridges that build walks made, each element's in a run
     // in map order; its map bridge knows where its run stands.
-    mutable std::vector<OvrinNode*> m_builtAttributes;
+    std::vector<OvrinNode*> m_builtAttributes;
     mutable BrenicElementBridgeAllocator m_elementAllocator;
     mutable BrenicTextBridgeAllocator m_textAllocator;
     mutable BrenicAttributeBridgeAllocator m_attributeAllocator;
@@ -416,6 +473,21 @@ private:
         const OvrinDOMString* pooled;
     };
     static constexpr std::size_t kPooledNameSlots = 512;
+
+    // One pooled value: the storage's address, its pooled string and the
+    // Brenic document's change count when it was pooled (units null: a
+    // free slot).
+    struct PooledValue {
+        const OvrinDOMChar* units;
+        const OvrinDOMString* pooled;
+        std::uint64_t changeCount;
+    };
+    void insertPooledValue(const PooledValue& value) const;
+    void growPooledValues() const;
+    // Open addressing with linear probing, a power-of-two number of slots
+    // at most three quarters full; made on first use, emptied with the pool.
+    mutable std::vector<PooledValue> m_pooledValues;
+    mutable std::size_t m_pooledValueCount = 0;
     // Direct-mapped by address; made on first use, emptied with the pool.
     mutable std::unique_ptr<PooledName[]> m_pooledNames;
 };

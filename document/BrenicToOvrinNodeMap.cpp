@@ -23,7 +23,11 @@ void* BrenicToOvrinNodeMap::NodePool::allocate(std::size_t size) {
         return node;
     }
     if (m_next == m_end) {
-        const std::size_t chunkSize = m_size * 1024;
+        // Chunks of 16 nodes, then twice as many each time up to 4096: a
+        // small document's map costs a few hundred bytes, a large one's
+        // one allocation per 4096 associations.
+        const std::size_t nodes = m_chunks.size() >= 8 ? 4096 : std::size_t(16) << m_chunks.size();
+        const std::size_t chunkSize = m_size * nodes;
         m_chunks.reserve(m_chunks.size() + 1);
         char* const chunk = static_cast<char*>(::operator new(chunkSize));
         m_chunks.push_back(chunk);
@@ -160,8 +164,12 @@ void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode*
     // other in memory; so the place right after the last insert, rather
     // than the end, is tried first. A wrong hint costs a plain insert.
     const std::size_t before = m_nodeImplMap.size();
+    // The last insert is mostly the greatest key so far, whose successor is
+    // the end: that is known in constant time, where stepping from the
+    // greatest node to the end climbs the whole height of the tree.
+    const NodeImplMap::iterator end = m_nodeImplMap.end();
     const NodeImplMap::iterator hint =
-        m_lastInserted == m_nodeImplMap.end() ? m_lastInserted : std::next(m_lastInserted);
+        m_lastInserted == end || m_lastInserted == std::prev(end) ? end : std::next(m_lastInserted);
     const NodeImplMap::iterator inserted =
         m_nodeImplMap.emplace_hint(hint, key, Association{ovrinNode, context});
     if (m_nodeImplMap.size() == before) {

@@ -91,8 +91,8 @@ private:
         }
     };
 
-    // The tree nodes of the map, of one size, carved from chunks of 1024
-    // and reused through a free list: an association costs no allocation of
+    // The tree nodes of the map, of one size, carved from chunks that grow
+    // from 16 nodes to 4096 and reused through a free list: an association costs no allocation of
     // its own, and clear() hands the nodes back for the next build. The
     // chunks go with the pool.
     class NodePool {

@@ -162,6 +162,10 @@ DOM_Element DOM_Document::getElementById(const DOMString& elementId) const {
     return HandleAccess::element(self(m_impl)->elementById(TreeOps::viewOf(elementId)));
 }
 
+std::uint64_t DOM_Document::getChangeCount() const noexcept {
+    return m_impl ? self(m_impl)->stamp() : 0;
+}
+
 DOM_Node DOM_Document::importNode(const DOM_Node& importedNode, bool deep) {
     if (!m_impl) {
         return DOM_Node();

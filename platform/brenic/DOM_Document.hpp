@@ -8,6 +8,8 @@
 // INVALID_CHARACTER_ERR; malformed qualified names and namespace misuse
 // raise NAMESPACE_ERR. Thread-safety as for DOM_Node.
 
+#include <cstdint>
+
 #include "platform/brenic/DOM_Attr.hpp"
 #include "platform/brenic/DOM_CDATASection.hpp"
 #include "platform/brenic/DOM_Comment.hpp"
@@ -70,6 +72,12 @@ public:
     // an entity reference takes this document's declaration of the entity.
     // Documents and document types: NOT_SUPPORTED_ERR.
     DOM_Node importNode(const DOM_Node& importedNode, bool deep);
+
+    // A count that every change of the document's trees, data or
+    // attributes raises, through any handle: while it stays the same, every
+    // borrowed view (DOM_Node::getNodeValueView, ...) of the document's
+    // nodes still holds the same units. 0 for a null handle.
+    std::uint64_t getChangeCount() const noexcept;
 
 protected:
     explicit DOM_Document(NodeImpl* impl) noexcept : DOM_Node(impl) {}

@@ -8,6 +8,7 @@
 
 #include "bridges/BrenicDOMException.hpp"
 #include "interface/OvrinAttr.hpp"
+#include "interface/OvrinCharacterData.hpp"
 #include "interface/OvrinComment.hpp"
 #include "interface/OvrinDocumentFragment.hpp"
 #include "interface/OvrinDocumentType.hpp"
@@ -17,6 +18,7 @@
 #include "interface/OvrinNodeList.hpp"
 #include "interface/OvrinProcessingInstruction.hpp"
 #include "interface/OvrinText.hpp"
+#include "platform/brenic/DOM_CharacterData.hpp"
 #include "platform/brenic/DOM_NamedNodeMap.hpp"
 #include "platform/brenic/DOM_NodeList.hpp"
 #include "platform/brenic/DOM_Text.hpp"
@@ -779,6 +781,95 @@ TEST(BrenicDocumentBridgeTest, NamesAreTheBrenicNamesThroughEvictionsAndRebuilds
             if (round == 1) {
                 bridge.rebuildBridge();
             }
+        }
+    }
+}
+
+// Values come through a table keyed by the address of the Brenic storage and
+// checked against the Brenic document's change count. Each edit below keeps
+// the length and may keep the storage (data grown in place and cut back,
+// replaced in place, set to data of the same length), done behind the
+// bridge on the Brenic node or through the bridge: a value read before and
+// after must always be the Brenic node's current one, and a value read twice
+// without a change is the same pooled string.
+TEST(BrenicDocumentBridgeTest, ValuesAreTheBrenicValuesThroughEveryEdit) {
+    struct Edit {
+        const char* name;
+        void (*apply)(DOM_CharacterData& brenic, OvrinCharacterData& bridge);
+    };
+    const Edit edits[] = {
+        {"replaceData behind the bridge",
+         [](DOM_CharacterData& brenic, OvrinCharacterData&) {
+             brenic.replaceData(0, 1, DOMString(u"X"));
+         }},
+        {"grown in place and cut back behind the bridge",
+         [](DOM_CharacterData& brenic, OvrinCharacterData&) {
+             brenic.appendData(DOMString(u"yz"));
+             brenic.deleteData(0, 2);
+         }},
+        {"setData of the same length behind the bridge",
+         [](DOM_CharacterData& brenic, OvrinCharacterData&) {
+             brenic.setData(DOMString(u"abcd"));
+         }},
+        // Each setData frees the storage before last, which the next one
+        // may well be given again.
+        {"setData again and again behind the bridge, read between",
+         [](DOM_CharacterData& brenic, OvrinCharacterData& bridge) {
+             for (const char16_t* data : {u"abc0", u"abc1", u"abc2", u"abc3", u"abc4"}) {
+                 brenic.setData(DOMString(data));
+                 EXPECT_EQ(std::u16string(bridge.getData().c_str(), bridge.getData().length()),
+                           std::u16string(data));
+             }
+         }},
+        {"replaceData through the bridge",
+         [](DOM_CharacterData&, OvrinCharacterData& bridge) {
+             bridge.replaceData(1, 1, OvrinDOMString("Q"));
+         }},
+        {"setNodeValue through the bridge, twice",
+         [](DOM_CharacterData&, OvrinCharacterData& bridge) {
+             bridge.setNodeValue(OvrinDOMString("wxyz"));
+             bridge.setNodeValue(OvrinDOMString("vxyz"));
+         }},
+    };
+    auto text = [](const OvrinDOMString& s) { return std::u16string(s.c_str(), s.length()); };
+    for (const Mode& mode : s_modes) {
+        for (const Edit& edit : edits) {
+            const DOM_Document brenic = parse("<r a='attr'>text<!--note--></r>");
+            ASSERT_FALSE(brenic.isNull());
+            const std::unique_ptr<BrenicDocumentBridge> bridge = wrap(brenic, mode);
+            const OvrinNode* root = bridge->getDocumentElement();
+            DOM_Node brenicRoot = brenic.getDocumentElement();
+            DOM_Node brenicText = brenicRoot.getFirstChild();
+            DOM_Node brenicComment = brenicText.getNextSibling();
+            const OvrinNode* attribute = root->getAttributes()->item(0);
+            struct Target {
+                DOM_CharacterData brenic;
+                OvrinNode* bridge;
+            } targets[] = {
+                {DOM_CharacterData(brenicText), root->getFirstChild()},
+                {DOM_CharacterData(brenicComment), root->getLastChild()},
+                {DOM_CharacterData(brenicRoot.getAttributes().item(0).getFirstChild()),
+                 attribute->getFirstChild()},
+            };
+            for (Target& target : targets) {
+                ASSERT_NE(target.bridge, nullptr) << mode.name << ", " << edit.name;
+                const OvrinDOMString& before = target.bridge->getNodeValue();
+                EXPECT_EQ(&before, &target.bridge->getNodeValue()) << mode.name;
+                edit.apply(target.brenic, *static_cast<OvrinCharacterData*>(target.bridge));
+                EXPECT_EQ(text(target.bridge->getNodeValue()),
+                          target.brenic.getData().toU16String())
+                    << mode.name << ", " << edit.name;
+                EXPECT_EQ(text(static_cast<OvrinCharacterData*>(target.bridge)->getData()),
+                          target.brenic.getData().toU16String())
+                    << mode.name << ", " << edit.name;
+            }
+            EXPECT_EQ(text(attribute->getNodeValue()),
+                      brenicRoot.getAttributes().item(0).getNodeValue().toU16String())
+                << mode.name << ", " << edit.name;
+            bridge->rebuildBridge();
+            EXPECT_EQ(text(bridge->getDocumentElement()->getFirstChild()->getNodeValue()),
+                      brenicRoot.getFirstChild().getNodeValue().toU16String())
+                << mode.name << ", " << edit.name;
         }
     }
 }

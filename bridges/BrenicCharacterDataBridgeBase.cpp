@@ -1,0 +1,207 @@
+#include "bridges/BrenicCharacterDataBridgeBase.hpp"
+
+#include "bridges/BrenicBridgeHelper.hpp"
+#include "bridges/BrenicBridgeNavigator.hpp"
+#include "bridges/BrenicDOM_TextHack.hpp"
+#include "bridges/BrenicNodeBridgeSupport.hpp"
+#include "interface/OvrinCDATASection.hpp"
+#include "interface/OvrinComment.hpp"
+#include "interface/OvrinText.hpp"
+#include "platform/brenic/DOM_CDATASection.hpp"
+#include "platform/brenic/DOM_Comment.hpp"
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+BrenicCharacterDataBridgeBase<Interface, Handle, Type>::BrenicCharacterDataBridgeBase(
+    const Handle& theNode, const BrenicBridgeNavigator& theNavigator)
+    : m_brenicNode(theNode), m_navigator(theNavigator) {}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+BrenicCharacterDataBridgeBase<Interface, Handle, Type>::~BrenicCharacterDataBridgeBase() = default;
+
+// OvrinNode
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getNodeName() const {
+    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getNodeValue() const {
+    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+OvrinNode::NodeType BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getNodeType() const {
+    return Type;
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getParentNode() const {
+    return m_navigator.getParentNode(m_brenicNode);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+const OvrinNodeList* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getChildNodes() const {
+    return nullptr;
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getFirstChild() const {
+    return nullptr;
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getLastChild() const {
+    return nullptr;
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getPreviousSibling() const {
+    return m_navigator.getPreviousSibling(m_brenicNode);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getNextSibling() const {
+    return m_navigator.getNextSibling(m_brenicNode);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+const OvrinNamedNodeMap* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getAttributes()
+    const {
+    return nullptr;
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+OvrinDocument* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getOwnerDocument() const {
+    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::cloneNode(bool deep) const {
+    return m_navigator.cloneNode(this, m_brenicNode, deep);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::insertBefore(OvrinNode*,
+                                                                                OvrinNode*) {
+    return BrenicNodeBridgeSupport::refuseChildOperation();
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::replaceChild(OvrinNode*,
+                                                                                OvrinNode*) {
+    return BrenicNodeBridgeSupport::refuseChildOperation();
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::removeChild(OvrinNode*) {
+    return BrenicNodeBridgeSupport::refuseChildOperation();
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::appendChild(OvrinNode*) {
+    return BrenicNodeBridgeSupport::refuseChildOperation();
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+bool BrenicCharacterDataBridgeBase<Interface, Handle, Type>::hasChildNodes() const {
+    return false;
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+void BrenicCharacterDataBridgeBase<Interface, Handle, Type>::setNodeValue(
+    const OvrinDOMString& nodeValue) {
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+void BrenicCharacterDataBridgeBase<Interface, Handle, Type>::normalize() {
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+bool BrenicCharacterDataBridgeBase<Interface, Handle, Type>::supports(
+    const OvrinDOMString& feature, const OvrinDOMString& version) const {
+    return BrenicBridgeHelper::supports(m_brenicNode, feature, version);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getNamespaceURI()
+    const {
+    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getPrefix() const {
+    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getLocalName() const {
+    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+void BrenicCharacterDataBridgeBase<Interface, Handle, Type>::setPrefix(
+    const OvrinDOMString& prefix) {
+    BrenicBridgeHelper::setPrefix(m_brenicNode, prefix);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+bool BrenicCharacterDataBridgeBase<Interface, Handle, Type>::isIndexed() const {
+    return BrenicNodeBridgeSupport::isIndexed(m_navigator);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+unsigned long BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getIndex() const {
+    return m_navigator.getIndex();
+}
+
+// OvrinCharacterData. The data edits change no structure: the navigator
+// needs no word of them.
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getData() const {
+    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+unsigned int BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getLength() const {
+    return m_brenicNode.getLength();
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+OvrinDOMString BrenicCharacterDataBridgeBase<Interface, Handle, Type>::substringData(
+    unsigned int offset, unsigned int count) const {
+    return BrenicBridgeHelper::substringData(m_brenicNode, offset, count);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+void BrenicCharacterDataBridgeBase<Interface, Handle, Type>::appendData(const OvrinDOMString& arg) {
+    BrenicBridgeHelper::appendData(m_brenicNode, arg);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+void BrenicCharacterDataBridgeBase<Interface, Handle, Type>::insertData(unsigned int offset,
+                                                                        const OvrinDOMString& arg) {
+    BrenicBridgeHelper::insertData(m_brenicNode, offset, arg);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+void BrenicCharacterDataBridgeBase<Interface, Handle, Type>::deleteData(unsigned int offset,
+                                                                        unsigned int count) {
+    BrenicBridgeHelper::deleteData(m_brenicNode, offset, count);
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
+void BrenicCharacterDataBridgeBase<Interface, Handle, Type>::replaceData(
+    unsigned int offset, unsigned int count, const OvrinDOMString& arg) {
+    BrenicBridgeHelper::replaceData(m_brenicNode, offset, count, arg);
+}
+
+template class BRENICLIAISON_EXPORT
+    BrenicCharacterDataBridgeBase<OvrinText, BrenicDOM_TextHack, OvrinNode::TEXT_NODE>;
+template class BRENICLIAISON_EXPORT BrenicCharacterDataBridgeBase<
+    OvrinCDATASection, DOM_CDATASection, OvrinNode::CDATA_SECTION_NODE>;
+template class BRENICLIAISON_EXPORT
+    BrenicCharacterDataBridgeBase<OvrinComment, DOM_Comment, OvrinNode::COMMENT_NODE>;
