@@ -19,8 +19,14 @@ const OvrinDOMString& BrenicDocumentBridge::getPooledName(const OvrinDOMChar* un
                                                           unsigned int count) const {
     // Readers of a shared document would all write the table: they go to
     // the pool, whose lookups take no lock.
-    if (m_threadSafe || units == nullptr) {
+    if (m_threadSafe) {
         return m_stringPool->get(units, count);
+    }
+    if (units == nullptr) {
+        // No name (an element in no namespace, say): the pooled empty
+        // string, found again under the empty string's own address.
+        units = OvrinDOMString::s_empty;
+        count = 0;
     }
     if (!m_pooledNames) {
         m_pooledNames.reset(new PooledName[kPooledNameSlots]());
@@ -51,8 +57,12 @@ const OvrinDOMString& BrenicDocumentBridge::getPooledValue(const OvrinDOMChar* u
                                                            unsigned int count) const {
     // Readers of a shared document would all write the table: they go to
     // the pool, whose lookups take no lock.
-    if (m_threadSafe || units == nullptr) {
+    if (m_threadSafe) {
         return m_stringPool->get(units, count);
+    }
+    if (units == nullptr) {
+        units = OvrinDOMString::s_empty;
+        count = 0;
     }
     if (m_pooledValues.empty()) {
         growPooledValues();
