@@ -299,6 +299,16 @@ if(TARGET brenic-liaison)
     -- "EXPECT_OUT=^#6 attribute lang=\"en\" \\(default\\)\n$" EXPECT_ERR_EMPTY=TRUE)
   set_tests_properties(tool.xpath_external_dtd_default PROPERTIES
     ENVIRONMENT "XML_CATALOG_FILES=${PROJECT_SOURCE_DIR}/tests/data/catalog/catalog.xml")
+  # Without the catalogs, or reading nothing external, the default is gone.
+  foreach(option --no-catalogs --external=none)
+    string(REGEX REPLACE "[-=]+" "_" stem "${option}")
+    brenic_tool_test(xpath${stem} 0 xpath ${option} //@lang
+      ${PROJECT_SOURCE_DIR}/tests/data/catalog/by-system-id.xml -- "EXPECT_OUT=^$")
+    set_tests_properties(tool.xpath${stem} PROPERTIES
+      ENVIRONMENT "XML_CATALOG_FILES=${PROJECT_SOURCE_DIR}/tests/data/catalog/catalog.xml")
+  endforeach()
+  brenic_tool_test(xpath_external_unknown 2 xpath --external=some //a ${small}
+    -- "EXPECT_ERR=--external needs none, dtd or all")
   brenic_tool_test(xpath_empty 0 xpath ${shelf} //s:none ${small} -- "EXPECT_OUT=^$" EXPECT_ERR_EMPTY=TRUE)
 
   # Values, --count, --string (a string value across an entity reference),

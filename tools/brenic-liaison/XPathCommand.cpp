@@ -34,6 +34,7 @@ constexpr int s_exitUsageError = 2;
 const char s_usage[] =
     "usage: brenic-liaison xpath [--ns PREFIX=URI]... [--var NAME=STRING]...\n"
     "                            [--context EXPR] [--count | --string] [--mode M]\n"
+    "                            [--external none|dtd|all] [--no-catalogs]\n"
     "                            EXPRESSION FILE\n"
     "\n"
     "Evaluates the XPath 1.0 EXPRESSION over FILE (\"-\" for standard input), parsed\n"
@@ -52,6 +53,11 @@ const char s_usage[] =
     "  --string          prints string(EXPRESSION)\n"
     "  --mode build|mapping|thread-safe\n"
     "                    how the bridge document is made (default build)\n"
+    "  --external none|dtd|all\n"
+    "                    what is read from local files: nothing external, the\n"
+    "                    external DTD subset and parameter entities (default), or\n"
+    "                    every external entity\n"
+    "  --no-catalogs     resolves no identifier through the XML catalogs\n"
     "  --help            this text\n"
     "\n"
     "exit status: 0 evaluated, 1 document error, 2 usage or expression error\n";
@@ -65,6 +71,8 @@ struct Options {
     bool contextGiven = false;
     Output output = Output::NODES;
     std::string mode = "build";
+    ExternalLoading external = ExternalLoading::DtdAndParameterEntities;
+    bool catalogs = true;
     std::string expression;
     std::string file;
 };
@@ -88,7 +96,8 @@ bool splitBinding(const std::string& text, std::pair<std::string, std::string>& 
 
 // The options of xpath that take a value.
 bool takesValue(const std::string& name) {
-    return name == "--ns" || name == "--var" || name == "--context" || name == "--mode";
+    return name == "--ns" || name == "--var" || name == "--context" || name == "--mode" ||
+           name == "--external";
 }
 
 // The words of the command line that are not options: the command word,
@@ -168,6 +177,18 @@ int parseArguments(int argc, const char* const* argv, Options& options) {
                 return usageError("--mode needs build, mapping or thread-safe");
             }
             options.mode = value;
+        } else if (name == "--external") {
+            if (value == "none") {
+                options.external = ExternalLoading::None;
+            } else if (value == "dtd") {
+                options.external = ExternalLoading::DtdAndParameterEntities;
+            } else if (value == "all") {
+                options.external = ExternalLoading::AllLocal;
+            } else {
+                return usageError("--external needs none, dtd or all");
+            }
+        } else if (name == "--no-catalogs") {
+            options.catalogs = false;
         } else {
             return usageError("unknown option \"" + name + "\"");
         }
@@ -308,14 +329,16 @@ int runParsed(const Options& options) {
         }
     }
 
-    // The document is read as the other commands read it by default: with
+    // The document is read as the other commands read it: by default with
     // its external DTD subset and parameter entities (so that defaults and
     // ID types declared there apply), identifiers resolved through the
     // system's XML catalogs.
     CatalogEntityResolver catalogs;
     ToolParserLiaison liaison;
-    liaison.setEntityResolver(&catalogs);
-    liaison.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
+    if (options.catalogs) {
+        liaison.setEntityResolver(&catalogs);
+    }
+    liaison.setExternalLoading(options.external);
     if (options.mode == "thread-safe") {
         liaison.setThreadSafe(true);
     } else {
