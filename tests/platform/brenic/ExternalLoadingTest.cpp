@@ -334,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(Attacks, FileLeaks, ::testing::ValuesIn(kLeakCases),
 TEST(FileLeaks, ParameterEntitiesBetweenDeclarationsAreStillRead) {
     // Between declarations of the internal subset, of the external subset,
     // of a conditional section and of another external parameter entity,
-    // and at the start of an internal parameter entity referenced there.
+    // right after an entity's literal value, and at the start of an
+    // internal parameter entity referenced there.
     TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     dir.file("decls.ent", "<!ENTITY fromPe 'pe text'>");
@@ -343,11 +344,12 @@ TEST(FileLeaks, ParameterEntitiesBetweenDeclarationsAreStillRead) {
     dir.file("internal.ent", "<!ENTITY fromInternal 'internal text'>");
     dir.file("subset.dtd",
              "<!ELEMENT r ANY>\n<!ENTITY % decls SYSTEM 'decls.ent'>\n"
-             "<!ENTITY % wrap '&#x25;decls;'>\n<!-- c -->\n  %wrap;"
+             "<!ENTITY % wrap '&#x25;decls;'>%wrap;<!-- c -->\n"
              "<![INCLUDE[ <!ENTITY % outer SYSTEM 'outer.ent'> %outer; ]]>");
     const std::string xml = replaceAll(
         "<!DOCTYPE r SYSTEM 'DIR/subset.dtd' [<!ENTITY % internal SYSTEM 'DIR/internal.ent'>"
-        "\n%internal;]><r>&fromPe;&fromNested;&fromInternal;</r>",
+        "<!ENTITY b 'right after a literal value'>\n%internal;]>"
+        "<r>&fromPe;&fromNested;&fromInternal;</r>",
         "DIR", dir.path());
     RecordingErrorHandler errors;
     MemBufInputSource source = memory(xml);
