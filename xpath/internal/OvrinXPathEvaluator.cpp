@@ -441,12 +441,7 @@ double OvrinXPathEvaluator::evalNumber(const Expr& expr, const Focus& focus) {
         case Expr::PATH:
         case Expr::FILTER:
         case Expr::UNION: {
-            const OvrinNode* first = nullptr;
-            NodeVec temp;
-            if (!firstOfPath(expr, focus, first)) {
-                const NodeVec& nodes = evalNodes(expr, focus, temp);
-                first = nodes.empty() ? nullptr : nodes.front();
-            }
+            const OvrinNode* first = firstNode(expr, focus);
             if (first == nullptr) {
                 return std::numeric_limits<double>::quiet_NaN();
             }
@@ -465,12 +460,7 @@ std::u16string OvrinXPathEvaluator::evalString(const Expr& expr, const Focus& fo
         case Expr::PATH:
         case Expr::FILTER:
         case Expr::UNION: {
-            const OvrinNode* first = nullptr;
-            NodeVec temp;
-            if (!firstOfPath(expr, focus, first)) {
-                const NodeVec& nodes = evalNodes(expr, focus, temp);
-                first = nodes.empty() ? nullptr : nodes.front();
-            }
+            const OvrinNode* first = firstNode(expr, focus);
             std::u16string text;
             if (first != nullptr) {
                 Model::appendStringValue(first, text);
@@ -872,7 +862,7 @@ bool OvrinXPathEvaluator::compareNodesWith(const NodeVec& nodes, CacheEntry* cac
 
 OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus& focus) {
     const auto& args = expr.operands;
-    auto nodeArgument = [&](NodeVec& temp) -> const OvrinNode* {
+    auto nodeArgument = [&]() -> const OvrinNode* {
         // The first node of the argument, or the context node without one.
         if (args.empty()) {
             return focus.node;
@@ -880,12 +870,7 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
         if (args[0]->type != Expr::NODE_SET && args[0]->kind != Expr::VARIABLE) {
             typeError(*args[0], "the argument is not a node-set");
         }
-        const OvrinNode* first = nullptr;
-        if (firstOfPath(*args[0], focus, first)) {
-            return first;
-        }
-        const NodeVec& nodes = evalNodes(*args[0], focus, temp);
-        return nodes.empty() ? nullptr : nodes.front();
+        return firstNode(*args[0], focus);
     };
     auto stringArgument = [&](std::size_t i) -> std::u16string {
         if (i < args.size()) {
@@ -963,8 +948,7 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
         case Expr::F_LOCAL_NAME:
         case Expr::F_NAMESPACE_URI:
         case Expr::F_NAME: {
-            NodeVec temp;
-            const OvrinNode* node = nodeArgument(temp);
+            const OvrinNode* node = nodeArgument();
             if (node == nullptr) {
                 return Value::ofString(std::u16string());
             }
@@ -2078,6 +2062,16 @@ bool OvrinXPathEvaluator::walkSteps(const std::vector<Step>& steps, std::size_t 
         }
     }
     return true;
+}
+
+const OvrinNode* OvrinXPathEvaluator::firstNode(const Expr& expr, const Focus& focus) {
+    const OvrinNode* first = nullptr;
+    if (firstOfPath(expr, focus, first)) {
+        return first;
+    }
+    NodeVec temp;
+    const NodeVec& nodes = evalNodes(expr, focus, temp);
+    return nodes.empty() ? nullptr : nodes.front();
 }
 
 bool OvrinXPathEvaluator::firstOfPath(const Expr& expr, const Focus& focus,

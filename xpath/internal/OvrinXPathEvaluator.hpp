@@ -105,6 +105,9 @@ private:
     // Calls visit(node) for the nodes that steps [i, end) select from
     // `node`, depth first, until it returns false; returns false then. In
     // document order and without repeats when walksInOrder(path, end).
+    // The first node in document order of a node-set expression, or null:
+    // through firstOfPath when the path allows, else from its node-set.
+    const OvrinNode* firstNode(const Expr& expr, const Focus& focus);
     // The first node of a path in document order, found by walkSteps
     // without building its node-set; false (and nothing found) when the
     // path is not one that walksInOrder, or its value is cached.

@@ -55,10 +55,8 @@ void LibxmlDriver::report(const _xmlError& error) {
         error.message != nullptr && std::strchr(error.message, '&') != nullptr) {
         return;  // a namespace name as written, checked once its references are replaced
     }
+    // Line breaks are dealt with in raise(), for every message alike.
     std::string message = error.message != nullptr ? error.message : "";
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
-        message.pop_back();
-    }
     if (error.code == XML_ERR_TAG_NAME_MISMATCH && error.int1 == 0 && !m_state.startLines.empty()) {
         // Without a tree libxml2 does not know the line of the open tag;
         // the driver does.
