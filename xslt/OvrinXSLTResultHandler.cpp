@@ -1,0 +1,3 @@
+#include "xslt/OvrinXSLTResultHandler.hpp"
+
+OvrinXSLTResultHandler::~OvrinXSLTResultHandler() = default;
