@@ -34,8 +34,7 @@ public:
     // is the default namespace, an empty URI undeclares it.
     virtual void namespaceDeclaration(const OvrinDOMString& prefix,
                                       const OvrinDOMString& namespaceURI) = 0;
-    virtual void attribute(const OvrinDOMString& namespaceURI,
-                           const OvrinDOMString& qualifiedName,
+    virtual void attribute(const OvrinDOMString& namespaceURI, const OvrinDOMString& qualifiedName,
                            const OvrinDOMString& value) = 0;
     virtual void endElement(const OvrinDOMString& namespaceURI,
                             const OvrinDOMString& qualifiedName) = 0;

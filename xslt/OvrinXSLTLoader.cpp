@@ -1,0 +1,3 @@
+#include "xslt/OvrinXSLTLoader.hpp"
+
+OvrinXSLTLoader::~OvrinXSLTLoader() = default;

@@ -1,0 +1,1 @@
+#include "xslt/OvrinXSLTOutputProperties.hpp"
