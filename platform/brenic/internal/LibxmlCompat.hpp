@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #if LIBXML_VERSION < 20914 || LIBXML_VERSION >= 21000
 #error "The Brenic driver is written for libxml2 2.9.14 up to (not including) 2.10"
@@ -65,6 +66,16 @@ inline void readExternalEntities(xmlParserCtxtPtr ctxt, bool validate, bool sax2
     ctxt->options |= XML_PARSE_DTDVALID;
     ctxt->validate = validate ? 1 : 0;
     ctxt->sax2 = sax2 ? 1 : 0;
+}
+
+// The largest of the context's stacks (inputs, nodes, names, white space
+// modes, namespaces, a start tag's attributes), as far as they have grown.
+inline int deepestStack(const xmlParserCtxt& ctxt) {
+    int deepest = ctxt.inputMax;
+    for (int size : {ctxt.nodeMax, ctxt.nameMax, ctxt.spaceMax, ctxt.nsMax, ctxt.maxatts}) {
+        deepest = size > deepest ? size : deepest;
+    }
+    return deepest;
 }
 
 // The functions validity problems go to, for a handler without structured
@@ -144,6 +155,15 @@ inline bool declarationCheckPending(const xmlParserCtxt& ctxt) {
 }
 inline void takeOverDeclarationCheck(xmlParserCtxtPtr ctxt) {
     ctxt->vctxt.finishDtd = kDeclarationCheckDone;
+}
+
+// Takes back every option a context was given, and the mark of its
+// declarations' check, so that a context kept from an earlier parse starts
+// as a new one does: xmlCtxtUseOptions adds options to those set before,
+// and xmlCtxtReset leaves both alone.
+inline void clearOptions(xmlParserCtxtPtr ctxt) {
+    ctxt->options = 0;
+    ctxt->vctxt.finishDtd = kDeclarationCheckPending;
 }
 
 // Points an entity at another URI, which it takes.
