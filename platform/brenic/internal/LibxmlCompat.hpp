@@ -101,6 +101,12 @@ inline void halt(xmlParserCtxtPtr ctxt) {
     ctxt->wellFormed = 0;
 }
 
+// The number libxml2 gives (as its `id`) to the next input it makes for the
+// context.
+inline int nextInputId(const xmlParserCtxt& ctxt) {
+    return ctxt.input_id;
+}
+
 // The entity at `index` of the context's input stack (0: the one the
 // context began with).
 inline xmlParserInputPtr inputAt(const xmlParserCtxt& ctxt, int index) {

@@ -1,6 +1,5 @@
 #include "platform/brenic/internal/LibxmlContextCache.hpp"
 
-#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 

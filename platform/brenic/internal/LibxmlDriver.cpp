@@ -148,6 +148,7 @@ void LibxmlDriver::pushDocumentInput(_xmlParserCtxt* ctxt, std::unique_ptr<BinIn
         throw std::bad_alloc();
     }
     input->filename = chars(xmlStrdup(xml(m_state.documentSystemIdUtf8.c_str())));
+    m_state.documentInput = input;
     if (inputPush(ctxt, input) < 0) {
         xmlFreeInputStream(input);
         throw std::bad_alloc();
