@@ -370,9 +370,13 @@ TEST_P(FileLeaks, RefusedReferenceIsReportedAndLeftEmpty) {
         EXPECT_NE(plain.find("only where markup declarations stand"), std::string::npos) << plain;
         EXPECT_EQ(plain.find("|fatal "), std::string::npos) << plain;
     } else {
-        // Refused where the document first breaks the rule, the file
-        // unread.
+        // Refused where the document first breaks the rule (the reference to
+        // the file, or an entity before it that opens a declaration), the
+        // file unread.
         EXPECT_NE(plain.find("|fatal "), std::string::npos) << plain;
+        EXPECT_TRUE(plain.find("only where markup declarations stand") != std::string::npos ||
+                    plain.find("its text must be whole markup declarations") != std::string::npos)
+            << plain;
     }
     const std::string validating = parseAll(false, true, &level);
     EXPECT_NE(validating.find("|fatal "), std::string::npos) << validating;
