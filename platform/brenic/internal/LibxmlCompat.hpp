@@ -7,7 +7,8 @@
 // existing context a handler table of our own, reading external entities
 // without validating, the offset of the document entity read so far, making
 // a context give up without freeing its input, an entity's content and URI
-// replaced. Those writes and the fields whose meaning later releases change
+// replaced, a kept context's options taken back, the number of its next
+// input. Those writes and the fields whose meaning later releases change
 // (an entity's `checked`, a context's `recovery`) are all here, so that a
 // move to another libxml2 is a change to this one file. Reading the plain
 // fields of the current input (line, column, file name, cursor) and of the
