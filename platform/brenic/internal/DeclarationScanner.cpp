@@ -67,30 +67,9 @@ bool keepsAscii(const std::string& encoding) {
 // The encoding a text declaration at the start of `text` names (empty for
 // none).
 std::string declaredIn(const std::string& text) {
-    if (text.compare(0, 5, "<?xml") != 0 || text.size() < 6 || !isBlank(text[5])) {
-        return std::string();
-    }
-    const std::string declaration = text.substr(0, text.find("?>"));
-    std::size_t at = declaration.find("encoding");
-    if (at == std::string::npos) {
-        return std::string();
-    }
-    at += 8;
-    while (at < declaration.size() && isBlank(declaration[at])) {
-        ++at;
-    }
-    if (at >= declaration.size() || declaration[at] != '=') {
-        return std::string();
-    }
-    ++at;
-    while (at < declaration.size() && isBlank(declaration[at])) {
-        ++at;
-    }
-    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) {
-        return std::string();
-    }
-    const std::size_t close = declaration.find(declaration[at], at + 1);
-    return close == std::string::npos ? std::string() : declaration.substr(at + 1, close - at - 1);
+    std::string name;
+    std::size_t quote = 0;
+    return DeclarationScanner::declaredEncoding(text, name, quote) ? name : std::string();
 }
 
 bool decodeUtf16(const unsigned char* bytes, std::size_t length, bool little, std::string& out) {
@@ -148,6 +127,42 @@ bool DeclarationScanner::isDeclarationPart(const std::string& text) {
             return false;
         }
     }
+    return true;
+}
+
+bool DeclarationScanner::declaredEncoding(const std::string& text, std::string& name,
+                                          std::size_t& quote) {
+    if (text.compare(0, 5, "<?xml") != 0 || text.size() < 6 || !isBlank(text[5])) {
+        return false;
+    }
+    const std::string declaration = text.substr(0, text.find("?>"));
+    std::size_t at = declaration.find("encoding");
+    while (at != std::string::npos && !isBlank(declaration[at - 1])) {
+        at = declaration.find("encoding", at + 1);
+    }
+    if (at == std::string::npos) {
+        return false;
+    }
+    at += 8;
+    while (at < declaration.size() && isBlank(declaration[at])) {
+        ++at;
+    }
+    if (at >= declaration.size() || declaration[at] != '=') {
+        return false;
+    }
+    ++at;
+    while (at < declaration.size() && isBlank(declaration[at])) {
+        ++at;
+    }
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) {
+        return false;
+    }
+    const std::size_t close = declaration.find(declaration[at], at + 1);
+    if (close == std::string::npos) {
+        return false;
+    }
+    name = declaration.substr(at + 1, close - at - 1);
+    quote = at;
     return true;
 }
 

@@ -67,6 +67,11 @@ public:
     // declarations, a fatal error.)
     static bool isDeclarationPart(const std::string& text);
 
+    // The encoding that the XML or text declaration at the start of `text`
+    // names, and the offset of the quote before it; false when it names
+    // none.
+    static bool declaredEncoding(const std::string& text, std::string& name, std::size_t& quote);
+
     // The UTF-8 text of an external entity's bytes, as the parser decodes
     // it: UTF-8 (with or without a byte order mark), UTF-16 (from its byte
     // order mark or the first characters), or an encoding that keeps ASCII

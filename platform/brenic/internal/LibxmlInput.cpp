@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/brenic/LocalFileInputSource.hpp"
+#include "platform/brenic/internal/DeclarationScanner.hpp"
 #include "platform/brenic/internal/LibxmlCallbacks.hpp"
 #include "platform/brenic/internal/LibxmlSupport.hpp"
 #include "platform/brenic/internal/TextCodec.hpp"
@@ -61,47 +62,22 @@ std::string encodingAfterByteOrderMark(const unsigned char* bytes, std::size_t l
     } else {
         return std::string();
     }
-    if (text.compare(0, 5, "<?xml") != 0 || (text.size() > 5 && !isXmlSpace(text[5]))) {
-        return std::string();
-    }
-    const std::size_t end = text.find("?>");
-    const std::string declaration = text.substr(0, end);
-    std::size_t at = declaration.find("encoding");
-    while (at != std::string::npos && at > 0 && !isXmlSpace(declaration[at - 1])) {
-        at = declaration.find("encoding", at + 1);
-    }
-    if (at == std::string::npos) {
-        return std::string();
-    }
-    std::size_t i = at + 8;
-    while (i < declaration.size() && isXmlSpace(declaration[i])) {
-        ++i;
-    }
-    if (i >= declaration.size() || declaration[i] != '=') {
-        return std::string();
-    }
-    ++i;
-    while (i < declaration.size() && isXmlSpace(declaration[i])) {
-        ++i;
-    }
-    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) {
-        return std::string();
-    }
-    const std::size_t close = declaration.find(declaration[i], i + 1);
-    if (close == std::string::npos) {
+    std::string declared;
+    std::size_t i = 0;
+    if (!DeclarationScanner::declaredEncoding(text, declared, i)) {
         return std::string();
     }
     line = 1;
     column = 1;
     for (std::size_t k = 0; k <= i; ++k) {
-        if (declaration[k] == '\n') {
+        if (text[k] == '\n') {
             ++line;
             column = 1;
         } else {
             ++column;
         }
     }
-    return declaration.substr(i + 1, close - i - 1);
+    return declared;
 }
 
 // The local path that an entity's URL names: the URL itself when it is a
