@@ -7,6 +7,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <cerrno>
 #include <cstdint>
@@ -33,6 +35,8 @@ struct Page {
     std::uint32_t live = 0;
     // Counted in committedBytes: touched since it last went back.
     bool held = false;
+    // Empty, waiting in the batch of pages to go back.
+    bool pending = false;
 };
 
 struct Range {
@@ -134,6 +138,8 @@ public:
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Empty pages held before they go back together.
+    static constexpr std::size_t kReturnBatchPages = 32;
 
     static std::size_t pageSize() {
         // A page size the system does not tell, or that does not divide a
@@ -165,6 +171,8 @@ private:
             seal(m_ranges[m_current]);
             m_current = kNone;
         }
+        // Nothing may go back from a range once objects are placed in it.
+        flushPending();
         for (std::size_t i = 0; i < m_sealed.size(); ++i) {
             Range& range = m_ranges[m_sealed[i]];
             if (range.liveObjects == 0 && range.reusableAt <= m_sealedCount) {
@@ -186,7 +194,7 @@ private:
         // Everything in it was freed before the ranges begun from now on.
         range.reusableAt = m_sealedCount + Allocator::kQuarantineRanges;
         for (std::size_t page = pageOf(range, range.next); page < range.pages.size(); ++page) {
-            if (range.pages[page].live == 0 && range.pages[page].held) {
+            if (range.pages[page].live == 0) {
                 giveBack(range, page);
             }
         }
@@ -205,8 +213,8 @@ private:
             throw std::bad_alloc();
         }
 #if defined(MADV_NOHUGEPAGE)
-        // Pages go back one by one: a huge page would hold 2 MiB for one
-        // live object. A kernel without huge pages refuses the hint.
+        // Pages go back a few at a time: a huge page would hold 2 MiB for
+        // one live object. A kernel without huge pages refuses the hint.
         if (madvise(start, Allocator::kRangeBytes, MADV_NOHUGEPAGE) != 0 && errno != EINVAL) {
             ++m_refusals;
         }
@@ -228,16 +236,52 @@ private:
         m_ranges.push_back(std::move(range));
     }
 
+    // Queues an empty page to go back to the system. Pages go back in
+    // batches, contiguous ones in one call: each call interrupts every
+    // processor that runs a thread of the process to drop the pages from its
+    // translation cache, which one call per page would do thousands of
+    // times a second when documents are made on many threads.
     void giveBack(Range& range, std::size_t page) {
-        void* address = reinterpret_cast<void*>(range.start + page * pageSize());
-        // The page stays reserved, in the same mapping; its memory goes back
-        // to the system and it reads as zeros until touched again.
-        if (madvise(address, pageSize(), MADV_DONTNEED) != 0) {
-            ++m_refusals;
+        Page& state = range.pages[page];
+        if (state.pending || !state.held) {
             return;
         }
-        range.pages[page].held = false;
-        m_committed -= pageSize();
+        state.pending = true;
+        m_pending[m_pendingCount++] = range.start + page * pageSize();
+        if (m_pendingCount == m_pending.size()) {
+            flushPending();
+        }
+    }
+
+    void flushPending() {
+        std::sort(m_pending.begin(), m_pending.begin() + m_pendingCount);
+        for (std::size_t first = 0; first < m_pendingCount;) {
+            std::size_t last = first;
+            while (last + 1 < m_pendingCount &&
+                   m_pending[last + 1] == m_pending[last] + pageSize()) {
+                ++last;
+            }
+            // The pages stay reserved, in the same mapping; their memory
+            // goes back to the system and they read as zeros until touched
+            // again. Refused, they stay held.
+            const std::size_t bytes = (last - first + 1) * pageSize();
+            const bool returned =
+                madvise(reinterpret_cast<void*>(m_pending[first]), bytes, MADV_DONTNEED) == 0;
+            if (!returned) {
+                ++m_refusals;
+            }
+            for (std::size_t i = first; i <= last; ++i) {
+                Range& range = *rangeOf(m_pending[i]);
+                Page& state = range.pages[pageOf(range, m_pending[i])];
+                state.pending = false;
+                if (returned) {
+                    state.held = false;
+                    m_committed -= pageSize();
+                }
+            }
+            first = last + 1;
+        }
+        m_pendingCount = 0;
     }
 
     Range* rangeOf(std::uintptr_t address) {
@@ -259,6 +303,10 @@ private:
     std::size_t m_sealedCount = 0;
     std::size_t m_committed = 0;
     std::size_t m_refusals = 0;
+    // Empty pages to go back, by address; kept without allocating, as
+    // deallocate must not throw.
+    std::array<std::uintptr_t, kReturnBatchPages> m_pending{};
+    std::size_t m_pendingCount = 0;
 };
 
 // Never destroyed: documents may be deleted from static destructors.

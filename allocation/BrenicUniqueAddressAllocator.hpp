@@ -22,15 +22,16 @@
 // address space, each one mapping reserved without swap reservation
 // (MAP_NORESERVE), so a range costs memory only for the pages objects touch.
 // A page whose objects have all been freed, and on which no further object
-// will be placed, goes back to the system (madvise), staying reserved and
-// part of the same mapping: however objects are kept and freed, a range is
-// one mapping of the process. A range whose objects have all been freed is
-// placed in again, from its start, once kQuarantineRanges ranges begun
-// after its last free have been filled; a new range is reserved only when
-// no range is ready. So creating and destroying objects one at a time keeps
-// kQuarantineRanges + 1 ranges (64 MiB of address space), and a process
-// that holds objects spread over many ranges keeps those ranges. Ranges are
-// never unmapped.
+// will be placed, goes back to the system (madvise, in batches of up to 32
+// pages, so that many threads freeing objects do not interrupt one another
+// for each page), staying reserved and part of the same mapping: however
+// objects are kept and freed, a range is one mapping of the process. A
+// range whose objects have all been freed is placed in again, from its
+// start, once kQuarantineRanges ranges begun after its last free have been
+// filled; a new range is reserved only when no range is ready. So creating
+// and destroying objects one at a time keeps kQuarantineRanges + 1 ranges
+// (64 MiB of address space), and a process that holds objects spread over
+// many ranges keeps those ranges. Ranges are never unmapped.
 //
 // A stale read of a freed object gives zeros once its page went back, or
 // the old bytes while another object keeps the page; under AddressSanitizer

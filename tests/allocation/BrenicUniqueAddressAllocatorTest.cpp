@@ -157,7 +157,8 @@ TEST(BrenicUniqueAddressAllocator, GivesFreedPagesBack) {
     for (void* object : objects) {
         Allocator::deallocate(object, 720);
     }
-    // What stays is the pages the bump pointer has not passed yet.
+    // What stays is the pages the bump pointer has not passed yet and the
+    // batch of empty pages not yet given back.
     const std::size_t after = Allocator::committedBytes();
     EXPECT_LT(after, before + 256u * 1024u) << "held " << held << ", after " << after;
 }
