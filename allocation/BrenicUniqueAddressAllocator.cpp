@@ -99,8 +99,9 @@ public:
         }
         BRENIC_POISON(pointer, rounded);
         if (--range->liveObjects == 0 && range->sealed) {
-            // The current range is partly filled already: the quarantine
-            // counts only the ranges begun after this moment.
+            // The current range holds objects allocated before this free:
+            // the quarantine counts the ranges begun after it, the first of
+            // which is sealed as number m_sealedCount + 2.
             range->reusableAt = m_sealedCount + 1 + Allocator::kQuarantineRanges;
         }
         const std::uintptr_t end = object + rounded;
