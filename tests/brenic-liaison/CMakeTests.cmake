@@ -109,6 +109,32 @@ if(TARGET brenic-liaison)
   set_tests_properties(tool.check_fifo PROPERTIES LABELS "tools" TIMEOUT 30
     PASS_REGULAR_EXPRESSION "is not a regular file\n(not well-formed: 0 warnings, 0 errors, 1 fatal error)")
 
+  # check quotes only the input it was given: never a line of a file that
+  # the document names, as its DTD or as an entity, nor of one that is not
+  # a file at all; the marker of each must appear nowhere.
+  foreach(case
+      "dtd_names_file|names-another-file.xml|SECRET-7f3a"
+      "entity_names_file|--external=all^names-another-entity.xml|SECRET-7f3a")
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(GET fields 1 args)
+    list(GET fields 2 marker)
+    string(REPLACE "^" ";" args "${args}")
+    list(TRANSFORM args REPLACE "^(names-)" "${tool_dir}/\\1")
+    brenic_tool_test(check_excerpt_${name} 1 check ${args}
+      -- "REJECT_OUT=${marker}" "REJECT_ERR=${marker}" "EXPECT_OUT=\nnot well-formed: ")
+  endforeach()
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/names-environ.xml
+    "<!DOCTYPE r SYSTEM \"/proc/self/environ\">\n<r/>\n")
+  # The environment holds the marker alone, so that it is in the first
+  # characters of /proc/self/environ.
+  add_test(NAME tool.check_excerpt_dtd_names_environ
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=env
+            "-DARGS=-i|BRENIC_TOOL_TEST=marker-5e1d|$<TARGET_FILE:brenic-liaison>|check|-"
+            -DEXPECT_STATUS=1 -DINPUT=${CMAKE_CURRENT_BINARY_DIR}/names-environ.xml
+            -DREJECT_OUT=marker-5e1d -DREJECT_ERR=marker-5e1d -P ${tool_dir}/run_tool.cmake)
+  set_tests_properties(tool.check_excerpt_dtd_names_environ PROPERTIES LABELS "tools")
+
   # Undeclared entities where the external DTD could not be read: the
   # document is well-formed, not valid.
   brenic_tool_test(check_unread_dtd 1 check ${tool_dir}/undeclared-entity.xml

@@ -4,7 +4,8 @@
 #   EXPECT_STATUS, and any of: EXPECT_OUT_FILE (standard output must equal
 #   the file's bytes), EXPECT_OUT and EXPECT_ERR (regular expressions that
 #   standard output or error must match), REJECT_OUT (a regular expression
-#   standard output must not match), EXPECT_ERR_EMPTY (standard error must
+#   standard output must not match), REJECT_ERR (the same for standard
+#   error), EXPECT_ERR_EMPTY (standard error must
 #   be empty).
 string(REPLACE "|" ";" ARGS "${ARGS}")
 set(input_args "")
@@ -38,6 +39,9 @@ if(DEFINED REJECT_OUT AND out MATCHES "${REJECT_OUT}")
 endif()
 if(DEFINED EXPECT_ERR AND NOT err MATCHES "${EXPECT_ERR}")
   message(FATAL_ERROR "standard error does not match '${EXPECT_ERR}'\n${report}")
+endif()
+if(DEFINED REJECT_ERR AND err MATCHES "${REJECT_ERR}")
+  message(FATAL_ERROR "standard error matches '${REJECT_ERR}'\n${report}")
 endif()
 if(EXPECT_ERR_EMPTY AND NOT err STREQUAL "")
   message(FATAL_ERROR "standard error is not empty\n${report}")

@@ -193,10 +193,13 @@ int runCheck(const ToolOptions& options, const std::string& file, EntityResolver
     liaison.setBuildBridgeNodes(false);
     PrintingExecutionContext context;
     liaison.setExecutionContext(context);
-    SourceExcerpt excerpts;
-    if (input.fromStdin) {
-        excerpts.addText(s_stdinId, input.text);
-    }
+    // Only the input itself is quoted, never an entity it names.
+    const DOMChar* const ownId = input.source->getSystemId();
+    SourceExcerpt excerpts =
+        input.fromStdin
+            ? SourceExcerpt::ofText(s_stdinId, input.text)
+            : SourceExcerpt::ofFile(
+                  ownId != nullptr ? OvrinDOMString(ownId).toUTF8() : std::string(), file);
     liaison.setFollower([&excerpts](const SAXParseException& e) {
         const DOMChar* id = e.getSystemId();
         std::string source;
