@@ -337,9 +337,9 @@ if(TARGET brenic-liaison)
   brenic_tool_test(version 0 --version
     -- "EXPECT_OUT=^brenic-liaison [0-9]+\\.[0-9]+\\.[0-9]+\nBrenic parser liaison library [0-9.]+\nlibxml2 2\\.[0-9]+\\.[0-9]+\n$")
 
-  # check's well-formedness verdict is xmllint --noout's on every file of
-  # samples/ and tests/data but the known disagreements listed with their
-  # reasons; without xmllint the test is skipped and says so.
+  # check's well-formedness verdict and exit status are xmllint --noout's on
+  # every file of samples/ and tests/data but the known disagreements listed
+  # with their reasons; without xmllint the test is skipped and says so.
   add_test(NAME tool.check_agrees_with_xmllint
     COMMAND bash ${tool_dir}/compare_with_xmllint.sh $<TARGET_FILE:brenic-liaison>
             ${tool_dir}/xmllint-disagreements.txt ${PROJECT_SOURCE_DIR}/samples
