@@ -221,22 +221,23 @@ const ToolOptionRule s_options[] = {
      }},
 };
 
-// The column at which help text starts.
-constexpr std::size_t s_helpColumn = 19;
+// The columns at which the help text of an option and of a command start.
+constexpr std::size_t s_optionColumn = 19;
+constexpr std::size_t s_commandColumn = 13;
 
 // `text`'s lines, the first after `head` (on a line of its own when `head`
-// reaches the help column), each indented to the help column.
-void printHelp(std::ostream& out, const std::string& head, const char* text) {
+// reaches `column`), each indented to `column`.
+void printHelp(std::ostream& out, const std::string& head, const char* text, std::size_t column) {
     out << head;
-    if (head.size() + 1 > s_helpColumn) {
-        out << '\n' << std::string(s_helpColumn, ' ');
+    if (head.size() + 1 > column) {
+        out << '\n' << std::string(column, ' ');
     } else {
-        out << std::string(s_helpColumn - head.size(), ' ');
+        out << std::string(column - head.size(), ' ');
     }
     for (const char* c = text; *c != '\0'; ++c) {
         out << *c;
         if (*c == '\n') {
-            out << std::string(s_helpColumn, ' ');
+            out << std::string(column, ' ');
         }
     }
     out << '\n';
@@ -247,7 +248,7 @@ void printRule(std::ostream& out, const ToolOptionRule& rule) {
     if (rule.value != nullptr) {
         head += std::string(" ") + rule.value;
     }
-    printHelp(out, head, rule.help);
+    printHelp(out, head, rule.help, s_optionColumn);
 }
 
 }  // namespace
@@ -299,14 +300,14 @@ std::string ToolOptionTable::commandList(ToolCommandSet commands) {
 
 void ToolOptionTable::printCommands(std::ostream& out) {
     for (const ToolCommandRule& command : s_commands) {
-        printHelp(out, std::string("  ") + command.name, command.help);
+        printHelp(out, std::string("  ") + command.name, command.help, s_commandColumn);
         std::string options = "options:";
         for (const ToolOptionRule& rule : s_options) {
             if ((rule.commands & bit(command.command)) != 0 && rule.commands != s_every) {
                 options += std::string(" --") + rule.name;
             }
         }
-        printHelp(out, "", (options + " COMMON").c_str());
+        printHelp(out, "", (options + " COMMON").c_str(), s_commandColumn);
     }
 }
 
