@@ -368,7 +368,8 @@ if(TARGET brenic-liaison)
   brenic_tool_test(usage_no_command 2 -- "EXPECT_ERR=no command given")
   brenic_tool_test(usage_unknown_command 2 print ${small} -- "EXPECT_ERR=unknown command")
   brenic_tool_test(usage_no_file 2 outline --mode build -- "EXPECT_ERR=no FILE given")
-  brenic_tool_test(usage_unknown_mode 2 outline --mode lazy ${small} -- "EXPECT_ERR=unknown mode")
+  brenic_tool_test(usage_unknown_mode 2 outline --mode lazy ${small}
+    -- "EXPECT_ERR=unknown --mode \"lazy\" \\(--mode needs build, mapping or thread-safe\\)")
   brenic_tool_test(usage_threads_need_thread_safe 2 stats --mode build --threads 2 ${small}
     -- "EXPECT_ERR=--threads above 1 needs --mode thread-safe")
   brenic_tool_test(usage_threads_only_for_stats 2 outline --threads 1 ${small}

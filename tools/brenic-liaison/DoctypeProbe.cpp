@@ -1,5 +1,6 @@
 #include "tools/brenic-liaison/DoctypeProbe.hpp"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -103,19 +104,25 @@ bool isNameStart(int c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
 }
 
-// Reads past the next `>` that is outside quotes; false at the end.
-bool skipDeclaration(PrologReader& reader) {
+// Reads from `c` on past the next of `stops` that is outside quotes, and
+// gives it; -1 at the end.
+int skipTo(PrologReader& reader, int c, const char* stops) {
     int quote = 0;
-    for (int c = reader.next(); c >= 0; c = reader.next()) {
+    for (; c >= 0; c = reader.next()) {
         if (quote != 0) {
             quote = c == quote ? 0 : quote;
         } else if (c == '"' || c == '\'') {
             quote = c;
-        } else if (c == '>') {
-            return true;
+        } else if (std::strchr(stops, c) != nullptr) {
+            return c;
         }
     }
-    return false;
+    return -1;
+}
+
+// Reads past the next `>` that is outside quotes; false at the end.
+bool skipDeclaration(PrologReader& reader) {
+    return skipTo(reader, reader.next(), ">") >= 0;
 }
 
 // Whether the internal subset, read from after its '[', may declare
@@ -172,18 +179,8 @@ void readDoctype(PrologReader& reader, DoctypeFacts& facts) {
         c = reader.next();
     }
     facts.externalSubset = c == 'S' || c == 'P';
-    int quote = 0;
-    for (; c >= 0; c = reader.next()) {
-        if (quote != 0) {
-            quote = c == quote ? 0 : quote;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '[') {
-            facts.internalDeclaresElements = internalDeclaresElements(reader);
-            return;
-        } else if (c == '>') {
-            return;
-        }
+    if (skipTo(reader, c, "[>") == '[') {
+        facts.internalDeclaresElements = internalDeclaresElements(reader);
     }
 }
 

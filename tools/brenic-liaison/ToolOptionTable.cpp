@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,6 +73,26 @@ bool splitBinding(const std::string& text, std::pair<std::string, std::string>& 
     return true;
 }
 
+// Sets `target` to the choice named `value`; "" on success, else the
+// problem, which names the choices.
+template <class Choice>
+std::string choose(const char* option, const std::string& value,
+                   std::initializer_list<std::pair<const char*, Choice>> choices, Choice& target) {
+    std::string names;
+    std::size_t left = choices.size();
+    for (const auto& choice : choices) {
+        if (value == choice.first) {
+            target = choice.second;
+            return std::string();
+        }
+        --left;
+        names += choice.first;
+        names += left > 1 ? ", " : left == 1 ? " or " : "";
+    }
+    return std::string("unknown --") + option + " \"" + value + "\" (--" + option + " needs " +
+           names + ")";
+}
+
 std::string setOutput(ToolOptions& options, ToolXPathOutput output) {
     if (options.xpath.outputGiven) {
         return "--count and --string exclude each other";
@@ -86,16 +109,11 @@ const ToolOptionRule s_options[] = {
      "are reached, or built for reading from several threads",
      [](const std::string& value, ToolOptions& options) {
          options.modeGiven = true;
-         if (value == "build") {
-             options.mode = ToolBridgeMode::Build;
-         } else if (value == "mapping") {
-             options.mode = ToolBridgeMode::Mapping;
-         } else if (value == "thread-safe") {
-             options.mode = ToolBridgeMode::ThreadSafe;
-         } else {
-             return "unknown mode \"" + value + "\" (--mode needs build, mapping or thread-safe)";
-         }
-         return std::string();
+         return choose("mode", value,
+                       {{"build", ToolBridgeMode::Build},
+                        {"mapping", ToolBridgeMode::Mapping},
+                        {"thread-safe", ToolBridgeMode::ThreadSafe}},
+                       options.mode);
      }},
     {"threads", "N", bit(ToolCommand::Stats),
      "N threads (1 to 256) traverse the one document; implies\n"
@@ -174,16 +192,10 @@ const ToolOptionRule s_options[] = {
      "whose text becomes part of the document. The network is\n"
      "never used",
      [](const std::string& value, ToolOptions& options) {
-         if (value == "none") {
-             options.external = ToolExternal::None;
-         } else if (value == "dtd") {
-             options.external = ToolExternal::Dtd;
-         } else if (value == "all") {
-             options.external = ToolExternal::All;
-         } else {
-             return "unknown --external \"" + value + "\" (--external needs none, dtd or all)";
-         }
-         return std::string();
+         return choose(
+             "external", value,
+             {{"none", ToolExternal::None}, {"dtd", ToolExternal::Dtd}, {"all", ToolExternal::All}},
+             options.external);
      }},
     {"no-catalogs", nullptr, s_every,
      "do not resolve public and system identifiers through the\n"
@@ -210,14 +222,9 @@ const ToolOptionRule s_options[] = {
      "MESSAGE\", PATH absolute, each message of a command other\n"
      "than check after an empty line",
      [](const std::string& value, ToolOptions& options) {
-         if (value == "gnu") {
-             options.messageFormat = ToolMessageFormat::Gnu;
-         } else if (value == "classic") {
-             options.messageFormat = ToolMessageFormat::Classic;
-         } else {
-             return "unknown --message-format \"" + value + "\" (gnu or classic)";
-         }
-         return std::string();
+         return choose("message-format", value,
+                       {{"gnu", ToolMessageFormat::Gnu}, {"classic", ToolMessageFormat::Classic}},
+                       options.messageFormat);
      }},
 };
 
