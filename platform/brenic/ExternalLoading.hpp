@@ -36,7 +36,12 @@
 // breach is a fatal error and the reference is replaced by nothing. An
 // external DTD text in an encoding other than UTF-8, UTF-16 or one that
 // keeps ASCII as it is (ISO-8859-n, Windows code pages), or larger than
-// 64 MiB, is read, but no external parameter entity is read from it.
+// 64 MiB, counts as no DTD text: as the external subset it is read, but no
+// external parameter entity referenced in it is (nor one whose name has
+// characters beyond ASCII in a single-byte encoding); as a parameter entity
+// it is refused. (What an entity resolver returns is read wherever it is
+// referenced, as above; the references in it are judged as in any other
+// DTD text.)
 // Messages never quote a system identifier declared in an internal
 // entity's text, as it may be built from entity text, and never quote a
 // refused entity's text.
