@@ -76,9 +76,9 @@ BrenicDocumentBridge::~BrenicDocumentBridge() {
     delete m_documentCache;
     delete m_stringPool;
     delete m_domImplementation;
-    // The members go in reverse order of declaration: the allocators (and
-    // with them the element, text and attribute bridges) before the queues,
-    // and the handle of the Brenic document last.
+    // destroyBridge() has emptied the allocators and the queues but the
+    // document's own navigator; the members go in reverse order of
+    // declaration, the handle of the Brenic document last.
 }
 
 DOM_Document BrenicDocumentBridge::getBrenicDocument() const {
@@ -116,6 +116,13 @@ void BrenicDocumentBridge::destroyBridge() {
         delete node;
     }
     m_nodes.clear();
+    // The element, text and attribute bridges go too, releasing their
+    // Brenic handles and giving their blocks back, before the navigators
+    // they refer to: a rebuild starts from empty arenas, so that building
+    // again and again holds no more than one build.
+    m_elementAllocator.reset();
+    m_textAllocator.reset();
+    m_attributeAllocator.reset();
     m_navigators.erase(m_navigators.begin() + 1, m_navigators.end());
     m_navigator = &m_navigators.front();
     m_nodeMap.clear();

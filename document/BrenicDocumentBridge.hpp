@@ -215,8 +215,11 @@ public:
     // Builds the bridge tree over the current Brenic tree and enters build
     // mode; expects no bridge node but the document's own.
     void buildBridgeNodes();
-    // Discards every bridge node, navigator and list but the document's own
-    // and clears the pool; the document is then in mapping mode and works.
+    // Destroys every bridge node, navigator and list but the document's own
+    // (each bridge releasing its Brenic handle) and clears the pool; their
+    // memory is given back or kept for the next build, so that building
+    // again and again holds no more than one build. The document is then in
+    // mapping mode and works.
     void destroyBridge();
     // destroyBridge(), then buildBridgeNodes(): every bridge made anew.
     void rebuildBridge();
