@@ -1,60 +1,15 @@
 #include "document/BrenicToOvrinNodeMap.hpp"
 
-#include <iterator>
+#include <cstdint>
 
 #include "bridges/BrenicDOM_NodeHack.hpp"
 
-BrenicToOvrinNodeMap::NodePool::~NodePool() {
-    for (void* chunk : m_chunks) {
-        ::operator delete(chunk);
-    }
-}
-
-void* BrenicToOvrinNodeMap::NodePool::allocate(std::size_t size) {
-    if (m_size == 0) {
-        m_size = size;
-    }
-    if (size != m_size) {
-        return ::operator new(size);
-    }
-    if (m_free != nullptr) {
-        void* const node = m_free;
-        m_free = *static_cast<void**>(node);
-        return node;
-    }
-    if (m_next == m_end) {
-        // Chunks of 16 nodes, then twice as many each time up to 4096: a
-        // small document's map costs a few hundred bytes, a large one's
-        // one allocation per 4096 associations.
-        const std::size_t nodes = m_chunks.size() >= 8 ? 4096 : std::size_t(16) << m_chunks.size();
-        const std::size_t chunkSize = m_size * nodes;
-        m_chunks.reserve(m_chunks.size() + 1);
-        char* const chunk = static_cast<char*>(::operator new(chunkSize));
-        m_chunks.push_back(chunk);
-        m_next = chunk;
-        m_end = chunk + chunkSize;
-    }
-    void* const node = m_next;
-    m_next += m_size;
-    return node;
-}
-
-void BrenicToOvrinNodeMap::NodePool::deallocate(void* node, std::size_t size) {
-    if (size != m_size) {
-        ::operator delete(node);
-        return;
-    }
-    *static_cast<void**>(node) = m_free;
-    m_free = node;
-}
-
 BrenicToOvrinNodeMap::BrenicToOvrinNodeMap() = default;
 
-// The copy's place of the last insert would point into the other map. The
-// other map's reverse index is copied only if it exists (under its lock, in
+// The other map's reverse index is copied only if it exists (under its lock, in
 // case a lookup is making it); otherwise the copy makes its own when needed.
 BrenicToOvrinNodeMap::BrenicToOvrinNodeMap(const BrenicToOvrinNodeMap& other)
-    : m_nodeImplMap(other.m_nodeImplMap), m_lastInserted(m_nodeImplMap.end()) {
+    : m_tree(other.m_tree) {
     const std::lock_guard<std::mutex> lock(other.m_reverseMutex);
     m_reverseSlots = other.m_reverseSlots;
     m_reverseCount = other.m_reverseCount;
@@ -64,8 +19,7 @@ BrenicToOvrinNodeMap::BrenicToOvrinNodeMap(const BrenicToOvrinNodeMap& other)
 
 BrenicToOvrinNodeMap& BrenicToOvrinNodeMap::operator=(const BrenicToOvrinNodeMap& other) {
     if (this != &other) {
-        m_nodeImplMap = other.m_nodeImplMap;
-        m_lastInserted = m_nodeImplMap.end();
+        m_tree = other.m_tree;
         const std::lock_guard<std::mutex> lock(other.m_reverseMutex);
         m_reverseSlots = other.m_reverseSlots;
         m_reverseCount = other.m_reverseCount;
@@ -123,7 +77,8 @@ void BrenicToOvrinNodeMap::indexReverse(const OvrinNode* ovrinNode, NodeImpl* ke
     if (slot.ovrinNode == nullptr) {
         slot = ReverseSlot{ovrinNode, key, context};
         ++m_reverseCount;
-    } else if (m_nodeImplMap.key_comp()(key, slot.nodeImpl)) {
+    } else if (reinterpret_cast<std::uintptr_t>(key) <
+               reinterpret_cast<std::uintptr_t>(slot.nodeImpl)) {
         // A bridge under several keys leads back to the lowest of them.
         slot = ReverseSlot{ovrinNode, key, context};
     }
@@ -136,14 +91,14 @@ void BrenicToOvrinNodeMap::ensureReverse() const {
             // Sized once for every association, so that the walk over the
             // ordered map does not grow the index step by step.
             std::size_t slots = 64;
-            while (m_nodeImplMap.size() * 4 > slots * 3) {
+            while (m_tree.size() * 4 > slots * 3) {
                 slots *= 2;
             }
             m_reverseSlots.assign(slots, ReverseSlot{nullptr, nullptr, nullptr});
             m_reverseCount = 0;
-            for (const auto& [key, association] : m_nodeImplMap) {
-                indexReverse(association.ovrinNode, key, association.context);
-            }
+            m_tree.forEach([this](NodeImpl* key, const BrenicNodeAddressTree::Value& value) {
+                indexReverse(value.ovrinNode, key, value.context);
+            });
             m_reverseReady.store(true, std::memory_order_release);
         }
     }
@@ -159,23 +114,9 @@ void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode*
         return;
     }
     // An insert with unique keys: an existing association is left as it is.
-    // Nodes are mostly bridged in the order of their addresses within each
-    // chunk of the Brenic document, and the chunks need not follow each
-    // other in memory; so the place right after the last insert, rather
-    // than the end, is tried first. A wrong hint costs a plain insert.
-    const std::size_t before = m_nodeImplMap.size();
-    // The last insert is mostly the greatest key so far, whose successor is
-    // the end: that is known in constant time, where stepping from the
-    // greatest node to the end climbs the whole height of the tree.
-    const NodeImplMap::iterator end = m_nodeImplMap.end();
-    const NodeImplMap::iterator hint =
-        m_lastInserted == end || m_lastInserted == std::prev(end) ? end : std::next(m_lastInserted);
-    const NodeImplMap::iterator inserted =
-        m_nodeImplMap.emplace_hint(hint, key, Association{ovrinNode, context});
-    if (m_nodeImplMap.size() == before) {
+    if (!m_tree.insert(key, BrenicNodeAddressTree::Value{ovrinNode, context})) {
         return;
     }
-    m_lastInserted = inserted;
     // Until a reverse lookup has made the index, the ordered map alone holds
     // the association; the index is made from it.
     if (m_reverseReady.load(std::memory_order_relaxed)) {
@@ -192,13 +133,7 @@ void BrenicToOvrinNodeMap::removeAssociation(const OvrinNode* ovrinNode) {
     if (m_reverseSlots[slot].ovrinNode == nullptr) {
         return;
     }
-    const NodeImplMap::iterator removed = m_nodeImplMap.find(m_reverseSlots[slot].nodeImpl);
-    if (removed == m_lastInserted) {
-        m_lastInserted = m_nodeImplMap.end();
-    }
-    if (removed != m_nodeImplMap.end()) {
-        m_nodeImplMap.erase(removed);
-    }
+    m_tree.erase(m_reverseSlots[slot].nodeImpl);
     // Backward-shift deletion: later entries of the probe run move up, so
     // that no lookup stops early at the freed slot.
     const std::size_t mask = m_reverseSlots.size() - 1;
@@ -216,8 +151,7 @@ void BrenicToOvrinNodeMap::removeAssociation(const OvrinNode* ovrinNode) {
 }
 
 void BrenicToOvrinNodeMap::clear() {
-    m_nodeImplMap.clear();
-    m_lastInserted = m_nodeImplMap.end();
+    m_tree.clear();
     m_reverseSlots.clear();
     m_reverseSlots.shrink_to_fit();
     m_reverseCount = 0;
@@ -229,11 +163,8 @@ OvrinNode* BrenicToOvrinNodeMap::getNode(const DOM_Node& brenicNode) const {
 }
 
 OvrinNode* BrenicToOvrinNodeMap::getNode(NodeImpl* brenicNodeImpl) const {
-    const NodeImplMap::const_iterator found = m_nodeImplMap.lower_bound(brenicNodeImpl);
-    if (found == m_nodeImplMap.end() || m_nodeImplMap.key_comp()(brenicNodeImpl, found->first)) {
-        return nullptr;
-    }
-    return found->second.ovrinNode;
+    const BrenicNodeAddressTree::Value* const found = m_tree.find(brenicNodeImpl);
+    return found != nullptr ? found->ovrinNode : nullptr;
 }
 
 DOM_Node BrenicToOvrinNodeMap::getNode(const OvrinNode* ovrinNode) const {

@@ -1,0 +1,385 @@
+#include "document/BrenicNodeAddressTree.hpp"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// The most nodes a chunk holds (about 50 KB).
+constexpr std::size_t kMaxChunkNodes = 64;
+
+}  // namespace
+
+BrenicNodeAddressTree::BrenicNodeAddressTree(const BrenicNodeAddressTree& other) {
+    *this = other;
+}
+
+BrenicNodeAddressTree& BrenicNodeAddressTree::operator=(const BrenicNodeAddressTree& other) {
+    if (this != &other) {
+        clear();
+        if (other.m_root != nullptr) {
+            m_root = copyBelow(other.m_root, other.m_height);
+            m_height = other.m_height;
+            m_size = other.m_size;
+            m_rightmost = rightmostLeaf();
+        }
+    }
+    return *this;
+}
+
+BrenicNodeAddressTree::~BrenicNodeAddressTree() {
+    clear();
+}
+
+void BrenicNodeAddressTree::clear() {
+    for (void* chunk : m_chunks) {
+        ::operator delete(chunk);
+    }
+    m_chunks.clear();
+    m_chunks.shrink_to_fit();
+    m_free = nullptr;
+    m_next = m_end = nullptr;
+    m_root = nullptr;
+    m_rightmost = nullptr;
+    m_height = 0;
+    m_size = 0;
+}
+
+void* BrenicNodeAddressTree::takePlace() {
+    if (m_free != nullptr) {
+        void* const place = m_free;
+        m_free = *static_cast<void**>(place);
+        return place;
+    }
+    if (m_next == m_end) {
+        const std::size_t nodes = std::min(kMaxChunkNodes, std::size_t(1) << m_chunks.size());
+        m_chunks.reserve(m_chunks.size() + 1);
+        char* const chunk = static_cast<char*>(::operator new(nodes* kNodeSize));
+        m_chunks.push_back(chunk);
+        m_next = chunk;
+        m_end = chunk + nodes * kNodeSize;
+    }
+    void* const place = m_next;
+    m_next += kNodeSize;
+    return place;
+}
+
+BrenicNodeAddressTree::Leaf* BrenicNodeAddressTree::newLeaf() {
+    Leaf* const leaf = ::new (takePlace()) Leaf;
+    leaf->count = 0;
+    return leaf;
+}
+
+BrenicNodeAddressTree::Inner* BrenicNodeAddressTree::newInner() {
+    Inner* const inner = ::new (takePlace()) Inner;
+    inner->count = 0;
+    return inner;
+}
+
+void BrenicNodeAddressTree::freeNode(Node* node) {
+    *reinterpret_cast<void**>(node) = m_free;
+    m_free = node;
+}
+
+namespace {
+
+// The index of the child of an inner node of `count` children whose keys
+// take in `key`: the last whose lower bound is no more than it.
+unsigned childFor(const std::uintptr_t* keys, unsigned count, std::uintptr_t key) {
+    return static_cast<unsigned>(std::upper_bound(keys + 1, keys + count, key) - keys) - 1;
+}
+
+}  // namespace
+
+const BrenicNodeAddressTree::Value* BrenicNodeAddressTree::find(const NodeImpl* key) const {
+    if (m_root == nullptr) {
+        return nullptr;
+    }
+    const Key wanted = reinterpret_cast<Key>(key);
+    const Node* node = m_root;
+    for (unsigned height = m_height; height > 0; --height) {
+        const Inner* const inner = static_cast<const Inner*>(node);
+        node = inner->children[childFor(inner->keys, inner->count, wanted)];
+    }
+    const Leaf* const leaf = static_cast<const Leaf*>(node);
+    const Key* const found = std::lower_bound(leaf->keys, leaf->keys + leaf->count, wanted);
+    if (found == leaf->keys + leaf->count || *found != wanted) {
+        return nullptr;
+    }
+    return &leaf->values[found - leaf->keys];
+}
+
+bool BrenicNodeAddressTree::insert(const NodeImpl* key, const Value& value) {
+    const Key added = reinterpret_cast<Key>(key);
+    if (m_root == nullptr) {
+        m_rightmost = newLeaf();
+        m_root = m_rightmost;
+        m_height = 0;
+    }
+    // Above the greatest key, with room after it: the append of a build.
+    Leaf* const last = m_rightmost;
+    if (last->count < kCapacity && (last->count == 0 || added > last->keys[last->count - 1])) {
+        last->keys[last->count] = added;
+        last->values[last->count] = value;
+        ++last->count;
+        ++m_size;
+        return true;
+    }
+    Split split{nullptr, 0};
+    if (insertBelow(m_root, m_height, added, value, split) == Inserted::kNo) {
+        return false;
+    }
+    if (split.node != nullptr) {
+        // The root split: the tree grows a level, every leaf with it.
+        Inner* const root = newInner();
+        root->count = 2;
+        root->keys[0] = 0;
+        root->children[0] = m_root;
+        root->keys[1] = split.lowerBound;
+        root->children[1] = split.node;
+        m_root = root;
+        ++m_height;
+    }
+    ++m_size;
+    m_rightmost = rightmostLeaf();
+    return true;
+}
+
+BrenicNodeAddressTree::Inserted BrenicNodeAddressTree::insertBelow(Node* node, unsigned height,
+                                                                   Key key, const Value& value,
+                                                                   Split& split) {
+    if (height == 0) {
+        return insertInLeaf(static_cast<Leaf*>(node), key, value, split);
+    }
+    Inner* const inner = static_cast<Inner*>(node);
+    const unsigned position = childFor(inner->keys, inner->count, key);
+    Split below{nullptr, 0};
+    if (insertBelow(inner->children[position], height - 1, key, value, below) == Inserted::kNo) {
+        return Inserted::kNo;
+    }
+    if (below.node != nullptr) {
+        insertChild(inner, position + 1, below, split);
+    }
+    return Inserted::kYes;
+}
+
+BrenicNodeAddressTree::Inserted BrenicNodeAddressTree::insertInLeaf(Leaf* leaf, Key key,
+                                                                    const Value& value,
+                                                                    Split& split) {
+    const unsigned count = leaf->count;
+    const unsigned position =
+        static_cast<unsigned>(std::lower_bound(leaf->keys, leaf->keys + count, key) - leaf->keys);
+    if (position < count && leaf->keys[position] == key) {
+        return Inserted::kNo;
+    }
+    if (count < kCapacity) {
+        std::copy_backward(leaf->keys + position, leaf->keys + count, leaf->keys + count + 1);
+        std::copy_backward(leaf->values + position, leaf->values + count, leaf->values + count + 1);
+        leaf->keys[position] = key;
+        leaf->values[position] = value;
+        ++leaf->count;
+        return Inserted::kYes;
+    }
+    // Full: the keys with the new one, shared between this leaf and a new
+    // one to its right; all but the new key stay here when it comes last.
+    Key keys[kCapacity + 1];
+    Value values[kCapacity + 1];
+    std::copy(leaf->keys, leaf->keys + position, keys);
+    std::copy(leaf->values, leaf->values + position, values);
+    keys[position] = key;
+    values[position] = value;
+    std::copy(leaf->keys + position, leaf->keys + count, keys + position + 1);
+    std::copy(leaf->values + position, leaf->values + count, values + position + 1);
+    const unsigned kept = position == count ? kCapacity : (kCapacity + 1) / 2;
+    Leaf* const right = newLeaf();
+    std::copy(keys, keys + kept, leaf->keys);
+    std::copy(values, values + kept, leaf->values);
+    leaf->count = kept;
+    std::copy(keys + kept, keys + kCapacity + 1, right->keys);
+    std::copy(values + kept, values + kCapacity + 1, right->values);
+    right->count = kCapacity + 1 - kept;
+    split = Split{right, right->keys[0]};
+    return Inserted::kYes;
+}
+
+void BrenicNodeAddressTree::insertChild(Inner* inner, unsigned position, const Split& child,
+                                        Split& split) {
+    const unsigned count = inner->count;
+    if (count < kCapacity) {
+        std::copy_backward(inner->keys + position, inner->keys + count, inner->keys + count + 1);
+        std::copy_backward(inner->children + position, inner->children + count,
+                           inner->children + count + 1);
+        inner->keys[position] = child.lowerBound;
+        inner->children[position] = child.node;
+        ++inner->count;
+        return;
+    }
+    // Full: shared as a full leaf is (see insertInLeaf).
+    Key keys[kCapacity + 1];
+    Node* children[kCapacity + 1];
+    std::copy(inner->keys, inner->keys + position, keys);
+    std::copy(inner->children, inner->children + position, children);
+    keys[position] = child.lowerBound;
+    children[position] = child.node;
+    std::copy(inner->keys + position, inner->keys + count, keys + position + 1);
+    std::copy(inner->children + position, inner->children + count, children + position + 1);
+    const unsigned kept = position == count ? kCapacity : (kCapacity + 1) / 2;
+    Inner* const right = newInner();
+    std::copy(keys, keys + kept, inner->keys);
+    std::copy(children, children + kept, inner->children);
+    inner->count = kept;
+    std::copy(keys + kept, keys + kCapacity + 1, right->keys);
+    std::copy(children + kept, children + kCapacity + 1, right->children);
+    right->count = kCapacity + 1 - kept;
+    split = Split{right, keys[kept]};
+}
+
+bool BrenicNodeAddressTree::erase(const NodeImpl* key) {
+    if (m_root == nullptr || !eraseBelow(m_root, m_height, reinterpret_cast<Key>(key))) {
+        return false;
+    }
+    if (--m_size == 0) {
+        clear();
+        return true;
+    }
+    // A root left with one child gives way to it: the tree loses a level.
+    while (m_height > 0 && m_root->count == 1) {
+        Node* const former = m_root;
+        m_root = static_cast<Inner*>(former)->children[0];
+        freeNode(former);
+        --m_height;
+    }
+    m_rightmost = rightmostLeaf();
+    return true;
+}
+
+bool BrenicNodeAddressTree::eraseBelow(Node* node, unsigned height, Key key) {
+    if (height == 0) {
+        Leaf* const leaf = static_cast<Leaf*>(node);
+        Key* const end = leaf->keys + leaf->count;
+        Key* const found = std::lower_bound(leaf->keys, end, key);
+        if (found == end || *found != key) {
+            return false;
+        }
+        const unsigned position = static_cast<unsigned>(found - leaf->keys);
+        std::copy(found + 1, end, found);
+        std::copy(leaf->values + position + 1, leaf->values + leaf->count, leaf->values + position);
+        --leaf->count;
+        return true;
+    }
+    Inner* const inner = static_cast<Inner*>(node);
+    const unsigned position = childFor(inner->keys, inner->count, key);
+    if (!eraseBelow(inner->children[position], height - 1, key)) {
+        return false;
+    }
+    if (inner->children[position]->count < kMinimum) {
+        rebalance(inner, position, height - 1);
+    }
+    return true;
+}
+
+void BrenicNodeAddressTree::removeChild(Inner* inner, unsigned position) {
+    std::copy(inner->keys + position + 1, inner->keys + inner->count, inner->keys + position);
+    std::copy(inner->children + position + 1, inner->children + inner->count,
+              inner->children + position);
+    --inner->count;
+}
+
+void BrenicNodeAddressTree::rebalance(Inner* parent, unsigned position, unsigned childHeight) {
+    Node* const child = parent->children[position];
+    if (child->count == 0) {
+        // Nothing left below it: it goes (keys[0] of its parent is not read,
+        // so the next child may take the first place as it is).
+        removeChild(parent, position);
+        freeNode(child);
+        return;
+    }
+    if (parent->count < 2) {
+        // No neighbour (the right edge of keys that came in ascending
+        // order): the node stays as it is, at the same depth as every other.
+        return;
+    }
+    // The pair of neighbours: the child and the one to its right, or, for
+    // the last child, the one to its left and the child.
+    const unsigned first = position + 1 < parent->count ? position : position - 1;
+    Node* const left = parent->children[first];
+    Node* const right = parent->children[first + 1];
+    const Key separator = parent->keys[first + 1];
+    if (childHeight == 0) {
+        Leaf* const l = static_cast<Leaf*>(left);
+        Leaf* const r = static_cast<Leaf*>(right);
+        if (l->count + r->count <= kCapacity) {
+            std::copy(r->keys, r->keys + r->count, l->keys + l->count);
+            std::copy(r->values, r->values + r->count, l->values + l->count);
+            l->count += r->count;
+            removeChild(parent, first + 1);
+            freeNode(r);
+        } else if (left == child) {
+            l->keys[l->count] = r->keys[0];
+            l->values[l->count] = r->values[0];
+            ++l->count;
+            std::copy(r->keys + 1, r->keys + r->count, r->keys);
+            std::copy(r->values + 1, r->values + r->count, r->values);
+            --r->count;
+            parent->keys[first + 1] = r->keys[0];
+        } else {
+            std::copy_backward(r->keys, r->keys + r->count, r->keys + r->count + 1);
+            std::copy_backward(r->values, r->values + r->count, r->values + r->count + 1);
+            --l->count;
+            r->keys[0] = l->keys[l->count];
+            r->values[0] = l->values[l->count];
+            ++r->count;
+            parent->keys[first + 1] = r->keys[0];
+        }
+        return;
+    }
+    Inner* const l = static_cast<Inner*>(left);
+    Inner* const r = static_cast<Inner*>(right);
+    if (l->count + r->count <= kCapacity) {
+        // The right node's first child takes the separator as its bound.
+        r->keys[0] = separator;
+        std::copy(r->keys, r->keys + r->count, l->keys + l->count);
+        std::copy(r->children, r->children + r->count, l->children + l->count);
+        l->count += r->count;
+        removeChild(parent, first + 1);
+        freeNode(r);
+    } else if (left == child) {
+        l->keys[l->count] = separator;
+        l->children[l->count] = r->children[0];
+        ++l->count;
+        parent->keys[first + 1] = r->keys[1];
+        removeChild(r, 0);
+    } else {
+        std::copy_backward(r->keys, r->keys + r->count, r->keys + r->count + 1);
+        std::copy_backward(r->children, r->children + r->count, r->children + r->count + 1);
+        ++r->count;
+        --l->count;
+        r->children[0] = l->children[l->count];
+        r->keys[1] = separator;
+        parent->keys[first + 1] = l->keys[l->count];
+    }
+}
+
+BrenicNodeAddressTree::Leaf* BrenicNodeAddressTree::rightmostLeaf() const {
+    Node* node = m_root;
+    for (unsigned height = m_height; height > 0; --height) {
+        const Inner* const inner = static_cast<const Inner*>(node);
+        node = inner->children[inner->count - 1];
+    }
+    return static_cast<Leaf*>(node);
+}
+
+BrenicNodeAddressTree::Node* BrenicNodeAddressTree::copyBelow(const Node* node, unsigned height) {
+    if (height == 0) {
+        Leaf* const leaf = newLeaf();
+        *leaf = *static_cast<const Leaf*>(node);
+        return leaf;
+    }
+    const Inner* const source = static_cast<const Inner*>(node);
+    Inner* const inner = newInner();
+    *inner = *source;
+    for (unsigned i = 0; i < source->count; ++i) {
+        inner->children[i] = copyBelow(source->children[i], height - 1);
+    }
+    return inner;
+}
