@@ -20,6 +20,9 @@
 // the parent link is the marker, which the document bridge leaves it as, so
 // it is always right and never written by a reader.
 //
+// The navigator is never subclassed and has no virtual function: it costs
+// its fields alone (56 bytes), with no vtable pointer.
+//
 // Ownership and lifetime: see BrenicDocumentBridge.hpp. The navigator owns
 // nothing; the document bridge keeps every navigator by value in a queue
 // where it never moves.
@@ -58,7 +61,7 @@ public:
                                    bool linksOnDemand = true);
     BrenicBridgeNavigator(const BrenicBridgeNavigator& other);
     BrenicBridgeNavigator& operator=(const BrenicBridgeNavigator& other);
-    virtual ~BrenicBridgeNavigator();
+    ~BrenicBridgeNavigator();
 
     // The unresolved-link marker: an address no node can have.
     static OvrinNode* unresolvedLink() { return reinterpret_cast<OvrinNode*>(std::uintptr_t(1)); }

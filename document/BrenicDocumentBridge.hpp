@@ -41,28 +41,28 @@
 // last, after every bridge has released its own.
 //
 // Bytes per Brenic node of a built document (x86-64, glibc), as sizeof and
-// the containers give them. Every bridge node has a navigator (64: the
-// vtable pointer, the owner, five links, the 32-bit index and the stamp of
-// links on demand) held by value in the queue of navigators, and one tree
-// node of the node map (56: 32 of tree links, the key, the bridge and its
-// navigator), carved from the map's own chunks. On top of that, its bridge:
+// the containers give them. Every bridge node has a navigator (56: the
+// owner, five links, the 32-bit index and the stamp of links on demand; no
+// vtable) held by value in the queue of navigators, and one association in
+// the node map (about 24: the key, the bridge and its navigator, 32 to a
+// B+tree node of the map's own chunks). On top of that, its bridge:
 //
 //   element               88  vtable, handle, navigator reference, child
 //                             list (24: vtable, a Brenic list handle of 8,
 //                             navigator reference), attribute map (40:
 //                             vtable, a Brenic map handle of 8, navigator
-//                             reference, owner element, built run) -> 208
+//                             reference, owner element, built run) -> 168
 //   attribute             48  vtable, handle, child list (24), navigator
 //                             reference; plus its slot in the list of built
-//                             attributes (8)                             -> 176
+//                             attributes (8)                             -> 136
 //   text of an attribute  24  its value child, bridged so that navigation
-//                             of a built document makes nothing          -> 144
-//   text                  24  vtable, handle, navigator reference        -> 144
+//                             of a built document makes nothing          -> 104
+//   text                  24  vtable, handle, navigator reference        -> 104
 //   comment, CDATA, PI    24  the same, made with new (a 32-byte chunk) and
-//                             held in the queue of nodes (8)             -> 160
+//                             held in the queue of nodes (8)             -> 120
 //
-// so an element with one attribute and one text child costs 208 + 320 +
-// 144 bytes, 168 for each of its four Brenic nodes. The element, text and
+// so an element with one attribute and one text child costs 168 + 240 +
+// 104 bytes, 128 for each of its four Brenic nodes. The element, text and
 // attribute bridges lie side by side in blocks of 25; the navigators in the
 // queue's blocks of 8. A bridge of `<r/>` alone costs about 6 KB: the first
 // element block, the first blocks of the two queues and the pool's first
