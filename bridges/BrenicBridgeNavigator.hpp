@@ -59,9 +59,10 @@ public:
     // null and waits for the document bridge to set it. The index is unset.
     explicit BrenicBridgeNavigator(BrenicDocumentBridge* ownerDocument = nullptr,
                                    bool linksOnDemand = true);
-    BrenicBridgeNavigator(const BrenicBridgeNavigator& other);
-    BrenicBridgeNavigator& operator=(const BrenicBridgeNavigator& other);
-    ~BrenicBridgeNavigator();
+    BrenicBridgeNavigator(const BrenicBridgeNavigator& other) = default;
+    BrenicBridgeNavigator& operator=(const BrenicBridgeNavigator& other) = default;
+    // Trivial: a slot of the bridge arena needs nothing done for it.
+    ~BrenicBridgeNavigator() = default;
 
     // The unresolved-link marker: an address no node can have.
     static OvrinNode* unresolvedLink() { return reinterpret_cast<OvrinNode*>(std::uintptr_t(1)); }
