@@ -55,7 +55,7 @@ BrenicDocumentBridge::BrenicDocumentBridge(const DOM_Document& brenicDocument, u
         // The document is in its node map in both modes, so that a relative
         // found from a Brenic node, and a child operation given the document
         // itself, lead to it.
-        m_nodeMap.addAssociation(m_brenicDocument, this, m_navigator);
+        m_nodeMap.addAssociation(m_brenicDocument, this);
         if (!m_mappingMode) {
             m_navigator->setIndex(1);
             buildBridgeNodes();
@@ -93,7 +93,7 @@ void BrenicDocumentBridge::buildBridgeNodes() {
         }
         // The list grew by doubling; it grows no more until the next build.
         m_builtAttributes.shrink_to_fit();
-        m_nodeMap.addAssociation(m_brenicDocument, this, m_navigator);
+        m_nodeMap.addAssociation(m_brenicDocument, this);
         m_mappingMode = false;
         m_indexValid = true;
         m_documentElement = mapNode(m_brenicDocument.getDocumentElement());
@@ -129,7 +129,7 @@ void BrenicDocumentBridge::destroyBridge() {
     // The document's own navigator forgets the links of the discarded tree
     // and works them out again on demand; the document stays mapped.
     m_navigator->setLinksOnDemand(true);
-    m_nodeMap.addAssociation(m_brenicDocument, this, m_navigator);
+    m_nodeMap.addAssociation(m_brenicDocument, this);
 }
 
 void BrenicDocumentBridge::rebuildBridge() {

@@ -45,24 +45,25 @@
 // the containers give them. Every bridge node has a slot in the arena: its
 // navigator (56: the owner, five links, the 32-bit index and the stamp of
 // links on demand; no vtable), then its bridge; and one association in the
-// node map (about 24: the key, the bridge and its navigator, 32 to a
-// B+tree node of the map's own chunks). The bridges:
+// node map (about 16: the key and the bridge, 32 to a B+tree node of the
+// map's own chunks; the navigator is found at its fixed place before the
+// bridge, not stored). The bridges:
 //
 //   element               88  vtable, handle, navigator reference, child
 //                             list (24: vtable, a Brenic list handle of 8,
 //                             navigator reference), attribute map (40:
 //                             vtable, a Brenic map handle of 8, navigator
-//                             reference, owner element, built run) -> 168
+//                             reference, owner element, built run) -> 160
 //   attribute             48  vtable, handle, child list (24), navigator
 //                             reference; plus its place in the list of
-//                             built attributes (8)                       -> 136
+//                             built attributes (8)                       -> 128
 //   text of an attribute  24  its value child, bridged so that navigation
-//                             of a built document makes nothing          -> 104
-//   text                  24  vtable, handle, navigator reference        -> 104
-//   comment, CDATA, PI    24  the same                                   -> 104
+//                             of a built document makes nothing          ->  96
+//   text                  24  vtable, handle, navigator reference        ->  96
+//   comment, CDATA, PI    24  the same                                   ->  96
 //
-// so an element with one attribute and one text child costs 168 + 240 +
-// 104 bytes, 128 for each of its four Brenic nodes. The arena's chunks grow
+// so an element with one attribute and one text child costs 160 + 224 +
+// 96 bytes, 120 for each of its four Brenic nodes. The arena's chunks grow
 // from 1 KB to 64 KB; a bridge of `<r/>` alone costs about 4.5 KB: the
 // first chunk, the map's first node and the pool's first table. Strings
 // cost nothing until they are read (see getPooledValue).
@@ -366,7 +367,8 @@ private:
     // explicit links and index 0; in mapping mode alone, links on demand.
     OvrinNode* bridgeNewNode(const DOM_Node& node);
 
-    // The navigator of a bridge node of this document, or null.
+    // The navigator of a bridge node of this document (the document's own,
+    // or the one in the bridge's slot), found without a lookup; null for null.
     BrenicBridgeNavigator* navigatorOf(const OvrinNode* node) const;
     // The navigator in the slot of a bridge just made (never null).
     static BrenicBridgeNavigator& slotNavigatorOf(const OvrinNode* bridge);

@@ -78,7 +78,13 @@ NodeImpl* BrenicDocumentBridge::mapNodeToImpl(const OvrinNode* node) const {
 }
 
 BrenicBridgeNavigator* BrenicDocumentBridge::navigatorOf(const OvrinNode* node) const {
-    return static_cast<BrenicBridgeNavigator*>(m_nodeMap.getContext(node));
+    // Every caller holds a bridge of this document: one found through the
+    // links or mapped (which refuses a bridge of another document).
+    assert(node == nullptr || node == this || m_nodeMap.getNodeImpl(node) != nullptr);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    return node == this ? m_navigator : BrenicBridgeSlot::navigatorOf(node);
 }
 
 OvrinNode* BrenicDocumentBridge::createBridgeNode(const DOM_Node& node, unsigned long index,
@@ -132,7 +138,7 @@ template <class Allocator, class Handle>
 auto BrenicDocumentBridge::makeBridge(Allocator& allocator, const Handle& node, unsigned long index,
                                       bool mappingFlag) const {
     auto* const bridge = allocator.create(node, navigatorForNewBridge(node, index, mappingFlag));
-    m_nodeMap.addAssociation(node, bridge, &Allocator::navigatorOf(bridge));
+    m_nodeMap.addAssociation(node, bridge);
     return bridge;
 }
 

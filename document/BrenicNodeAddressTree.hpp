@@ -1,13 +1,13 @@
 #pragma once
 
 // BrenicNodeAddressTree: the ordered part of a BrenicToOvrinNodeMap, from the
-// address of a Brenic node to the bridge node and the word associated with
-// it, with unique keys, as a B+tree.
+// address of a Brenic node to the bridge node associated with it, with
+// unique keys, as a B+tree.
 //
 // Every node of the tree holds up to 32 keys side by side, and the leaves,
 // all at one depth, hold the associations: a lookup reads one node per
 // level (a 20 MB document's map is three or four levels deep), and an
-// association costs about 24 bytes where a node of a binary tree costs 56.
+// association costs about 16 bytes where a node of a binary tree costs 56.
 // Lookups, inserts and removals take logarithmic time. A key above every
 // key there is (what a build walk, which meets the Brenic nodes in the
 // order of their addresses, nearly always gives) goes straight to the end
@@ -21,7 +21,7 @@
 // tree's own (one node, then twice as many each time up to 64), reused
 // through a free list: they lie together, not among the bridges on the
 // general heap, so that lookups during a walk touch few cache lines; the
-// map of `<r/>` costs one node (776 bytes). clear() gives every chunk back.
+// map of `<r/>` costs one node (520 bytes). clear() gives every chunk back.
 //
 // Ownership: the tree owns its nodes and nothing the values point to.
 // Copies are deep and independent.
@@ -37,11 +37,8 @@ class OvrinNode;
 
 class BrenicNodeAddressTree {
 public:
-    // What a key is associated with.
-    struct Value {
-        OvrinNode* ovrinNode;
-        void* context;
-    };
+    // What a key is associated with: its bridge node.
+    using Value = OvrinNode*;
 
     BrenicNodeAddressTree() = default;
     BrenicNodeAddressTree(const BrenicNodeAddressTree& other);

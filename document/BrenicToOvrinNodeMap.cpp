@@ -9,7 +9,7 @@ BrenicToOvrinNodeMap::BrenicToOvrinNodeMap() = default;
 // The other map's reverse index is copied only if it exists (under its lock, in
 // case a lookup is making it); otherwise the copy makes its own when needed.
 BrenicToOvrinNodeMap::BrenicToOvrinNodeMap(const BrenicToOvrinNodeMap& other)
-    : m_tree(other.m_tree) {
+    : m_tree(other.m_tree), m_contexts(other.m_contexts) {
     const std::lock_guard<std::mutex> lock(other.m_reverseMutex);
     m_reverseSlots = other.m_reverseSlots;
     m_reverseCount = other.m_reverseCount;
@@ -20,6 +20,7 @@ BrenicToOvrinNodeMap::BrenicToOvrinNodeMap(const BrenicToOvrinNodeMap& other)
 BrenicToOvrinNodeMap& BrenicToOvrinNodeMap::operator=(const BrenicToOvrinNodeMap& other) {
     if (this != &other) {
         m_tree = other.m_tree;
+        m_contexts = other.m_contexts;
         const std::lock_guard<std::mutex> lock(other.m_reverseMutex);
         m_reverseSlots = other.m_reverseSlots;
         m_reverseCount = other.m_reverseCount;
@@ -84,6 +85,14 @@ void BrenicToOvrinNodeMap::indexReverse(const OvrinNode* ovrinNode, NodeImpl* ke
     }
 }
 
+void* BrenicToOvrinNodeMap::contextOf(const NodeImpl* key) const {
+    if (m_contexts.empty()) {
+        return nullptr;
+    }
+    const auto found = m_contexts.find(key);
+    return found != m_contexts.end() ? found->second : nullptr;
+}
+
 void BrenicToOvrinNodeMap::ensureReverse() const {
     if (!m_reverseReady.load(std::memory_order_acquire)) {
         const std::lock_guard<std::mutex> lock(m_reverseMutex);
@@ -96,8 +105,8 @@ void BrenicToOvrinNodeMap::ensureReverse() const {
             }
             m_reverseSlots.assign(slots, ReverseSlot{nullptr, nullptr, nullptr});
             m_reverseCount = 0;
-            m_tree.forEach([this](NodeImpl* key, const BrenicNodeAddressTree::Value& value) {
-                indexReverse(value.ovrinNode, key, value.context);
+            m_tree.forEach([this](NodeImpl* key, OvrinNode* ovrinNode) {
+                indexReverse(ovrinNode, key, contextOf(key));
             });
             m_reverseReady.store(true, std::memory_order_release);
         }
@@ -114,8 +123,11 @@ void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode*
         return;
     }
     // An insert with unique keys: an existing association is left as it is.
-    if (!m_tree.insert(key, BrenicNodeAddressTree::Value{ovrinNode, context})) {
+    if (!m_tree.insert(key, ovrinNode)) {
         return;
+    }
+    if (context != nullptr) {
+        m_contexts.emplace(key, context);
     }
     // Until a reverse lookup has made the index, the ordered map alone holds
     // the association; the index is made from it.
@@ -134,6 +146,7 @@ void BrenicToOvrinNodeMap::removeAssociation(const OvrinNode* ovrinNode) {
         return;
     }
     m_tree.erase(m_reverseSlots[slot].nodeImpl);
+    m_contexts.erase(m_reverseSlots[slot].nodeImpl);
     // Backward-shift deletion: later entries of the probe run move up, so
     // that no lookup stops early at the freed slot.
     const std::size_t mask = m_reverseSlots.size() - 1;
@@ -152,6 +165,7 @@ void BrenicToOvrinNodeMap::removeAssociation(const OvrinNode* ovrinNode) {
 
 void BrenicToOvrinNodeMap::clear() {
     m_tree.clear();
+    m_contexts.clear();
     m_reverseSlots.clear();
     m_reverseSlots.shrink_to_fit();
     m_reverseCount = 0;
@@ -163,8 +177,8 @@ OvrinNode* BrenicToOvrinNodeMap::getNode(const DOM_Node& brenicNode) const {
 }
 
 OvrinNode* BrenicToOvrinNodeMap::getNode(NodeImpl* brenicNodeImpl) const {
-    const BrenicNodeAddressTree::Value* const found = m_tree.find(brenicNodeImpl);
-    return found != nullptr ? found->ovrinNode : nullptr;
+    OvrinNode* const* const found = m_tree.find(brenicNodeImpl);
+    return found != nullptr ? *found : nullptr;
 }
 
 DOM_Node BrenicToOvrinNodeMap::getNode(const OvrinNode* ovrinNode) const {

@@ -6,7 +6,7 @@
 // The map associates the implementation pointer of a Brenic node (the
 // identity that every handle on the node shares) with the bridge node that
 // represents it, in an ordered map keyed by the pointer's address: a B+tree
-// of 32 keys a node in chunks of its own (BrenicNodeAddressTree), about 24
+// of 32 keys a node in chunks of its own (BrenicNodeAddressTree), about 16
 // bytes an association, where a key above every other, as a build walk
 // gives them, is appended in constant time. Forward lookups, from a Brenic
 // node to its bridge, take logarithmic time; the
@@ -18,8 +18,11 @@
 // bridge document that is built and only read (the common case) never pays
 // for it, in time or in memory, while a document that is changed pays for it
 // once, on its first change. Each association may carry one opaque word that
-// its owner stores with it (the document bridge keeps the bridge's navigator
-// there), found with the reverse lookup. A key is associated at most once: a
+// its owner stores with it, found with the reverse lookup; the words are
+// kept beside the tree, for the associations that have one, so that
+// associations without (all those of a document bridge, whose bridges find
+// their navigators at a fixed place before themselves) cost nothing for
+// them. A key is associated at most once: a
 // second association of the same Brenic node is ignored. A bridge node
 // associated under several keys is found back under the lowest address.
 //
@@ -34,6 +37,7 @@
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "brenicliaison_export.hpp"
@@ -106,7 +110,12 @@ private:
     // at least one free slot, so that a probe always ends).
     void ensureReverse() const;
 
+    // The word stored with the association of a key, for the
+    // associations that have one.
+    void* contextOf(const NodeImpl* key) const;
+
     BrenicNodeAddressTree m_tree;
+    std::unordered_map<const NodeImpl*, void*> m_contexts;
     // From each bridge node of m_tree back to its key: open addressing
     // with linear probing, a power-of-two number of slots at most 3/4 full,
     // so that an association costs no allocation of its own. Made by the
