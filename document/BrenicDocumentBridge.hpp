@@ -49,21 +49,22 @@
 // map's own chunks; the navigator is found at its fixed place before the
 // bridge, not stored). The bridges:
 //
-//   element               88  vtable, handle, navigator reference, child
-//                             list (24: vtable, a Brenic list handle of 8,
-//                             navigator reference), attribute map (40:
-//                             vtable, a Brenic map handle of 8, navigator
-//                             reference, owner element, built run) -> 160
-//   attribute             48  vtable, handle, child list (24), navigator
-//                             reference; plus its place in the list of
-//                             built attributes (8)                       -> 128
-//   text of an attribute  24  its value child, bridged so that navigation
-//                             of a built document makes nothing          ->  96
-//   text                  24  vtable, handle, navigator reference        ->  96
-//   comment, CDATA, PI    24  the same                                   ->  96
+//   element               80  vtable, handle, child list (24: vtable, a
+//                             Brenic list handle of 8, navigator
+//                             reference), attribute map (40: vtable, a
+//                             Brenic map handle of 8, navigator reference,
+//                             owner element, built run)                  -> 152
+//   attribute             40  vtable, handle, child list (24); plus its
+//                             place in the list of built attributes (8)  -> 120
+//   text of an attribute  16  its value child, bridged so that navigation
+//                             of a built document makes nothing          ->  88
+//   text                  16  vtable, handle                             ->  88
+//   comment, CDATA, PI    16  the same                                   ->  88
 //
-// so an element with one attribute and one text child costs 160 + 224 +
-// 96 bytes, 120 for each of its four Brenic nodes. The arena's chunks grow
+// A bridge keeps no reference to its navigator: it finds it at the fixed
+// place before itself (BrenicBridgeSlot). So an element with one attribute
+// and one text child costs 152 + 208 + 88 bytes, 112 for each of its four
+// Brenic nodes. The arena's chunks grow
 // from 1 KB to 64 KB; a bridge of `<r/>` alone costs about 4.5 KB: the
 // first chunk, the map's first node and the pool's first table. Strings
 // cost nothing until they are read (see getPooledValue).
