@@ -74,6 +74,12 @@ OvrinNode* BrenicNamedNodeMapBridge::getNamedItem(const OvrinDOMString& name) co
 }
 
 unsigned int BrenicNamedNodeMapBridge::getLength() const {
+    // As item() reads them: the recorded run of a built element answers
+    // without reading the Brenic element, which a walk that asks every
+    // element for its attributes would otherwise bring into the cache.
+    if (m_builtFirst != kNoBuiltItems && m_navigator.getBuiltAttributes() != nullptr) {
+        return m_builtCount;
+    }
     return m_brenicNamedNodeMap.getLength();
 }
 
