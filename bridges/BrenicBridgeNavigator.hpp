@@ -24,8 +24,9 @@
 // its fields alone (56 bytes), with no vtable pointer.
 //
 // Ownership and lifetime: see BrenicDocumentBridge.hpp. The navigator owns
-// nothing; the document bridge keeps every navigator by value in a queue
-// where it never moves.
+// nothing; every bridge's navigator lies in the bridge's slot of the
+// document bridge's arena, right before the bridge (BrenicBridgeSlot), and
+// never moves; the document bridge's own is a member of it.
 // Thread-safety: a built thread-safe document: many readers at once;
 // everything else: one thread at a time.
 

@@ -64,10 +64,17 @@
 // A bridge keeps no reference to its navigator: it finds it at the fixed
 // place before itself (BrenicBridgeSlot). So an element with one attribute
 // and one text child costs 152 + 208 + 88 bytes, 112 for each of its four
-// Brenic nodes. The arena's chunks grow
-// from 1 KB to 64 KB; a bridge of `<r/>` alone costs about 4.5 KB: the
-// first chunk, the map's first node and the pool's first table. Strings
-// cost nothing until they are read (see getPooledValue).
+// Brenic nodes. The arena's chunks grow from 1 KB to 64 KB; a bridge of
+// `<r/>` alone costs about 4.3 KB: the first chunk, the map's first node
+// and the pool's first table. Strings cost nothing until they are read (see
+// getPooledValue).
+//
+// The layout is chosen for what a walk pays (docs/architecture.md, "The
+// layout"): each navigator in its bridge's slot, with no vtable and no
+// reference to it stored (BrenicBridgeSlot); one arena for the bridges of
+// every kind in the order they are made (BrenicBridgeArena, with the
+// allocators as its typed views); the node map as a B+tree in chunks of its
+// own, appending in constant time (BrenicNodeAddressTree).
 //
 // The class is one object, but its sources are split by concern:
 // BrenicDocumentBridge.cpp (construction, modes, teardown, the document's own
