@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -163,6 +164,43 @@ BrenicNodeAddressTree::Inserted BrenicNodeAddressTree::insertBelow(Node* node, u
     return Inserted::kYes;
 }
 
+namespace {
+
+// Puts (key, item) at `position` among the `count` entries of a node's
+// parallel arrays of `Capacity`. With room, in place: returns the new count
+// and leaves the right arrays alone. Full: the entries with the new one are
+// shared between the node and the empty right arrays, all but the new entry
+// staying when it comes last (so keys that arrive in ascending order fill
+// every node), half otherwise; returns how many stay.
+template <unsigned Capacity, class Item>
+unsigned placeEntry(std::uintptr_t* keys, Item* items, unsigned count, unsigned position,
+                    std::uintptr_t key, const std::common_type_t<Item>& item,
+                    std::uintptr_t* rightKeys, std::common_type_t<Item>* rightItems) {
+    if (count < Capacity) {
+        std::copy_backward(keys + position, keys + count, keys + count + 1);
+        std::copy_backward(items + position, items + count, items + count + 1);
+        keys[position] = key;
+        items[position] = item;
+        return count + 1;
+    }
+    std::uintptr_t allKeys[Capacity + 1];
+    Item allItems[Capacity + 1];
+    std::copy(keys, keys + position, allKeys);
+    std::copy(items, items + position, allItems);
+    allKeys[position] = key;
+    allItems[position] = item;
+    std::copy(keys + position, keys + count, allKeys + position + 1);
+    std::copy(items + position, items + count, allItems + position + 1);
+    const unsigned kept = position == count ? Capacity : (Capacity + 1) / 2;
+    std::copy(allKeys, allKeys + kept, keys);
+    std::copy(allItems, allItems + kept, items);
+    std::copy(allKeys + kept, allKeys + Capacity + 1, rightKeys);
+    std::copy(allItems + kept, allItems + Capacity + 1, rightItems);
+    return kept;
+}
+
+}  // namespace
+
 BrenicNodeAddressTree::Inserted BrenicNodeAddressTree::insertInLeaf(Leaf* leaf, Key key,
                                                                     const Value& value,
                                                                     Split& split) {
@@ -173,31 +211,15 @@ BrenicNodeAddressTree::Inserted BrenicNodeAddressTree::insertInLeaf(Leaf* leaf, 
         return Inserted::kNo;
     }
     if (count < kCapacity) {
-        std::copy_backward(leaf->keys + position, leaf->keys + count, leaf->keys + count + 1);
-        std::copy_backward(leaf->values + position, leaf->values + count, leaf->values + count + 1);
-        leaf->keys[position] = key;
-        leaf->values[position] = value;
-        ++leaf->count;
+        leaf->count = placeEntry<kCapacity>(leaf->keys, leaf->values, count, position, key, value,
+                                            nullptr, nullptr);
         return Inserted::kYes;
     }
-    // Full: the keys with the new one, shared between this leaf and a new
-    // one to its right; all but the new key stay here when it comes last.
-    Key keys[kCapacity + 1];
-    Value values[kCapacity + 1];
-    std::copy(leaf->keys, leaf->keys + position, keys);
-    std::copy(leaf->values, leaf->values + position, values);
-    keys[position] = key;
-    values[position] = value;
-    std::copy(leaf->keys + position, leaf->keys + count, keys + position + 1);
-    std::copy(leaf->values + position, leaf->values + count, values + position + 1);
-    const unsigned kept = position == count ? kCapacity : (kCapacity + 1) / 2;
+    // Full: a new leaf to its right takes a share.
     Leaf* const right = newLeaf();
-    std::copy(keys, keys + kept, leaf->keys);
-    std::copy(values, values + kept, leaf->values);
-    leaf->count = kept;
-    std::copy(keys + kept, keys + kCapacity + 1, right->keys);
-    std::copy(values + kept, values + kCapacity + 1, right->values);
-    right->count = kCapacity + 1 - kept;
+    leaf->count = placeEntry<kCapacity>(leaf->keys, leaf->values, count, position, key, value,
+                                        right->keys, right->values);
+    right->count = kCapacity + 1 - leaf->count;
     split = Split{right, right->keys[0]};
     return Inserted::kYes;
 }
@@ -206,32 +228,18 @@ void BrenicNodeAddressTree::insertChild(Inner* inner, unsigned position, const S
                                         Split& split) {
     const unsigned count = inner->count;
     if (count < kCapacity) {
-        std::copy_backward(inner->keys + position, inner->keys + count, inner->keys + count + 1);
-        std::copy_backward(inner->children + position, inner->children + count,
-                           inner->children + count + 1);
-        inner->keys[position] = child.lowerBound;
-        inner->children[position] = child.node;
-        ++inner->count;
+        inner->count = placeEntry<kCapacity>(inner->keys, inner->children, count, position,
+                                             child.lowerBound, child.node, nullptr, nullptr);
         return;
     }
-    // Full: shared as a full leaf is (see insertInLeaf).
-    Key keys[kCapacity + 1];
-    Node* children[kCapacity + 1];
-    std::copy(inner->keys, inner->keys + position, keys);
-    std::copy(inner->children, inner->children + position, children);
-    keys[position] = child.lowerBound;
-    children[position] = child.node;
-    std::copy(inner->keys + position, inner->keys + count, keys + position + 1);
-    std::copy(inner->children + position, inner->children + count, children + position + 1);
-    const unsigned kept = position == count ? kCapacity : (kCapacity + 1) / 2;
+    // Full: shared as a full leaf is; the first key the new node took is
+    // its lower bound.
     Inner* const right = newInner();
-    std::copy(keys, keys + kept, inner->keys);
-    std::copy(children, children + kept, inner->children);
-    inner->count = kept;
-    std::copy(keys + kept, keys + kCapacity + 1, right->keys);
-    std::copy(children + kept, children + kCapacity + 1, right->children);
-    right->count = kCapacity + 1 - kept;
-    split = Split{right, keys[kept]};
+    inner->count =
+        placeEntry<kCapacity>(inner->keys, inner->children, count, position, child.lowerBound,
+                              child.node, right->keys, right->children);
+    right->count = kCapacity + 1 - inner->count;
+    split = Split{right, right->keys[0]};
 }
 
 bool BrenicNodeAddressTree::erase(const NodeImpl* key) {
