@@ -22,7 +22,7 @@
 
 #include "allocation/BrenicBridgeSlot.hpp"
 #include "brenicliaison_export.hpp"
-#include "bridges/BrenicNodeListBridge.hpp"
+#include "bridges/BrenicMemberNodeListBridge.hpp"
 #include "interface/OvrinAttr.hpp"
 #include "platform/brenic/DOM_Attr.hpp"
 
@@ -78,7 +78,7 @@ public:
 
 private:
     DOM_Attr m_brenicNode;
-    BrenicNodeListBridge m_children;
+    BrenicMemberNodeListBridge m_children;
     // The navigator in this bridge's slot of the document's arena (see
     // BrenicBridgeSlot), right before the bridge: its document, relatives
     // and index, found without a stored reference.

@@ -21,7 +21,7 @@
 
 #include "allocation/BrenicBridgeSlot.hpp"
 #include "brenicliaison_export.hpp"
-#include "bridges/BrenicNodeListBridge.hpp"
+#include "bridges/BrenicMemberNodeListBridge.hpp"
 #include "interface/OvrinDocumentFragment.hpp"
 #include "platform/brenic/DOM_DocumentFragment.hpp"
 
@@ -69,7 +69,7 @@ public:
 
 private:
     DOM_DocumentFragment m_brenicNode;
-    BrenicNodeListBridge m_children;
+    BrenicMemberNodeListBridge m_children;
     // The navigator in this bridge's slot of the document's arena (see
     // BrenicBridgeSlot), right before the bridge: its document, relatives
     // and index, found without a stored reference.

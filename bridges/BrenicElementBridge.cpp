@@ -10,12 +10,17 @@
 BrenicElementBridge::BrenicElementBridge(const DOM_Element& theNode,
                                          const BrenicBridgeNavigator& theNavigator)
     : m_brenicNode(theNode),
-      m_children(theNode.getChildNodes(), theNavigator),
-      // The element goes with its map, so that set and remove through the
-      // map are reported as changes of this element's attributes.
-      m_attributes(theNode.getAttributes(), theNavigator, theNode) {
+      m_children(theNode.getChildNodes()),
+      // The map finds this element from its place, so that set and remove
+      // through the map are reported as changes of its attributes.
+      m_attributes(theNode.getAttributes()) {
     // Bridges are made in the arena's slots only, over the slot's navigator.
     assert(&theNavigator == &navigator());
+    // The child list and the attribute map find this bridge from their places.
+    assert(reinterpret_cast<const char*>(&m_children) ==
+           reinterpret_cast<const char*>(this) + BrenicMemberNodeListBridge::kOffsetInBridge);
+    assert(reinterpret_cast<const char*>(&m_attributes) ==
+           reinterpret_cast<const char*>(this) + BrenicAttributeMapBridge::kOffsetInElement);
     (void)theNavigator;
 }
 

@@ -22,7 +22,7 @@
 
 #include "allocation/BrenicBridgeSlot.hpp"
 #include "brenicliaison_export.hpp"
-#include "bridges/BrenicNodeListBridge.hpp"
+#include "bridges/BrenicMemberNodeListBridge.hpp"
 #include "interface/OvrinEntity.hpp"
 #include "platform/brenic/DOM_Entity.hpp"
 
@@ -79,5 +79,5 @@ private:
     // BrenicBridgeSlot), right before the bridge: its document, relatives
     // and index, found without a stored reference.
     const BrenicBridgeNavigator& navigator() const { return *BrenicBridgeSlot::navigatorOf(this); }
-    BrenicNodeListBridge m_children;
+    BrenicMemberNodeListBridge m_children;
 };

@@ -49,25 +49,27 @@
 // map's own chunks; the navigator is found at its fixed place before the
 // bridge, not stored). The bridges:
 //
-//   element               80  vtable, handle, child list (24: vtable, a
-//                             Brenic list handle of 8, navigator
-//                             reference), attribute map (40: vtable, a
-//                             Brenic map handle of 8, navigator reference,
-//                             owner element, built run)                  -> 152
-//   attribute             40  vtable, handle, child list (24); plus its
-//                             place in the list of built attributes (8)  -> 120
+//   element               56  vtable, handle, child list (16: vtable, a
+//                             Brenic list handle of 8), attribute map
+//                             (24: vtable, a Brenic map handle of 8, the
+//                             built run)                                 -> 128
+//   attribute             32  vtable, handle, child list (16); plus its
+//                             place in the list of built attributes (8)  -> 112
 //   text of an attribute  16  its value child, bridged so that navigation
 //                             of a built document makes nothing          ->  88
 //   text                  16  vtable, handle                             ->  88
 //   comment, CDATA, PI    16  the same                                   ->  88
 //
 // A bridge keeps no reference to its navigator: it finds it at the fixed
-// place before itself (BrenicBridgeSlot). So an element with one attribute
-// and one text child costs 152 + 208 + 88 bytes, 112 for each of its four
-// Brenic nodes. The arena's chunks grow from 1 KB to 64 KB; a bridge of
-// `<r/>` alone costs about 4.3 KB: the first chunk, the map's first node
-// and the pool's first table. Strings cost nothing until they are read (see
-// getPooledValue).
+// place before itself (BrenicBridgeSlot); an element's child list and
+// attribute map, and the child list of the other kinds, find their bridge
+// from their own fixed places in it (BrenicMemberNodeListBridge,
+// BrenicAttributeMapBridge) and keep nothing but their Brenic handle. So an
+// element with one attribute and one text child costs 128 + 200 + 88 bytes,
+// 104 for each of its four Brenic nodes. The arena's chunks grow from 1 KB
+// to 64 KB; a bridge of `<r/>` alone costs about 4.3 KB: the first chunk,
+// the map's first node and the pool's first table. Strings cost nothing
+// until they are read (see getPooledValue).
 //
 // The layout is chosen for what a walk pays (docs/architecture.md, "The
 // layout"): each navigator in its bridge's slot, with no vtable and no
