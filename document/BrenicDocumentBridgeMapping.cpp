@@ -70,6 +70,10 @@ NodeImpl* BrenicDocumentBridge::mapNodeToImpl(const OvrinNode* node) const {
     if (node == nullptr) {
         return nullptr;
     }
+    // The document is always mapped to its Brenic document: no lookup.
+    if (node == this) {
+        return BrenicDOM_NodeHack::getImpl(m_brenicDocument);
+    }
     NodeImpl* const impl = m_nodeMap.getNodeImpl(node);
     if (impl == nullptr) {
         throw OvrinDOMException(OvrinDOMException::WRONG_DOCUMENT_ERR);

@@ -97,10 +97,17 @@ const BrenicNodeAddressTree::Value* BrenicNodeAddressTree::find(const NodeImpl* 
         return nullptr;
     }
     const Key wanted = reinterpret_cast<Key>(key);
+    // Every key from the rightmost leaf's first on is in that leaf, where
+    // the bridges made last are: a walk that makes bridges as it goes (a
+    // document in mapping mode) mostly asks for them, and skips the descent.
     const Node* node = m_root;
-    for (unsigned height = m_height; height > 0; --height) {
-        const Inner* const inner = static_cast<const Inner*>(node);
-        node = inner->children[childFor(inner->keys, inner->count, wanted)];
+    if (m_rightmost->count > 0 && wanted >= m_rightmost->keys[0]) {
+        node = m_rightmost;
+    } else {
+        for (unsigned height = m_height; height > 0; --height) {
+            const Inner* const inner = static_cast<const Inner*>(node);
+            node = inner->children[childFor(inner->keys, inner->count, wanted)];
+        }
     }
     const Leaf* const leaf = static_cast<const Leaf*>(node);
     const Key* const found = std::lower_bound(leaf->keys, leaf->keys + leaf->count, wanted);

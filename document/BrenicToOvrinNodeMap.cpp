@@ -60,7 +60,7 @@ std::size_t BrenicToOvrinNodeMap::findSlot(const OvrinNode* ovrinNode) const {
 
 void BrenicToOvrinNodeMap::growReverse() const {
     std::vector<ReverseSlot> former(m_reverseSlots.empty() ? 64 : m_reverseSlots.size() * 2,
-                                    ReverseSlot{nullptr, nullptr, nullptr});
+                                    ReverseSlot{nullptr, nullptr});
     former.swap(m_reverseSlots);
     for (const ReverseSlot& entry : former) {
         if (entry.ovrinNode != nullptr) {
@@ -69,19 +69,18 @@ void BrenicToOvrinNodeMap::growReverse() const {
     }
 }
 
-void BrenicToOvrinNodeMap::indexReverse(const OvrinNode* ovrinNode, NodeImpl* key,
-                                        void* context) const {
+void BrenicToOvrinNodeMap::indexReverse(const OvrinNode* ovrinNode, NodeImpl* key) const {
     if ((m_reverseCount + 1) * 4 > m_reverseSlots.size() * 3) {
         growReverse();
     }
     ReverseSlot& slot = m_reverseSlots[findSlot(ovrinNode)];
     if (slot.ovrinNode == nullptr) {
-        slot = ReverseSlot{ovrinNode, key, context};
+        slot = ReverseSlot{ovrinNode, key};
         ++m_reverseCount;
     } else if (reinterpret_cast<std::uintptr_t>(key) <
                reinterpret_cast<std::uintptr_t>(slot.nodeImpl)) {
         // A bridge under several keys leads back to the lowest of them.
-        slot = ReverseSlot{ovrinNode, key, context};
+        slot = ReverseSlot{ovrinNode, key};
     }
 }
 
@@ -103,11 +102,10 @@ void BrenicToOvrinNodeMap::ensureReverse() const {
             while (m_tree.size() * 4 > slots * 3) {
                 slots *= 2;
             }
-            m_reverseSlots.assign(slots, ReverseSlot{nullptr, nullptr, nullptr});
+            m_reverseSlots.assign(slots, ReverseSlot{nullptr, nullptr});
             m_reverseCount = 0;
-            m_tree.forEach([this](NodeImpl* key, OvrinNode* ovrinNode) {
-                indexReverse(ovrinNode, key, contextOf(key));
-            });
+            m_tree.forEach(
+                [this](NodeImpl* key, OvrinNode* ovrinNode) { indexReverse(ovrinNode, key); });
             m_reverseReady.store(true, std::memory_order_release);
         }
     }
@@ -132,7 +130,7 @@ void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode*
     // Until a reverse lookup has made the index, the ordered map alone holds
     // the association; the index is made from it.
     if (m_reverseReady.load(std::memory_order_relaxed)) {
-        indexReverse(ovrinNode, key, context);
+        indexReverse(ovrinNode, key);
     }
 }
 
@@ -159,7 +157,7 @@ void BrenicToOvrinNodeMap::removeAssociation(const OvrinNode* ovrinNode) {
         }
         next = (next + 1) & mask;
     }
-    m_reverseSlots[slot] = ReverseSlot{nullptr, nullptr, nullptr};
+    m_reverseSlots[slot] = ReverseSlot{nullptr, nullptr};
     --m_reverseCount;
 }
 
@@ -198,7 +196,7 @@ void* BrenicToOvrinNodeMap::getContext(const OvrinNode* ovrinNode) const {
         return nullptr;
     }
     ensureReverse();
-    return m_reverseSlots[findSlot(ovrinNode)].context;
+    return contextOf(m_reverseSlots[findSlot(ovrinNode)].nodeImpl);
 }
 
 NodeImpl* BrenicToOvrinNodeMap::getNodeImpl(const DOM_Node& brenicNode) const {

@@ -95,7 +95,6 @@ private:
     struct ReverseSlot {
         const OvrinNode* ovrinNode;
         NodeImpl* nodeImpl;
-        void* context;
     };
 
     // The slot of `ovrinNode` in the reverse index: its own, or the free slot
@@ -105,7 +104,7 @@ private:
     void growReverse() const;
     // Enters one association in the reverse index, where the lowest key of
     // a bridge wins.
-    void indexReverse(const OvrinNode* ovrinNode, NodeImpl* key, void* context) const;
+    void indexReverse(const OvrinNode* ovrinNode, NodeImpl* key) const;
     // Makes the reverse index from the ordered map unless it exists (with
     // at least one free slot, so that a probe always ends).
     void ensureReverse() const;
