@@ -36,6 +36,12 @@ struct BrenicBridgeSlot {
     // The bridge of the slot at `slot`.
     static void* bridgeIn(void* slot) { return static_cast<char*>(slot) + kBridgeOffset; }
 
+    // Whether `navigator` is the one in the slot of the bridge at `bridge`
+    // (what every bridge checks as it is made).
+    static bool isNavigatorOf(const void* bridge, const BrenicBridgeNavigator& navigator) {
+        return navigatorOf(bridge) == &navigator;
+    }
+
     // The navigator in the slot of the bridge at `bridge` (a bridge that a
     // BrenicBridgeAllocator made).
     static BrenicBridgeNavigator* navigatorOf(const void* bridge) {

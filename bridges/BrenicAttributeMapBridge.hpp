@@ -38,6 +38,13 @@ public:
     explicit BrenicAttributeMapBridge(const DOM_NamedNodeMap& brenicNamedNodeMap);
     ~BrenicAttributeMapBridge() override;
 
+    // Whether the map stands where it finds its element from: at
+    // kOffsetInElement in the element bridge at `element`.
+    bool standsIn(const void* element) const {
+        return reinterpret_cast<const char*>(this) ==
+               static_cast<const char*>(element) + kOffsetInElement;
+    }
+
 private:
     friend class BrenicNamedNodeMapBridgeBase<BrenicAttributeMapBridge>;
 

@@ -16,8 +16,8 @@ template <class Interface, class Handle, OvrinNode::NodeType Type>
 BrenicCharacterDataBridgeBase<Interface, Handle, Type>::BrenicCharacterDataBridgeBase(
     const Handle& theNode, const BrenicBridgeNavigator& theNavigator)
     : m_brenicNode(theNode) {
-    // Bridges are made in the arena's slots only, over the slot's navigator.
-    assert(&theNavigator == &navigator());
+    // Made in an arena slot only, over the slot's navigator.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
     (void)theNavigator;
 }
 

@@ -11,8 +11,8 @@ BrenicDocumentTypeBridge::BrenicDocumentTypeBridge(const DOM_DocumentType& theNo
     : m_brenicNode(theNode),
       m_entities(theNode.getEntities(), theNavigator),
       m_notations(theNode.getNotations(), theNavigator) {
-    // Bridges are made in the arena's slots only, over the slot's navigator.
-    assert(&theNavigator == &navigator());
+    // Made in an arena slot only, over the slot's navigator.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
     (void)theNavigator;
 }
 

@@ -14,13 +14,11 @@ BrenicElementBridge::BrenicElementBridge(const DOM_Element& theNode,
       // The map finds this element from its place, so that set and remove
       // through the map are reported as changes of its attributes.
       m_attributes(theNode.getAttributes()) {
-    // Bridges are made in the arena's slots only, over the slot's navigator.
-    assert(&theNavigator == &navigator());
-    // The child list and the attribute map find this bridge from their places.
-    assert(reinterpret_cast<const char*>(&m_children) ==
-           reinterpret_cast<const char*>(this) + BrenicMemberNodeListBridge::kOffsetInBridge);
-    assert(reinterpret_cast<const char*>(&m_attributes) ==
-           reinterpret_cast<const char*>(this) + BrenicAttributeMapBridge::kOffsetInElement);
+    // Made in an arena slot only, over the slot's navigator; the child list
+    // and the attribute map find this bridge from their places.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
+    assert(m_children.standsIn(this));
+    assert(m_attributes.standsIn(this));
     (void)theNavigator;
 }
 

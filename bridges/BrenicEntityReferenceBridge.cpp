@@ -9,11 +9,10 @@
 BrenicEntityReferenceBridge::BrenicEntityReferenceBridge(const DOM_EntityReference& theNode,
                                                          const BrenicBridgeNavigator& theNavigator)
     : m_brenicNode(theNode), m_children(theNode.getChildNodes()) {
-    // Bridges are made in the arena's slots only, over the slot's navigator.
-    assert(&theNavigator == &navigator());
-    // The child list finds the navigator from its own place.
-    assert(reinterpret_cast<const char*>(&m_children) ==
-           reinterpret_cast<const char*>(this) + BrenicMemberNodeListBridge::kOffsetInBridge);
+    // Made in an arena slot only, over the slot's navigator; the child list
+    // finds this bridge from its place.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
+    assert(m_children.standsIn(this));
     (void)theNavigator;
 }
 

@@ -35,6 +35,13 @@ public:
     BrenicMemberNodeListBridge& operator=(const BrenicMemberNodeListBridge&) = delete;
     ~BrenicMemberNodeListBridge() override;
 
+    // Whether the list stands where it finds its owner from: at
+    // kOffsetInBridge in the bridge at `owner` (what each owner checks).
+    bool standsIn(const void* owner) const {
+        return reinterpret_cast<const char*>(this) ==
+               static_cast<const char*>(owner) + kOffsetInBridge;
+    }
+
     // The bridge of the item, or null past the end.
     OvrinNode* item(unsigned int index) const override;
     unsigned int getLength() const override;

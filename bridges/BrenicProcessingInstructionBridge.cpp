@@ -9,8 +9,8 @@
 BrenicProcessingInstructionBridge::BrenicProcessingInstructionBridge(
     const DOM_ProcessingInstruction& theNode, const BrenicBridgeNavigator& theNavigator)
     : m_brenicNode(theNode) {
-    // Bridges are made in the arena's slots only, over the slot's navigator.
-    assert(&theNavigator == &navigator());
+    // Made in an arena slot only, over the slot's navigator.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
     (void)theNavigator;
 }
 
