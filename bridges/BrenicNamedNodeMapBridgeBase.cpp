@@ -20,16 +20,21 @@ void BrenicNamedNodeMapBridgeBase<Derived>::noteChanged() const {
 }
 
 template <class Derived>
-OvrinNode* BrenicNamedNodeMapBridgeBase<Derived>::setNamedItem(OvrinNode* node) {
+OvrinNode* BrenicNamedNodeMapBridgeBase<Derived>::setItem(
+    OvrinNode* node, DOM_Node (DOM_NamedNodeMap::*set)(const DOM_Node&)) {
     const DOM_Node brenicNode = derived().navigator().mapNode(static_cast<const OvrinNode*>(node));
     if (brenicNode.isNull()) {
         throw BrenicDOMException(OvrinDOMException::WRONG_DOCUMENT_ERR);
     }
     DOM_Node replaced;
-    BrenicNodeBridgeSupport::translate(
-        [&] { replaced = m_brenicNamedNodeMap.setNamedItem(brenicNode); });
+    BrenicNodeBridgeSupport::translate([&] { replaced = (m_brenicNamedNodeMap.*set)(brenicNode); });
     noteChanged();
     return derived().navigator().mapNode(replaced);
+}
+
+template <class Derived>
+OvrinNode* BrenicNamedNodeMapBridgeBase<Derived>::setNamedItem(OvrinNode* node) {
+    return setItem(node, &DOM_NamedNodeMap::setNamedItem);
 }
 
 template <class Derived>
@@ -106,15 +111,7 @@ OvrinNode* BrenicNamedNodeMapBridgeBase<Derived>::getNamedItemNS(
 
 template <class Derived>
 OvrinNode* BrenicNamedNodeMapBridgeBase<Derived>::setNamedItemNS(OvrinNode* node) {
-    const DOM_Node brenicNode = derived().navigator().mapNode(static_cast<const OvrinNode*>(node));
-    if (brenicNode.isNull()) {
-        throw BrenicDOMException(OvrinDOMException::WRONG_DOCUMENT_ERR);
-    }
-    DOM_Node replaced;
-    BrenicNodeBridgeSupport::translate(
-        [&] { replaced = m_brenicNamedNodeMap.setNamedItemNS(brenicNode); });
-    noteChanged();
-    return derived().navigator().mapNode(replaced);
+    return setItem(node, &DOM_NamedNodeMap::setNamedItemNS);
 }
 
 template <class Derived>

@@ -69,6 +69,8 @@ protected:
 private:
     const Derived& derived() const { return static_cast<const Derived&>(*this); }
     void noteChanged() const;
+    // setNamedItem or setNamedItemNS, by the Brenic map's operation `set`.
+    OvrinNode* setItem(OvrinNode* node, DOM_Node (DOM_NamedNodeMap::*set)(const DOM_Node&));
 
     // No built attributes recorded (maps of document types, elements made
     // apart from a build walk, or more attributes than the fields hold).
