@@ -6,24 +6,6 @@
 
 namespace {
 
-OvrinDOMString prefixOf(const OvrinDOMString& qualifiedName) {
-    for (OvrinDOMString::size_type i = 0; i < qualifiedName.length(); ++i) {
-        if (qualifiedName[i] == u':') {
-            return OvrinDOMString(qualifiedName, 0, i);
-        }
-    }
-    return OvrinDOMString();
-}
-
-OvrinDOMString localNameOf(const OvrinDOMString& qualifiedName) {
-    for (OvrinDOMString::size_type i = 0; i < qualifiedName.length(); ++i) {
-        if (qualifiedName[i] == u':') {
-            return OvrinDOMString(qualifiedName, i + 1);
-        }
-    }
-    return qualifiedName;
-}
-
 bool startsWithP(const OvrinDOMString& name) {
     return !name.empty() && name[0] == u'p';
 }
@@ -128,7 +110,6 @@ void OvrinXSLTMarkupWriter::startElement(const OvrinDOMString& namespaceURI,
         element.cdata = isCDATAElement(namespaceURI, qualifiedName);
     }
     m_open.push_back(std::move(element));
-    m_scope.push();
     m_tagPending = true;
     m_pendingDeclarations.clear();
     m_pendingAttributes.clear();
@@ -147,10 +128,10 @@ void OvrinXSLTMarkupWriter::attribute(const OvrinDOMString& namespaceURI,
     if (!m_tagPending) {
         return;
     }
-    const OvrinDOMString localName = localNameOf(qualifiedName);
-    for (Attribute& existing : m_pendingAttributes) {
+    const OvrinDOMString localName = OvrinXSLTNamespaceScope::localNameOf(qualifiedName);
+    for (OvrinXSLTNamespaceScope::Attribute& existing : m_pendingAttributes) {
         if (existing.namespaceURI == namespaceURI &&
-            localNameOf(existing.qualifiedName) == localName) {
+            OvrinXSLTNamespaceScope::localNameOf(existing.qualifiedName) == localName) {
             existing.qualifiedName = qualifiedName;
             existing.value = value;
             return;
@@ -314,7 +295,8 @@ void OvrinXSLTMarkupWriter::resolveHolds(OpenElement& element) {
 void OvrinXSLTMarkupWriter::closeStartTag(bool empty) {
     m_tagPending = false;
     OpenElement& element = m_open.back();
-    fixNamespaces(element);
+    m_scope.openElement(m_pendingDeclarations, element.namespaceURI, element.qualifiedName,
+                        m_pendingAttributes);
     const bool htmlEmpty =
         element.html && OvrinXSLTHTMLVocabulary::isEmptyElement(element.qualifiedName);
     writeStartTag(element, empty && !element.html);
@@ -341,67 +323,6 @@ void OvrinXSLTMarkupWriter::closeStartTag(bool empty) {
     }
 }
 
-void OvrinXSLTMarkupWriter::fixNamespaces(OpenElement& element) {
-    static const OvrinDOMString s_xml("xml");
-    static const OvrinDOMString s_xmlns("xmlns");
-    for (const OvrinXSLTNamespaceScope::Binding& declaration : m_pendingDeclarations) {
-        if (declaration.prefix == s_xml || declaration.prefix == s_xmlns ||
-            (!declaration.prefix.empty() && declaration.namespaceURI.empty())) {
-            continue;  // never declared, or not undeclarable in XML 1.0
-        }
-        const OvrinDOMString* bound = m_scope.lookup(declaration.prefix);
-        if (bound == nullptr || *bound != declaration.namespaceURI) {
-            m_scope.declare(declaration.prefix, declaration.namespaceURI);
-        }
-    }
-    // The element's own name: its prefix must mean its namespace here.
-    OvrinDOMString prefix = prefixOf(element.qualifiedName);
-    if (element.namespaceURI.empty() && !prefix.empty()) {
-        element.qualifiedName = localNameOf(element.qualifiedName);
-        prefix.clear();
-    }
-    const OvrinDOMString* bound = m_scope.lookup(prefix);
-    if (bound == nullptr || *bound != element.namespaceURI) {
-        m_scope.declare(prefix, element.namespaceURI);
-    }
-    // Attributes in a namespace need a prefix bound to it.
-    unsigned generated = 0;
-    for (Attribute& attribute : m_pendingAttributes) {
-        OvrinDOMString attributePrefix = prefixOf(attribute.qualifiedName);
-        if (attribute.namespaceURI.empty()) {
-            if (!attributePrefix.empty()) {
-                attribute.qualifiedName = localNameOf(attribute.qualifiedName);
-            }
-            continue;
-        }
-        if (!attributePrefix.empty() && attributePrefix != s_xmlns) {
-            const OvrinDOMString* current = m_scope.lookup(attributePrefix);
-            if (current != nullptr && *current == attribute.namespaceURI) {
-                continue;
-            }
-            if (!m_scope.declaredHere(attributePrefix)) {
-                m_scope.declare(attributePrefix, attribute.namespaceURI);
-                continue;
-            }
-        }
-        const OvrinDOMString* existing = m_scope.prefixFor(attribute.namespaceURI);
-        OvrinDOMString chosen;
-        if (existing != nullptr) {
-            chosen = *existing;
-        } else {
-            do {
-                chosen = OvrinDOMString("ns");
-                chosen.append(std::to_string(++generated).c_str());
-            } while (m_scope.lookup(chosen) != nullptr);
-            m_scope.declare(chosen, attribute.namespaceURI);
-        }
-        OvrinDOMString renamed(chosen);
-        renamed.append(":");
-        renamed.append(localNameOf(attribute.qualifiedName));
-        attribute.qualifiedName = renamed;
-    }
-}
-
 void OvrinXSLTMarkupWriter::writeStartTag(const OpenElement& element, bool empty) {
     m_encoder->putASCII('<');
     m_escaper->strict(element.qualifiedName, "an element name");
@@ -412,7 +333,7 @@ void OvrinXSLTMarkupWriter::writeStartTag(const OpenElement& element, bool empty
         m_escaper->xmlAttribute(it->namespaceURI);
         m_encoder->putASCII('"');
     }
-    for (const Attribute& attribute : m_pendingAttributes) {
+    for (const OvrinXSLTNamespaceScope::Attribute& attribute : m_pendingAttributes) {
         m_encoder->putASCII(' ');
         m_escaper->strict(attribute.qualifiedName, "an attribute name");
         if (!element.html || !attribute.namespaceURI.empty()) {
@@ -477,7 +398,7 @@ void OvrinXSLTMarkupWriter::indentLine(std::size_t depth) {
 
 bool OvrinXSLTMarkupWriter::isCDATAElement(const OvrinDOMString& namespaceURI,
                                            const OvrinDOMString& qualifiedName) const {
-    const OvrinDOMString localName = localNameOf(qualifiedName);
+    const OvrinDOMString localName = OvrinXSLTNamespaceScope::localNameOf(qualifiedName);
     for (const OvrinXSLTOutputProperties::ExpandedName& name : m_properties.cdataSectionElements) {
         if (name.namespaceURI == namespaceURI && name.localName == localName) {
             return true;

@@ -52,12 +52,6 @@ public:
 private:
     using Layout = OvrinXSLTHTMLVocabulary::Layout;
 
-    struct Attribute {
-        OvrinDOMString namespaceURI;
-        OvrinDOMString qualifiedName;
-        OvrinDOMString value;
-    };
-
     struct OpenElement {
         OvrinDOMString namespaceURI;
         OvrinDOMString qualifiedName;
@@ -86,7 +80,6 @@ private:
     void beforeChild(bool text);
     void closeStartTag(bool empty);
     void resolveHolds(OpenElement& element);
-    void fixNamespaces(OpenElement& element);
     void writeStartTag(const OpenElement& element, bool empty);
     void writeDoctype(const OvrinDOMString& rootName);
     void indentLine(std::size_t depth);
@@ -106,6 +99,6 @@ private:
     // The start tag of m_open.back() is not written yet.
     bool m_tagPending = false;
     std::vector<OvrinXSLTNamespaceScope::Binding> m_pendingDeclarations;
-    std::vector<Attribute> m_pendingAttributes;
+    std::vector<OvrinXSLTNamespaceScope::Attribute> m_pendingAttributes;
     bool m_seenElement = false;
 };

@@ -12,7 +12,25 @@ const OvrinDOMString& xmlNamespace() {
     return s_uri;
 }
 
+OvrinDOMString prefixOf(const OvrinDOMString& qualifiedName) {
+    for (OvrinDOMString::size_type i = 0; i < qualifiedName.length(); ++i) {
+        if (qualifiedName[i] == u':') {
+            return OvrinDOMString(qualifiedName, 0, i);
+        }
+    }
+    return OvrinDOMString();
+}
+
 }  // namespace
+
+OvrinDOMString OvrinXSLTNamespaceScope::localNameOf(const OvrinDOMString& qualifiedName) {
+    for (OvrinDOMString::size_type i = 0; i < qualifiedName.length(); ++i) {
+        if (qualifiedName[i] == u':') {
+            return OvrinDOMString(qualifiedName, i + 1);
+        }
+    }
+    return qualifiedName;
+}
 
 OvrinXSLTNamespaceScope::OvrinXSLTNamespaceScope() = default;
 
@@ -76,4 +94,69 @@ std::vector<OvrinXSLTNamespaceScope::Binding>::const_iterator OvrinXSLTNamespace
 void OvrinXSLTNamespaceScope::pop() {
     m_bindings.resize(m_marks.back());
     m_marks.pop_back();
+}
+
+void OvrinXSLTNamespaceScope::openElement(const std::vector<Binding>& declarations,
+                                          const OvrinDOMString& namespaceURI,
+                                          OvrinDOMString& qualifiedName,
+                                          std::vector<Attribute>& attributes) {
+    push();
+    static const OvrinDOMString s_xml("xml");
+    static const OvrinDOMString s_xmlns("xmlns");
+    for (const Binding& declaration : declarations) {
+        if (declaration.prefix == s_xml || declaration.prefix == s_xmlns ||
+            (!declaration.prefix.empty() && declaration.namespaceURI.empty())) {
+            continue;  // never declared, or not undeclarable in XML 1.0
+        }
+        const OvrinDOMString* bound = lookup(declaration.prefix);
+        if (bound == nullptr || *bound != declaration.namespaceURI) {
+            declare(declaration.prefix, declaration.namespaceURI);
+        }
+    }
+    // The element's own name: its prefix must mean its namespace here.
+    OvrinDOMString prefix = prefixOf(qualifiedName);
+    if (namespaceURI.empty() && !prefix.empty()) {
+        qualifiedName = localNameOf(qualifiedName);
+        prefix.clear();
+    }
+    const OvrinDOMString* bound = lookup(prefix);
+    if (bound == nullptr || *bound != namespaceURI) {
+        declare(prefix, namespaceURI);
+    }
+    // Attributes in a namespace need a prefix bound to it.
+    unsigned generated = 0;
+    for (Attribute& attribute : attributes) {
+        OvrinDOMString attributePrefix = prefixOf(attribute.qualifiedName);
+        if (attribute.namespaceURI.empty()) {
+            if (!attributePrefix.empty()) {
+                attribute.qualifiedName = localNameOf(attribute.qualifiedName);
+            }
+            continue;
+        }
+        if (!attributePrefix.empty() && attributePrefix != s_xmlns) {
+            const OvrinDOMString* current = lookup(attributePrefix);
+            if (current != nullptr && *current == attribute.namespaceURI) {
+                continue;
+            }
+            if (!declaredHere(attributePrefix)) {
+                declare(attributePrefix, attribute.namespaceURI);
+                continue;
+            }
+        }
+        const OvrinDOMString* existing = prefixFor(attribute.namespaceURI);
+        OvrinDOMString chosen;
+        if (existing != nullptr) {
+            chosen = *existing;
+        } else {
+            do {
+                chosen = OvrinDOMString("ns");
+                chosen.append(std::to_string(++generated).c_str());
+            } while (lookup(chosen) != nullptr);
+            declare(chosen, attribute.namespaceURI);
+        }
+        OvrinDOMString renamed(chosen);
+        renamed.append(":");
+        renamed.append(localNameOf(attribute.qualifiedName));
+        attribute.qualifiedName = renamed;
+    }
 }

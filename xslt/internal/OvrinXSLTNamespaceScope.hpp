@@ -16,7 +16,24 @@ public:
         OvrinDOMString namespaceURI;
     };
 
+    // An attribute of an element about to be written or built.
+    struct Attribute {
+        OvrinDOMString namespaceURI;
+        OvrinDOMString qualifiedName;
+        OvrinDOMString value;
+    };
+
     OvrinXSLTNamespaceScope();
+
+    // Opens the scope of an element and declares there what it needs: the
+    // `declarations` it asked for that are not already in force (undeclaring
+    // a prefix, "xml" and "xmlns" are never declared), a binding for the
+    // prefix of its name, and for each attribute in a namespace a prefix
+    // bound to it. A name in no namespace loses its prefix; an attribute
+    // whose prefix is taken here gets one in force for its namespace or a
+    // new one ("ns1", ...). The names are changed in place.
+    void openElement(const std::vector<Binding>& declarations, const OvrinDOMString& namespaceURI,
+                     OvrinDOMString& qualifiedName, std::vector<Attribute>& attributes);
 
     // The URI `prefix` is bound to, or null when it is not bound. The empty
     // prefix is bound to the empty URI until declared otherwise; "xml" is
@@ -24,6 +41,9 @@ public:
     const OvrinDOMString* lookup(const OvrinDOMString& prefix) const;
     // A prefix other than the empty one bound to `namespaceURI`, or null.
     const OvrinDOMString* prefixFor(const OvrinDOMString& namespaceURI) const;
+
+    // The part of a qualified name after its colon, or all of it.
+    static OvrinDOMString localNameOf(const OvrinDOMString& qualifiedName);
 
     // Opens the scope of an element; declare() then adds its bindings.
     void push();
