@@ -1,0 +1,74 @@
+// OvrinXSLTStylesheet: an XSLT 1.0 stylesheet, compiled once and applied to
+// many sources.
+//
+//   OvrinXSLTStylesheet sheet = OvrinXSLTStylesheet::compile(*xslDocument, uri, loader);
+//   sheet.transform(*source, handler, OvrinXSLTParameters(), loader);
+//
+// Compiling reads the stylesheet through the node interface: a document
+// whose element is xsl:stylesheet or xsl:transform, a simplified stylesheet
+// (a literal result element with xsl:version, XSLT 1.0 §2.3), or, with the
+// element form of compile, an element inside another document (an embedded
+// stylesheet, §2.7). xsl:include and xsl:import are resolved through the
+// loader, against the base URI given. The stylesheet documents may be
+// released after compile: the compiled form copies what it needs.
+//
+// A compiled stylesheet is immutable: copies share it, and several threads
+// may transform with it at once, each call with its own state. The source
+// documents must allow concurrent reading themselves.
+//
+// Result tree fragments (the value of a variable or parameter with content)
+// are held in a small read-only tree of the processor's own, implementing
+// the node interface; they live as long as the transformation that made
+// them.
+//
+// Errors: compile throws OvrinXSLTException with a static kind
+// (STATIC_ERROR, XPATH_SYNTAX, LOAD_FAILURE); transform throws it with a
+// dynamic kind. Recoverable errors are recovered from as XSLT 1.0 allows and
+// reported to the message handler as warnings.
+#pragma once
+
+#include <memory>
+
+#include "ovrinxslt_export.hpp"
+#include "platform/ovrin/OvrinDOMString.hpp"
+#include "xslt/OvrinXSLTException.hpp"
+#include "xslt/OvrinXSLTMessageHandler.hpp"
+#include "xslt/OvrinXSLTOutputProperties.hpp"
+#include "xslt/OvrinXSLTParameters.hpp"
+#include "xslt/OvrinXSLTTransformOptions.hpp"
+
+class OvrinDocument;
+class OvrinElement;
+class OvrinNode;
+class OvrinXSLTLoader;
+class OvrinXSLTResultHandler;
+class OvrinXSLTCompiledStylesheet;
+
+class OVRINXSLT_EXPORT OvrinXSLTStylesheet {
+public:
+    // Compiles the stylesheet that `stylesheet` holds; `baseURI` is its
+    // absolute URI, against which includes, imports and document() resolve.
+    static OvrinXSLTStylesheet compile(const OvrinDocument& stylesheet,
+                                       const OvrinDOMString& baseURI, OvrinXSLTLoader& loader);
+    // Compiles the stylesheet whose element is `element` (an xsl:stylesheet
+    // or xsl:transform anywhere in a document, or a simplified stylesheet's
+    // literal result element).
+    static OvrinXSLTStylesheet compile(const OvrinElement& element, const OvrinDOMString& baseURI,
+                                       OvrinXSLTLoader& loader);
+
+    // Transforms the tree at `source` (a document, or any node, which then
+    // stands as the root the transformation starts from) and sends the result
+    // to `out`: startDocument, the result, endDocument.
+    void transform(const OvrinNode& source, OvrinXSLTResultHandler& out,
+                   const OvrinXSLTParameters& params, OvrinXSLTLoader& loader,
+                   OvrinXSLTMessageHandler* messages = nullptr,
+                   const OvrinXSLTTransformOptions& options = OvrinXSLTTransformOptions()) const;
+
+    // What the stylesheet's xsl:output elements ask, merged.
+    const OvrinXSLTOutputProperties& getOutputProperties() const;
+
+private:
+    explicit OvrinXSLTStylesheet(std::shared_ptr<const OvrinXSLTCompiledStylesheet> compiled);
+
+    std::shared_ptr<const OvrinXSLTCompiledStylesheet> m_compiled;
+};
