@@ -1,6 +1,6 @@
 #include "xslt/OvrinXSLTSerializationException.hpp"
 
 OvrinXSLTSerializationException::OvrinXSLTSerializationException(const std::string& message)
-    : std::runtime_error(message) {}
+    : OvrinXSLTException(DYNAMIC_ERROR, message) {}
 
 OvrinXSLTSerializationException::~OvrinXSLTSerializationException() = default;

@@ -5,12 +5,12 @@
 // the text method), or a stream that fails.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 #include "ovrinxslt_export.hpp"
+#include "xslt/OvrinXSLTException.hpp"
 
-class OVRINXSLT_EXPORT OvrinXSLTSerializationException : public std::runtime_error {
+class OVRINXSLT_EXPORT OvrinXSLTSerializationException : public OvrinXSLTException {
 public:
     explicit OvrinXSLTSerializationException(const std::string& message);
     ~OvrinXSLTSerializationException() override;
