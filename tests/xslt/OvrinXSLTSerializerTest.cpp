@@ -93,6 +93,10 @@ struct Case {
     std::string expected;
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 OvrinXSLTOutputProperties with(OvrinXSLTOutputProperties p,
                                const std::function<void(OvrinXSLTOutputProperties&)>& change) {
     change(p);
