@@ -1,10 +1,13 @@
-# Installs the five libraries, their public headers (internal/ folders stay
+# Installs the six libraries, their public headers (internal/ folders stay
 # private) and a CMake package, so that another project can write
 #   find_package(BrenicLiaison REQUIRED)
 #   target_link_libraries(app PRIVATE BrenicLiaison::brenicliaison)
+# and, for the XPath evaluator and the XSLT processor over the node
+# interface, BrenicLiaison::ovrinxpath and BrenicLiaison::ovrinxslt.
 include(CMakePackageConfigHelpers)
 
-foreach(lib ovrininterface ovrinsupport brenic brenicliaison ovrinxpath)
+set(brenic_installed_libraries ovrininterface ovrinsupport brenic brenicliaison ovrinxpath ovrinxslt)
+foreach(lib IN LISTS brenic_installed_libraries)
   get_target_property(folders ${lib} BRENIC_FOLDERS)
   foreach(folder IN LISTS folders)
     install(DIRECTORY "${PROJECT_SOURCE_DIR}/${folder}/"
@@ -16,7 +19,7 @@ foreach(lib ovrininterface ovrinsupport brenic brenicliaison ovrinxpath)
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/brenicliaison")
 endforeach()
 
-install(TARGETS ovrininterface ovrinsupport brenic brenicliaison ovrinxpath
+install(TARGETS ${brenic_installed_libraries}
   EXPORT BrenicLiaisonTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

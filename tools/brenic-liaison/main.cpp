@@ -4,8 +4,9 @@
 //
 //   brenic-liaison [OPTIONS] COMMAND [OPTIONS] FILE...   (FILE "-" reads standard input)
 //
-// Commands: outline, canonical, check, sax, stats (see ToolCommandLine), and
-// xpath (XPathCommand, which reads its own options).
+// Commands: outline, canonical, check, sax, stats (see ToolCommandLine),
+// xpath (XPathCommand) and transform (TransformCommand), which read their
+// own options.
 // Parse messages are the liaison's own one-line messages: on standard error
 // for every command but check, which prints them on standard output, each
 // with its source line and a caret, before its verdict.
@@ -52,6 +53,7 @@
 #include "tools/brenic-liaison/SourceExcerpt.hpp"
 #include "tools/brenic-liaison/ToolCommandLine.hpp"
 #include "tools/brenic-liaison/ToolParserLiaison.hpp"
+#include "tools/brenic-liaison/TransformCommand.hpp"
 #include "tools/brenic-liaison/XPathCommand.hpp"
 #include "tools/xmlconf/NodeCanonicalWriter.hpp"
 
@@ -400,6 +402,9 @@ int runFile(const ToolOptions& options, const std::string& file, EntityResolver*
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (TransformCommand::isCommand(argc, argv)) {
+        return TransformCommand::run(argc, argv);
+    }
     if (XPathCommand::isCommand(argc, argv)) {
         const int status = XPathCommand::run(argc, argv);
         return outputWritten() ? status : s_exitDocumentError;

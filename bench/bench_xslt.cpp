@@ -1,0 +1,431 @@
+// bench_xslt: the XSLTMark cases (../shared/xslt/xsltmark), our XSLT
+// processor over the liaison against libxslt over libxml2's own tree.
+//
+// For each case and side, in a process of its own (see bench/ForkedSide.hpp):
+// - ours: the stylesheet parsed by a build-mode BrenicParserLiaison and
+//   compiled once (OvrinXSLTStylesheet::compile), the input parsed the same
+//   way, and the result written by OvrinXSLTSerializer into memory;
+// - libxslt: xsltParseStylesheetDoc once over xmlReadFile (with xsltproc's
+//   parse options), xsltApplyStylesheet, xsltSaveResultToString.
+// Each side keeps the quickest of --reps=N runs (default 3) after a warm-up,
+// of the transform with its serialization (the input parsed beforehand), and
+// of the same end to end (parse + transform + serialize). Times are CPU
+// times of the process.
+//
+// Each side's result is written to the scratch directory (a directory
+// xslt-bench beside the program, where the generated dbN.xml inputs are kept
+// too) and compared after the corpus's normalisation: xml results parsed
+// and compared in exclusive canonical form (attribute order and redundant
+// namespace declarations do not count); html and text results with blanks
+// at line ends and a final newline ignored. A case our processor cannot run
+// or whose result differs is printed as failed with the reason, and gets no
+// ratio.
+//
+// Lines, ours over libxslt: "ratio xslt-NAME xsltmark X" (transform),
+// "ratio xslt-geomean xsltmark X" and "ratio xslt-e2e-geomean xsltmark X"
+// (geometric means over the cases that passed), and "ratio xslt-rss 50mb X":
+// the peak resident memory of the identity case over a generated 50 MB
+// input, end to end (our result streamed to a file), each side in a fresh
+// process; it too needs equal results.
+//
+// Exit status: 0 when every case passed; 1 when any failed (each named on
+// standard error with its reason) or a measurement could not be made.
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include "bench/ForkedSide.hpp"
+#include "interface/OvrinDocument.hpp"
+#include "platform/brenic/LocalFileInputSource.hpp"
+#include "tools/brenic-liaison/ToolParserLiaison.hpp"
+#include "tools/brenic-liaison/ToolXSLTLoader.hpp"
+#include "xslt/OvrinXSLTException.hpp"
+#include "xslt/OvrinXSLTSerializer.hpp"
+#include "xslt/OvrinXSLTStylesheet.hpp"
+
+namespace {
+
+const std::string kCorpus = std::string(BRENIC_SHARED_DIR) + "/xslt/xsltmark";
+// A side that runs longer than this is stopped and its case failed.
+constexpr unsigned kBoundSeconds = 300;
+// dbN.xml with this N is about 50 MB.
+constexpr int kLargeRows = 250000;
+
+// What a side's process hands back, beside the result it writes.
+enum Figure { kOk, kTransform, kEndToEnd, kMethod, kPeakKB, kFigureCount };
+enum Method { kXML, kHTML, kText };
+
+struct Case {
+    std::string name;
+    std::string stylesheet;
+    std::string input;
+};
+
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The input file of a case: dbN.xml is generated (once) by dbgen.pl.
+std::string inputPath(const std::string& input, const std::string& scratch) {
+    if (input.compare(0, 2, "db") != 0 || input == "dbonerow.xml") {
+        return kCorpus + "/" + input;
+    }
+    const std::string path = scratch + "/" + input;
+    if (access(path.c_str(), R_OK) != 0) {
+        const std::string rows = input.substr(2, input.size() - 6);
+        const std::string command = "perl '" + kCorpus + "/dbgen.pl' " + rows + " > '" + path +
+                                    ".part' && mv '" + path + ".part' '" + path + "'";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "bench_xslt: could not generate %s\n", path.c_str());
+            std::exit(1);
+        }
+    }
+    return path;
+}
+
+std::vector<Case> readCases(const std::string& scratch, const std::string& only) {
+    std::vector<Case> cases;
+    std::ifstream table(kCorpus + "/cases.tsv");
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const std::size_t tab = line.find('\t');
+        const std::string name = line.substr(0, tab);
+        if (!only.empty() && name != only) {
+            continue;
+        }
+        cases.push_back(
+            {name, kCorpus + "/" + name + ".xsl", inputPath(line.substr(tab + 1), scratch)});
+    }
+    return cases;
+}
+
+template <typename Function>
+double quickestOf(int reps, Function&& function) {
+    return forkedside::quickest(reps, [&] {
+        const double start = cpuSeconds();
+        function();
+        return cpuSeconds() - start;
+    });
+}
+
+// Our side: returns the figures and writes the result (or the error) to
+// `resultPath`.
+std::vector<double> runOurs(const Case& c, int reps, const std::string& resultPath, bool peakOnly) {
+    std::vector<double> figures(kFigureCount, 0.0);
+    ToolParserLiaison liaison;
+    liaison.setBuildBridgeNodes(true);
+    ToolXSLTLoader loader(liaison);
+    try {
+        const OvrinDocument* sheetDocument = loader.loadPath(c.stylesheet);
+        if (sheetDocument == nullptr) {
+            throw std::runtime_error("the stylesheet does not parse");
+        }
+        const OvrinXSLTStylesheet sheet = OvrinXSLTStylesheet::compile(
+            *sheetDocument, OvrinDOMString::fromUTF8(ToolXSLTLoader::fileURI(c.stylesheet)),
+            loader);
+        const std::u16string inputUnits = OvrinDOMString::fromUTF8(c.input).c_str();
+        const auto parseInput = [&] {
+            LocalFileInputSource source(inputUnits.c_str());
+            return liaison.parseXMLStream(source, OvrinDOMString());
+        };
+        std::string method;
+        const auto transform = [&](const OvrinDocument& input, std::ostream& out) {
+            OvrinXSLTSerializer serializer(out, sheet.getOutputProperties());
+            sheet.transform(input, serializer, OvrinXSLTParameters(), loader);
+            method = serializer.getMethod();
+        };
+        if (peakOnly) {
+            std::ofstream out(resultPath, std::ios::binary);
+            OvrinDocument* input = parseInput();
+            transform(*input, out);
+            figures[kPeakKB] = peakKilobytes();
+            figures[kOk] = 1;
+            return figures;
+        }
+        OvrinDocument* input = parseInput();
+        std::ostringstream first;
+        transform(*input, first);
+        writeFile(resultPath, first.str());
+        figures[kMethod] = method == "html" ? kHTML : method == "text" ? kText : kXML;
+        figures[kTransform] = quickestOf(reps, [&] {
+            std::ostringstream out;
+            transform(*input, out);
+        });
+        liaison.destroyDocument(input);
+        figures[kEndToEnd] = quickestOf(reps, [&] {
+            OvrinDocument* again = parseInput();
+            std::ostringstream out;
+            transform(*again, out);
+            liaison.destroyDocument(again);
+        });
+        figures[kOk] = 1;
+    } catch (const OvrinXSLTException& e) {
+        writeFile(resultPath + ".error",
+                  std::string(OvrinXSLTException::kindName(e.getKind())) + ": " + e.getMessage());
+    } catch (const std::exception& e) {
+        writeFile(resultPath + ".error", e.what());
+    }
+    return figures;
+}
+
+const int kParseOptions = XML_PARSE_NOENT | XML_PARSE_DTDATTR | XML_PARSE_NOCDATA;
+
+std::vector<double> runLibxslt(const Case& c, int reps, const std::string& resultPath,
+                               bool peakOnly) {
+    std::vector<double> figures(kFigureCount, 0.0);
+    xmlDocPtr sheetDocument = xmlReadFile(c.stylesheet.c_str(), nullptr, kParseOptions);
+    xsltStylesheetPtr sheet = sheetDocument ? xsltParseStylesheetDoc(sheetDocument) : nullptr;
+    if (sheet == nullptr) {
+        writeFile(resultPath + ".error", "libxslt does not compile the stylesheet");
+        return figures;
+    }
+    int method = kXML;
+    const auto transform = [&](xmlDocPtr input, std::string* result) {
+        xmlDocPtr output = xsltApplyStylesheet(sheet, input, nullptr);
+        xmlChar* bytes = nullptr;
+        int length = 0;
+        if (output != nullptr) {
+            xsltSaveResultToString(&bytes, &length, output, sheet);
+            const char* name = reinterpret_cast<const char*>(sheet->method);
+            method = name != nullptr                          ? (std::string(name) == "html"   ? kHTML
+                                                                 : std::string(name) == "text" ? kText
+                                                                                               : kXML)
+                     : output->type == XML_HTML_DOCUMENT_NODE ? kHTML
+                                                              : kXML;
+            xmlFreeDoc(output);
+        }
+        if (result != nullptr && bytes != nullptr) {
+            result->assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+        }
+        xmlFree(bytes);
+    };
+    xmlDocPtr input = xmlReadFile(c.input.c_str(), nullptr, kParseOptions);
+    std::string first;
+    transform(input, &first);
+    writeFile(resultPath, first);
+    if (peakOnly) {
+        figures[kPeakKB] = peakKilobytes();
+    } else {
+        figures[kMethod] = method;
+        figures[kTransform] = quickestOf(reps, [&] { transform(input, nullptr); });
+        figures[kEndToEnd] = quickestOf(reps, [&] {
+            xmlDocPtr again = xmlReadFile(c.input.c_str(), nullptr, kParseOptions);
+            transform(again, nullptr);
+            xmlFreeDoc(again);
+        });
+    }
+    xmlFreeDoc(input);
+    xsltFreeStylesheet(sheet);
+    figures[kOk] = 1;
+    return figures;
+}
+
+// The exclusive canonical form of an XML result, or false when it does not
+// parse as a document.
+bool canonical(const std::string& text, std::string& form) {
+    xmlDocPtr document =
+        xmlReadMemory(text.data(), static_cast<int>(text.size()), "result.xml", nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+    if (document == nullptr) {
+        return false;
+    }
+    xmlChar* bytes = nullptr;
+    const int length =
+        xmlC14NDocDumpMemory(document, nullptr, XML_C14N_EXCLUSIVE_1_0, nullptr, 1, &bytes);
+    xmlFreeDoc(document);
+    if (length < 0) {
+        return false;
+    }
+    form.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    xmlFree(bytes);
+    return true;
+}
+
+// Blanks at line ends and final newlines removed.
+std::string trimLines(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::size_t last = end;
+        while (last > start &&
+               (text[last - 1] == ' ' || text[last - 1] == '\t' || text[last - 1] == '\r')) {
+            --last;
+        }
+        out.append(text, start, last - start);
+        out += '\n';
+        start = end + 1;
+    }
+    while (!out.empty() && out.back() == '\n') {
+        out.pop_back();
+    }
+    return out;
+}
+
+bool sameResult(const std::string& ours, const std::string& theirs, int method) {
+    if (method == kXML) {
+        std::string a;
+        std::string b;
+        if (canonical(ours, a) && canonical(theirs, b)) {
+            return a == b;
+        }
+    }
+    return trimLines(ours) == trimLines(theirs);
+}
+
+double geometricMean(const std::vector<double>& values) {
+    double sum = 0.0;
+    for (const double value : values) {
+        sum += std::log(value);
+    }
+    return values.empty() ? 0.0 : std::exp(sum / static_cast<double>(values.size()));
+}
+
+// Runs one side in a child that ends after the bound; the figures, or
+// empty when the child did not finish.
+std::vector<double> runSide(const std::function<std::vector<double>()>& side) {
+    forkedside::ChildOutcome outcome = forkedside::runChild([&side] {
+        alarm(kBoundSeconds);
+        forkedside::keepHeapWarm();
+        return side();
+    });
+    if (!outcome.complete || !outcome.exited || outcome.status != 0) {
+        return {};
+    }
+    return outcome.figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int reps = 3;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.compare(0, 7, "--reps=") == 0) {
+            reps = std::max(1, std::atoi(arg.c_str() + 7));
+        } else if (arg.compare(0, 7, "--case=") == 0) {
+            only = arg.substr(7);
+        } else {
+            std::fprintf(stderr, "usage: bench_xslt [--reps=N] [--case=NAME]\n");
+            return 2;
+        }
+    }
+    std::string scratch = argv[0];
+    scratch = scratch.substr(0, scratch.rfind('/') + 1) + "xslt-bench";
+    std::system(("mkdir -p '" + scratch + "'").c_str());
+
+    std::vector<double> transformRatios;
+    std::vector<double> endToEndRatios;
+    std::map<std::string, std::string> failures;
+    const std::vector<Case> cases = readCases(scratch, only);
+    for (const Case& c : cases) {
+        const std::string oursPath = scratch + "/" + c.name + ".ours";
+        const std::string theirsPath = scratch + "/" + c.name + ".libxslt";
+        std::remove((oursPath + ".error").c_str());
+        const std::vector<double> theirs =
+            runSide([&] { return runLibxslt(c, reps, theirsPath, false); });
+        const std::vector<double> ours = runSide([&] { return runOurs(c, reps, oursPath, false); });
+        std::string reason;
+        if (theirs.empty() || theirs[kOk] == 0) {
+            reason = "libxslt did not run it";
+        } else if (ours.empty()) {
+            reason = "our process crashed or ran past the bound";
+        } else if (ours[kOk] == 0) {
+            reason = readFile(oursPath + ".error");
+        } else if (!sameResult(readFile(oursPath), readFile(theirsPath),
+                               static_cast<int>(theirs[kMethod]))) {
+            reason = "the results differ (" + oursPath + " and " + theirsPath + ")";
+        }
+        if (!reason.empty()) {
+            failures[c.name] = reason;
+            std::printf("failed xslt-%s: %s\n", c.name.c_str(), reason.c_str());
+            std::fflush(stdout);
+            continue;
+        }
+        const double ratio = ours[kTransform] / theirs[kTransform];
+        transformRatios.push_back(ratio);
+        endToEndRatios.push_back(ours[kEndToEnd] / theirs[kEndToEnd]);
+        std::printf("ratio xslt-%s xsltmark %.4f\n", c.name.c_str(), ratio);
+        std::fflush(stdout);
+    }
+    if (!transformRatios.empty()) {
+        std::printf("ratio xslt-geomean xsltmark %.4f\n", geometricMean(transformRatios));
+        std::printf("ratio xslt-e2e-geomean xsltmark %.4f\n", geometricMean(endToEndRatios));
+    }
+    std::printf("note xslt: %zu of %zu cases passed\n", transformRatios.size(), cases.size());
+
+    if (only.empty() || only == "identity") {
+        const Case large{"identity-50mb", kCorpus + "/identity.xsl",
+                         inputPath("db" + std::to_string(kLargeRows) + ".xml", scratch)};
+        const std::vector<double> theirs =
+            runSide([&] { return runLibxslt(large, 1, scratch + "/large.libxslt", true); });
+        const std::vector<double> ours =
+            runSide([&] { return runOurs(large, 1, scratch + "/large.ours", true); });
+        if (theirs.empty() || ours.empty() || ours[kOk] == 0 || theirs[kOk] == 0) {
+            failures["rss"] = "a side could not transform the 50 MB input";
+        } else if (!sameResult(readFile(scratch + "/large.ours"),
+                               readFile(scratch + "/large.libxslt"), kXML)) {
+            failures["rss"] = "the results of the 50 MB input differ";
+        }
+        if (failures.count("rss") != 0) {
+            std::printf("failed xslt-rss: %s\n", failures["rss"].c_str());
+        } else {
+            std::printf("ratio xslt-rss 50mb %.4f\n", ours[kPeakKB] / theirs[kPeakKB]);
+        }
+    }
+    std::fflush(stdout);
+    if (!failures.empty()) {
+        std::fprintf(stderr, "bench_xslt: %zu failed:", failures.size());
+        for (const auto& [name, reason] : failures) {
+            std::fprintf(stderr, " %s", name.c_str());
+        }
+        std::fprintf(stderr, "\n");
+        return 1;
+    }
+    return 0;
+}

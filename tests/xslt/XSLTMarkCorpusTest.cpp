@@ -1,0 +1,167 @@
+// The XSLTMark cases (../shared/xslt/xsltmark) through the processor, each
+// result compared with the case's expected output after the corpus's
+// normalisation (see support/ResultNormaliser), in build and in mapping
+// mode.
+//
+// The cases the processor does not yet get right are listed, each with its
+// reason, in xsltmark-known-failures.txt: such a case is reported as
+// skipped with the reason, and one that passes although listed says so, so
+// that the list only shrinks. Any other failing case fails the test.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "interface/OvrinDocument.hpp"
+#include "tests/xslt/support/ResultNormaliser.hpp"
+#include "tools/brenic-liaison/ToolParserLiaison.hpp"
+#include "tools/brenic-liaison/ToolXSLTLoader.hpp"
+#include "xslt/OvrinXSLTException.hpp"
+#include "xslt/OvrinXSLTSerializer.hpp"
+#include "xslt/OvrinXSLTStylesheet.hpp"
+
+namespace {
+
+const std::string kCorpus = std::string(BRENIC_SHARED_DIR) + "/xslt/xsltmark";
+
+struct MarkCase {
+    std::string name;
+    std::string input;
+    bool mapping;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* out) {
+    *out << c.name << (c.mapping ? " (mapping)" : " (build)");
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<MarkCase> markCases() {
+    std::vector<MarkCase> cases;
+    std::ifstream table(kCorpus + "/cases.tsv");
+    std::string line;
+    while (std::getline(table, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const std::size_t tab = line.find('\t');
+        for (const bool mapping : {false, true}) {
+            cases.push_back({line.substr(0, tab), line.substr(tab + 1), mapping});
+        }
+    }
+    return cases;
+}
+
+std::map<std::string, std::string> knownFailures() {
+    std::map<std::string, std::string> known;
+    std::ifstream list(std::string(BRENIC_SOURCE_DIR) + "/tests/xslt/xsltmark-known-failures.txt");
+    std::string line;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const std::size_t space = line.find(' ');
+        known[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+    }
+    return known;
+}
+
+// dbN.xml, made by the corpus's dbgen.pl once into the temporary directory.
+std::string inputPath(const std::string& input) {
+    if (input.compare(0, 2, "db") != 0) {
+        return kCorpus + "/" + input;
+    }
+    const std::string path = ::testing::TempDir() + "xsltmark-" + input;
+    if (access(path.c_str(), R_OK) != 0) {
+        const std::string part = path + "." + std::to_string(getpid());
+        const std::string command = "perl '" + kCorpus + "/dbgen.pl' " +
+                                    input.substr(2, input.size() - 6) + " > '" + part +
+                                    "' && mv '" + part + "' '" + path + "'";
+        if (std::system(command.c_str()) != 0) {
+            return std::string();
+        }
+    }
+    return path;
+}
+
+// Transforms the case; returns "" on success with `result` and `method`
+// set, or why it could not.
+std::string transform(const MarkCase& c, std::string& result, std::string& method) {
+    ToolParserLiaison liaison;
+    liaison.setBuildBridgeNodes(!c.mapping);
+    ToolXSLTLoader loader(liaison);
+    const std::string stylesheetPath = kCorpus + "/" + c.name + ".xsl";
+    const OvrinDocument* stylesheet = loader.loadPath(stylesheetPath);
+    const std::string input = inputPath(c.input);
+    const OvrinDocument* source = input.empty() ? nullptr : loader.loadPath(input);
+    if (stylesheet == nullptr || source == nullptr) {
+        return "the stylesheet or the input does not parse";
+    }
+    try {
+        const OvrinXSLTStylesheet sheet = OvrinXSLTStylesheet::compile(
+            *stylesheet, OvrinDOMString::fromUTF8(ToolXSLTLoader::fileURI(stylesheetPath)), loader);
+        std::ostringstream out;
+        OvrinXSLTSerializer serializer(out, sheet.getOutputProperties());
+        sheet.transform(*source, serializer, OvrinXSLTParameters(), loader);
+        result = out.str();
+        method = serializer.getMethod();
+    } catch (const OvrinXSLTException& e) {
+        return std::string(OvrinXSLTException::kindName(e.getKind())) + ": " + e.getMessage();
+    }
+    return std::string();
+}
+
+class XSLTMarkTest : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(XSLTMarkTest, MatchesExpectedOutput) {
+    const MarkCase& c = GetParam();
+    std::string result;
+    std::string method;
+    std::string problem = transform(c, result, method);
+    if (problem.empty() &&
+        !xslt_test::sameResult(result, readFile(kCorpus + "/" + c.name + ".out"), method)) {
+        problem = "the result differs from " + c.name + ".out";
+    }
+    static const std::map<std::string, std::string> s_known = knownFailures();
+    const auto known = s_known.find(c.name);
+    if (known == s_known.end()) {
+        EXPECT_EQ(problem, "") << c.name;
+    } else if (problem.empty()) {
+        std::cout << "note: " << c.name << " passes now; take it off xsltmark-known-failures.txt\n";
+    } else {
+        GTEST_SKIP() << "known failure (" << known->second << "): " << problem;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, XSLTMarkTest, ::testing::ValuesIn(markCases()),
+                         [](const ::testing::TestParamInfo<MarkCase>& info) {
+                             return info.param.name + (info.param.mapping ? "_mapping" : "_build");
+                         });
+
+// The normalisation itself: what it must ignore, and what it must not.
+TEST(ResultNormaliserTest, IgnoresOnlyWhatTheCorpusAllows) {
+    using xslt_test::sameResult;
+    EXPECT_TRUE(sameResult("<a y='2' x='1'><b xmlns:p='urn:p'/></a>",
+                           "<?xml version='1.0'?>\n<a xmlns:p='urn:p' x='1' y='2'><b/></a>",
+                           "xml"));
+    EXPECT_TRUE(sameResult("<a>x<![CDATA[<y]]></a>", "<a>x&lt;y</a>", "xml"));
+    EXPECT_FALSE(sameResult("<a x='1'/>", "<a x='2'/>", "xml"));
+    EXPECT_FALSE(sameResult("<p:a xmlns:p='urn:p'/>", "<p:a xmlns:p='urn:q'/>", "xml"));
+    EXPECT_FALSE(sameResult("<a> </a>", "<a/>", "xml"));
+    EXPECT_TRUE(sameResult("a  \nb\n\n", "a\nb", "text"));
+    EXPECT_FALSE(sameResult("a b", "ab", "html"));
+}
+
+}  // namespace
