@@ -15,10 +15,8 @@
 #include "interface/OvrinProcessingInstruction.hpp"
 #include "platform/ovrin/DOMServices.hpp"
 #include "xpath/OvrinXPathException.hpp"
+#include "xpath/OvrinXPathFunctionCall.hpp"
 #include "xpath/OvrinXPathNamespaceNode.hpp"
-#include "xpath/OvrinXPathTypeException.hpp"
-#include "xpath/OvrinXPathUnboundPrefixException.hpp"
-#include "xpath/OvrinXPathUnboundVariableException.hpp"
 #include "xpath/internal/OvrinXPathDataModel.hpp"
 #include "xpath/internal/OvrinXPathExpression.hpp"
 #include "xpath/internal/OvrinXPathNamespaceStore.hpp"
@@ -192,7 +190,7 @@ bool nodeComparesWith(const OvrinNode* node, Expr::Op op, bool numeric, double n
 }
 
 [[noreturn]] void typeError(const Expr& expr, const char* what) {
-    throw OvrinXPathTypeException(what, expr.offset);
+    throw OvrinXPathException(OvrinXPathException::TYPE, what, expr.offset);
 }
 
 // Asks the processor to fetch a node's memory ahead of its use: walks
@@ -241,8 +239,20 @@ const OvrinNode* logicalSibling(const OvrinNode* node, OvrinNode::NodeType& type
 
 OvrinXPathEvaluator::OvrinXPathEvaluator(const OvrinXPathExpression& expression,
                                          const OvrinXPathContext& context)
-    : m_expression(expression), m_context(context), m_cache(expression.getCacheSlots()) {
-    for (const std::u16string& prefix : expression.getPrefixes()) {
+    : m_expression(expression),
+      m_context(context),
+      m_cache(expression.getSlots().cache),
+      m_variables(expression.getSlots().variables, nullptr),
+      m_functions(expression.getSlots().functions, nullptr) {
+    const std::vector<std::optional<std::u16string>>& fixed = expression.getFixedURIs();
+    const std::vector<std::u16string>& prefixes = expression.getPrefixes();
+    m_prefixes.reserve(prefixes.size());
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        if (fixed[i]) {
+            m_prefixes.push_back(fixed[i]);
+            continue;
+        }
+        const std::u16string& prefix = prefixes[i];
         OvrinDOMString key(prefix.data(), static_cast<OvrinDOMString::size_type>(prefix.size()));
         const OvrinDOMString* uri = context.lookupNamespace(key);
         if (uri == nullptr) {
@@ -251,20 +261,74 @@ OvrinXPathEvaluator::OvrinXPathEvaluator(const OvrinXPathExpression& expression,
             m_prefixes.emplace_back(units(*uri));
         }
     }
+    bool bounded = context.getMaxSteps() != 0 || context.getCancelFlag() != nullptr;
+    m_nextCheck = bounded ? 0 : std::numeric_limits<std::uint64_t>::max();
 }
 
 OvrinXPathEvaluator::~OvrinXPathEvaluator() = default;
 
-OvrinXPathResult OvrinXPathEvaluator::run() {
+OvrinXPathEvaluator::Focus OvrinXPathEvaluator::start() {
     const OvrinNode* node = m_context.getContextNode();
     if (node == nullptr) {
-        throw OvrinXPathException("no context node");
+        throw OvrinXPathException(OvrinXPathException::CONTEXT, "no context node");
     }
     if (Model::isText(node)) {
         node = Model::runStart(node);
     }
-    Focus focus{node, m_context.getPosition(), m_context.getSize()};
+    return Focus{node, m_context.getPosition(), m_context.getSize()};
+}
+
+OvrinXPathResult OvrinXPathEvaluator::run() {
+    Focus focus = start();
     return toResult(eval(m_expression.getRoot(), focus));
+}
+
+bool OvrinXPathEvaluator::runBoolean() {
+    Focus focus = start();
+    return evalBoolean(m_expression.getRoot(), focus);
+}
+
+double OvrinXPathEvaluator::runNumber() {
+    Focus focus = start();
+    return evalNumber(m_expression.getRoot(), focus);
+}
+
+std::u16string OvrinXPathEvaluator::runString() {
+    Focus focus = start();
+    return evalString(m_expression.getRoot(), focus);
+}
+
+OvrinXPathResult OvrinXPathEvaluator::runFirstNode() {
+    Focus focus = start();
+    const Expr& root = m_expression.getRoot();
+    if (!mayBeNodeSet(root)) {
+        typeError(root, "the expression is not a node-set");
+    }
+    Value value;
+    if (const OvrinNode* first = firstNode(root, focus)) {
+        value.nodes.push_back(first);
+    }
+    return toResult(std::move(value));
+}
+
+void OvrinXPathEvaluator::checkBounds() {
+    std::uint64_t maxSteps = m_context.getMaxSteps();
+    if (maxSteps != 0 && m_steps > maxSteps) {
+        throw OvrinXPathException(
+            OvrinXPathException::STOPPED,
+            "the evaluation took more than " + std::to_string(maxSteps) + " steps");
+    }
+    const std::atomic<bool>* cancel = m_context.getCancelFlag();
+    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+        throw OvrinXPathException(OvrinXPathException::STOPPED, "the evaluation was cancelled");
+    }
+    // The flag is read every 256 steps; the bound is met exactly.
+    std::uint64_t next = m_steps + 256;
+    if (maxSteps != 0 && maxSteps + 1 < next) {
+        next = maxSteps + 1;
+    }
+    m_nextCheck =
+        cancel == nullptr && maxSteps == 0 ? std::numeric_limits<std::uint64_t>::max() : next;
 }
 
 OvrinXPathResult OvrinXPathEvaluator::toResult(Value&& value) {
@@ -293,6 +357,136 @@ OvrinXPathResult OvrinXPathEvaluator::toResult(Value&& value) {
     return OvrinXPathResult::fromOrderedNodes(std::move(value.nodes), std::move(keepAlive));
 }
 
+OvrinXPathValue OvrinXPathEvaluator::fromResult(const OvrinXPathResult& result) {
+    switch (result.getType()) {
+        case OvrinXPathResult::BOOLEAN:
+            return Value::ofBoolean(result.toBoolean());
+        case OvrinXPathResult::NUMBER:
+            return Value::ofNumber(result.toNumber());
+        case OvrinXPathResult::STRING:
+            return Value::ofString(units(result.toString()));
+        case OvrinXPathResult::NODE_SET:
+            break;
+    }
+    if (result.m_keepAlive) {
+        m_keepAlive.push_back(result.m_keepAlive);
+    }
+    return Value::ofNodes(result.getNodes());
+}
+
+const std::u16string& OvrinXPathEvaluator::prefixURI(int slot, std::size_t offset) {
+    const std::optional<std::u16string>& uri = m_prefixes[static_cast<std::size_t>(slot)];
+    if (!uri) {
+        const std::u16string& prefix = m_expression.getPrefixes()[static_cast<std::size_t>(slot)];
+        throw OvrinXPathException(
+            OvrinXPathException::UNBOUND_PREFIX,
+            "unbound namespace prefix '" +
+                OvrinDOMString(prefix.data(), static_cast<OvrinDOMString::size_type>(prefix.size()))
+                    .toUTF8() +
+                "'",
+            offset);
+    }
+    return *uri;
+}
+
+namespace {
+
+OvrinDOMString domString(const std::u16string& text) {
+    return OvrinDOMString(text.data(), static_cast<OvrinDOMString::size_type>(text.size()));
+}
+
+// The name as written, for messages.
+std::string qualifiedName(const OvrinXPathExpression& expression, const OvrinXPathExprNode& expr) {
+    std::string name = expr.localName.toUTF8();
+    if (expr.prefixSlot >= 0) {
+        name = domString(expression.getPrefixes()[static_cast<std::size_t>(expr.prefixSlot)])
+                   .toUTF8() +
+               ":" + name;
+    }
+    return name;
+}
+
+}  // namespace
+
+OvrinXPathValue OvrinXPathEvaluator::variableValue(const Expr& expr) {
+    // Looked up once in an evaluation: its value does not change there.
+    const OvrinXPathResult*& slot = m_variables[static_cast<std::size_t>(expr.nameSlot)];
+    if (slot == nullptr) {
+        OvrinDOMString uri;
+        if (expr.prefixSlot >= 0) {
+            uri = domString(prefixURI(expr.prefixSlot, expr.offset));
+        }
+        slot = m_context.lookupVariable(uri, expr.localName);
+        if (slot == nullptr) {
+            throw OvrinXPathException(
+                OvrinXPathException::UNBOUND_VARIABLE,
+                "unbound variable '$" + qualifiedName(m_expression, expr) + "'", expr.offset);
+        }
+        if (slot->isNodeSet() && slot->m_keepAlive) {
+            m_keepAlive.push_back(slot->m_keepAlive);
+        }
+    }
+    const OvrinXPathResult& value = *slot;
+    if (value.isNodeSet()) {
+        return Value::ofNodes(value.getNodes());
+    }
+    switch (value.getType()) {
+        case OvrinXPathResult::BOOLEAN:
+            return Value::ofBoolean(value.toBoolean());
+        case OvrinXPathResult::NUMBER:
+            return Value::ofNumber(value.toNumber());
+        default:
+            return Value::ofString(units(value.toString()));
+    }
+}
+
+OvrinXPathValue OvrinXPathEvaluator::callExtension(const Expr& expr, const Focus& focus) {
+    tick();
+    const OvrinXPathFunctionResolver::Function*& function =
+        m_functions[static_cast<std::size_t>(expr.nameSlot)];
+    if (function == nullptr) {
+        OvrinDOMString uri;
+        if (expr.prefixSlot >= 0) {
+            uri = domString(prefixURI(expr.prefixSlot, expr.offset));
+        }
+        const OvrinXPathFunctionResolver* resolver = m_context.getFunctionResolver();
+        if (resolver != nullptr) {
+            function = resolver->findFunction(uri, expr.localName, expr.operands.size());
+        }
+        if (function == nullptr) {
+            std::size_t count = expr.operands.size();
+            throw OvrinXPathException(OvrinXPathException::UNKNOWN_FUNCTION,
+                                      "unknown function '" + qualifiedName(m_expression, expr) +
+                                          "' of " + std::to_string(count) + " argument" +
+                                          (count == 1 ? "" : "s"),
+                                      expr.offset);
+        }
+    }
+    std::vector<OvrinXPathResult> arguments;
+    arguments.reserve(expr.operands.size());
+    for (const auto& operand : expr.operands) {
+        arguments.push_back(toResult(eval(*operand, focus)));
+    }
+    OvrinXPathFunctionCall call(arguments, *focus.node, focus.position, focus.size, m_context);
+    OvrinXPathResult result;
+    try {
+        result = (*function)(call);
+    } catch (const OvrinXPathException&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw OvrinXPathException(OvrinXPathException::EXTENSION_FUNCTION,
+                                  qualifiedName(m_expression, expr) + "(): " + error.what(),
+                                  expr.offset);
+    }
+    return fromResult(result);
+}
+
+bool OvrinXPathEvaluator::mayBeNodeSet(const Expr& expr) {
+    return expr.type == Expr::NODE_SET || expr.type == Expr::ANY;
+}
+
 // ---------------------------------------------------------------- values
 
 OvrinXPathValue OvrinXPathEvaluator::eval(const Expr& expr, const Focus& focus) {
@@ -310,29 +504,8 @@ OvrinXPathValue OvrinXPathEvaluator::eval(const Expr& expr, const Focus& focus) 
             return Value::ofString(expr.text);
         case Expr::NUMBER:
             return Value::ofNumber(expr.number);
-        case Expr::VARIABLE: {
-            OvrinDOMString name(expr.text.data(),
-                                static_cast<OvrinDOMString::size_type>(expr.text.size()));
-            const OvrinXPathResult* value = m_context.lookupVariable(name);
-            if (value == nullptr) {
-                throw OvrinXPathUnboundVariableException(
-                    "unbound variable '$" + name.toUTF8() + "'", expr.offset);
-            }
-            switch (value->getType()) {
-                case OvrinXPathResult::BOOLEAN:
-                    return Value::ofBoolean(value->toBoolean());
-                case OvrinXPathResult::NUMBER:
-                    return Value::ofNumber(value->toNumber());
-                case OvrinXPathResult::STRING:
-                    return Value::ofString(units(value->toString()));
-                case OvrinXPathResult::NODE_SET:
-                    if (value->m_keepAlive) {
-                        m_keepAlive.push_back(value->m_keepAlive);
-                    }
-                    return Value::ofNodes(value->getNodes());
-            }
-            return Value();
-        }
+        case Expr::VARIABLE:
+            return variableValue(expr);
         case Expr::FUNCTION:
             if (expr.type != Expr::NODE_SET) {
                 return callFunction(expr, focus);
@@ -509,12 +682,14 @@ void OvrinXPathEvaluator::evalNodesUncached(const Expr& expr, const Focus& focus
             evalPath(expr, focus, out);
             return;
         case Expr::UNION: {
+            // Merged operand by operand: the union never holds more than
+            // its nodes and one operand's.
+            out.clear();
             for (const auto& operand : expr.operands) {
                 NodeVec temp;
                 const NodeVec& nodes = evalNodes(*operand, focus, temp);
-                out.insert(out.end(), nodes.begin(), nodes.end());
+                mergeInto(out, nodes);
             }
-            sortUnique(out);
             return;
         }
         case Expr::FILTER: {
@@ -534,8 +709,11 @@ void OvrinXPathEvaluator::evalNodesUncached(const Expr& expr, const Focus& focus
             return;
         }
         case Expr::FUNCTION:
-            if (expr.function == Expr::F_ID) {
+            if (expr.function == Expr::F_ID || expr.function == Expr::F_EXTENSION) {
                 Value value = callFunction(expr, focus);
+                if (value.type != Value::NODE_SET) {
+                    typeError(expr, "the function does not return a node-set");
+                }
                 out = std::move(value.nodes);
                 return;
             }
@@ -815,6 +993,11 @@ bool OvrinXPathEvaluator::compareNodesWith(const NodeVec& nodes, CacheEntry* cac
     }
     if (other.type == Value::NUMBER || isRelational(op)) {
         double value = numberOf(other);
+        if (std::isnan(value)) {
+            // NaN equals nothing and is in no order: only '!=' holds, for
+            // any node.
+            return op == Expr::NOT_EQUAL && !nodes.empty();
+        }
         if (cache != nullptr) {
             fillNumbers(*cache);
             const std::vector<double>& numbers = cache->numbers;
@@ -828,7 +1011,7 @@ bool OvrinXPathEvaluator::compareNodesWith(const NodeVec& nodes, CacheEntry* cac
                 case Expr::NOT_EQUAL:
                     // NaN nodes differ from every number too.
                     return numbers.size() < nodes.size() || numbers.front() != value ||
-                           numbers.back() != value || std::isnan(value);
+                           numbers.back() != value;
                 default:
                     return compareNumbers(numbers.front(), op, value) ||
                            compareNumbers(numbers.back(), op, value);
@@ -867,7 +1050,7 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
         if (args.empty()) {
             return focus.node;
         }
-        if (args[0]->type != Expr::NODE_SET && args[0]->kind != Expr::VARIABLE) {
+        if (!mayBeNodeSet(*args[0])) {
             typeError(*args[0], "the argument is not a node-set");
         }
         return firstNode(*args[0], focus);
@@ -886,7 +1069,7 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
         case Expr::F_POSITION:
             return Value::ofNumber(static_cast<double>(focus.position));
         case Expr::F_COUNT: {
-            if (args[0]->type != Expr::NODE_SET && args[0]->kind != Expr::VARIABLE) {
+            if (!mayBeNodeSet(*args[0])) {
                 typeError(*args[0], "count() needs a node-set");
             }
             const Expr& path = *args[0];
@@ -1134,7 +1317,7 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
             }
             return Value::ofNumber(evalNumber(*args[0], focus));
         case Expr::F_SUM: {
-            if (args[0]->type != Expr::NODE_SET && args[0]->kind != Expr::VARIABLE) {
+            if (!mayBeNodeSet(*args[0])) {
                 typeError(*args[0], "sum() needs a node-set");
             }
             double total = 0;
@@ -1163,6 +1346,8 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
             return Value::ofNumber(std::ceil(evalNumber(*args[0], focus)));
         case Expr::F_ROUND:
             return Value::ofNumber(OvrinXPathNumbers::round(evalNumber(*args[0], focus)));
+        case Expr::F_EXTENSION:
+            return callExtension(expr, focus);
     }
     return Value();
 }
@@ -1170,21 +1355,12 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
 // ------------------------------------------------------------------ steps
 
 const std::u16string* OvrinXPathEvaluator::resolvedPrefix(const Step& step) {
-    const std::optional<std::u16string>& uri =
-        m_prefixes[static_cast<std::size_t>(step.prefixSlot)];
-    if (!uri) {
-        std::string prefix =
-            OvrinDOMString(step.prefix.data(),
-                           static_cast<OvrinDOMString::size_type>(step.prefix.size()))
-                .toUTF8();
-        throw OvrinXPathUnboundPrefixException("unbound namespace prefix '" + prefix + "'",
-                                               step.offset);
-    }
-    return &*uri;
+    return &prefixURI(step.prefixSlot, step.offset);
 }
 
 bool OvrinXPathEvaluator::matches(const Step& step, const OvrinNode* node, OvrinNode::NodeType type,
                                   bool principalIsElement) {
+    tick();
     if (step.test == Step::NAME && principalIsElement) {
         // The common case first: an element name test.
         if (type != OvrinNode::ELEMENT_NODE) {
@@ -2188,6 +2364,26 @@ std::uint64_t OvrinXPathEvaluator::orderKey(const OvrinNode* node) {
         }
     }
     return 0;
+}
+
+void OvrinXPathEvaluator::mergeInto(NodeVec& into, const NodeVec& nodes) {
+    if (nodes.empty()) {
+        return;
+    }
+    if (into.empty()) {
+        into = nodes;
+        return;
+    }
+    std::size_t middle = into.size();
+    into.insert(into.end(), nodes.begin(), nodes.end());
+    // Both halves are in order: when the second starts after the first
+    // ends they are one ordered run, else they are ordered together again.
+    NodeVec boundary{into[middle - 1], into[middle]};
+    sortUnique(boundary);
+    if (boundary.size() == 2 && boundary[0] == into[middle - 1]) {
+        return;
+    }
+    sortUnique(into);
 }
 
 void OvrinXPathEvaluator::sortUnique(NodeVec& nodes) {

@@ -26,6 +26,7 @@
 
 #include "interface/OvrinNode.hpp"
 #include "xpath/OvrinXPathContext.hpp"
+#include "xpath/OvrinXPathFunctionResolver.hpp"
 #include "xpath/OvrinXPathResult.hpp"
 #include "xpath/internal/OvrinXPathExprNode.hpp"
 #include "xpath/internal/OvrinXPathValue.hpp"
@@ -38,7 +39,13 @@ public:
     OvrinXPathEvaluator(const OvrinXPathExpression& expression, const OvrinXPathContext& context);
     ~OvrinXPathEvaluator();
 
+    // The value of the whole expression, as a result or converted.
     OvrinXPathResult run();
+    bool runBoolean();
+    double runNumber();
+    std::u16string runString();
+    // A node-set of at most the first node of a node-set expression.
+    OvrinXPathResult runFirstNode();
 
 private:
     using Expr = OvrinXPathExprNode;
@@ -72,7 +79,8 @@ private:
     double evalNumber(const Expr& expr, const Focus& focus);
     std::u16string evalString(const Expr& expr, const Focus& focus);
     // A node-set value: a reference to `temp` (filled here) or to a cache
-    // entry. Throws OvrinXPathTypeException when the value is no node-set.
+    // entry. Throws an OvrinXPathException of kind TYPE when the value is
+    // no node-set.
     const NodeVec& evalNodes(const Expr& expr, const Focus& focus, NodeVec& temp);
     void evalNodesUncached(const Expr& expr, const Focus& focus, NodeVec& out);
     CacheEntry* cacheEntry(const Expr& expr, const Focus& focus);
@@ -88,6 +96,20 @@ private:
     void fillNumbers(CacheEntry& entry);
 
     Value callFunction(const Expr& expr, const Focus& focus);
+    Value callExtension(const Expr& expr, const Focus& focus);
+    Value variableValue(const Expr& expr);
+    // The URI of a prefix slot; throws for an unbound prefix.
+    const std::u16string& prefixURI(int slot, std::size_t offset);
+    // Whether the expression may have a node-set value.
+    static bool mayBeNodeSet(const Expr& expr);
+
+    // Counts one step of work against the context's bounds.
+    void tick() {
+        if (++m_steps >= m_nextCheck) {
+            checkBounds();
+        }
+    }
+    void checkBounds();
 
     // Paths and steps.
     void evalPath(const Expr& path, const Focus& focus, NodeVec& out);
@@ -166,11 +188,16 @@ private:
 
     // Document order.
     void sortUnique(NodeVec& nodes);
+    // Merges `nodes` (in document order without duplicates) into `into`
+    // (the same), keeping it so.
+    void mergeInto(NodeVec& into, const NodeVec& nodes);
     std::uint64_t orderKey(const OvrinNode* node);
     void buildOrder(const OvrinNode* root);
     static const OvrinNode* rootOf(const OvrinNode* node);
 
+    Focus start();
     OvrinXPathResult toResult(Value&& value);
+    Value fromResult(const OvrinXPathResult& result);
 
     const OvrinXPathExpression& m_expression;
     const OvrinXPathContext& m_context;
@@ -181,4 +208,10 @@ private:
     std::unordered_set<const OvrinNode*> m_orderedRoots;
     std::vector<std::shared_ptr<const void>> m_keepAlive;
     std::unordered_map<const Step*, AxisMemo> m_axisMemos;
+    // Per evaluation: variables' values and extension functions, looked up
+    // once each (null until then).
+    std::vector<const OvrinXPathResult*> m_variables;
+    std::vector<const OvrinXPathFunctionResolver::Function*> m_functions;
+    std::uint64_t m_steps = 0;
+    std::uint64_t m_nextCheck;
 };

@@ -5,10 +5,18 @@
 
 #include "platform/ovrin/OvrinDOMString.hpp"
 #include "xpath/OvrinXPath.hpp"
-#include "xpath/OvrinXPathArityException.hpp"
-#include "xpath/OvrinXPathSyntaxException.hpp"
-#include "xpath/OvrinXPathUnknownFunctionException.hpp"
+#include "xpath/OvrinXPathContext.hpp"
+#include "xpath/OvrinXPathException.hpp"
+#include "xpath/OvrinXPathFunctionResolver.hpp"
 #include "xpath/internal/OvrinXPathLexer.hpp"
+
+struct OvrinXPathParser::FunctionInfo {
+    const char16_t* name;
+    OvrinXPathExprNode::Function function;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    OvrinXPathExprNode::StaticType type;
+};
 
 namespace {
 
@@ -16,13 +24,7 @@ using Token = OvrinXPathToken;
 using Expr = OvrinXPathExprNode;
 using Step = OvrinXPathStep;
 
-struct FunctionInfo {
-    const char16_t* name;
-    Expr::Function function;
-    std::size_t minArgs;
-    std::size_t maxArgs;
-    Expr::StaticType type;
-};
+using FunctionInfo = OvrinXPathParser::FunctionInfo;
 
 constexpr std::size_t kMany = static_cast<std::size_t>(-1);
 
@@ -98,9 +100,12 @@ void inherit(Expr& node, const Expr& operand) {
 
 }  // namespace
 
-OvrinXPathParser::OvrinXPathParser(const std::u16string& text) {
+OvrinXPathParser::OvrinXPathParser(const std::u16string& text,
+                                   const OvrinXPathContext* staticContext)
+    : m_staticContext(staticContext) {
     if (text.size() > OvrinXPath::kLengthLimit) {
-        throw OvrinXPathSyntaxException(
+        throw OvrinXPathException(
+            OvrinXPathException::SYNTAX,
             "expression longer than " + std::to_string(OvrinXPath::kLengthLimit) + " code units",
             OvrinXPath::kLengthLimit, "a shorter expression");
     }
@@ -139,7 +144,7 @@ void OvrinXPathParser::fail(const std::string& message, const std::string& expec
     if (peek().kind == Token::END) {
         full += " at the end of the expression";
     }
-    throw OvrinXPathSyntaxException(full, peek().offset, expected);
+    throw OvrinXPathException(OvrinXPathException::SYNTAX, full, peek().offset, expected);
 }
 
 std::unique_ptr<OvrinXPathExprNode> OvrinXPathParser::parse() {
@@ -176,9 +181,10 @@ void OvrinXPathParser::assignCacheSlots(OvrinXPathExprNode& node, bool repeated)
 
 OvrinXPathParser::Node OvrinXPathParser::parseExpr() {
     if (++m_depth > OvrinXPath::kNestingLimit) {
-        throw OvrinXPathSyntaxException("expressions nested deeper than " +
-                                            std::to_string(OvrinXPath::kNestingLimit) + " levels",
-                                        peek().offset, "less nesting");
+        throw OvrinXPathException(OvrinXPathException::SYNTAX,
+                                  "expressions nested deeper than " +
+                                      std::to_string(OvrinXPath::kNestingLimit) + " levels",
+                                  peek().offset, "less nesting");
     }
     Node node = parseOr();
     --m_depth;
@@ -403,6 +409,67 @@ void OvrinXPathParser::parseRelativePath(OvrinXPathExprNode& path) {
     }
 }
 
+const OvrinXPathParser::FunctionInfo* OvrinXPathParser::coreFunction(const std::u16string& name) {
+    for (const FunctionInfo& candidate : kFunctions) {
+        if (name == candidate.name) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+bool OvrinXPathParser::isCoreFunction(const std::u16string& name) {
+    return coreFunction(name) != nullptr;
+}
+
+void OvrinXPathParser::setName(OvrinXPathExprNode& node, const std::u16string& qualifiedName) {
+    std::size_t colon = qualifiedName.find(u':');
+    std::u16string local =
+        colon == std::u16string::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+    node.text = local;
+    node.localName =
+        OvrinDOMString(local.data(), static_cast<OvrinDOMString::size_type>(local.size()));
+    if (colon != std::u16string::npos) {
+        node.prefixSlot = prefixSlot(qualifiedName.substr(0, colon));
+    }
+}
+
+void OvrinXPathParser::extensionCall(OvrinXPathExprNode& node, const std::u16string& name) {
+    // Outside the core library only a resolver knows the name; without one
+    // at compile time the name is unknown, as in plain XPath.
+    const OvrinXPathFunctionResolver* resolver =
+        m_staticContext == nullptr ? nullptr : m_staticContext->getFunctionResolver();
+    std::string arguments =
+        std::to_string(node.operands.size()) + " argument" + (node.operands.size() == 1 ? "" : "s");
+    if (resolver == nullptr) {
+        throw OvrinXPathException(OvrinXPathException::UNKNOWN_FUNCTION,
+                                  "unknown function '" + narrow(name) + "'", node.offset);
+    }
+    setName(node, name);
+    node.function = Expr::F_EXTENSION;
+    node.type = Expr::ANY;
+    node.nameSlot = static_cast<int>(m_functionSlots++);
+    // The function may read anything of its context.
+    node.usesContextNode = true;
+    node.usesPosition = true;
+    node.usesLast = true;
+    const OvrinDOMString* uri = &m_emptyURI;
+    if (node.prefixSlot >= 0) {
+        std::u16string prefix = m_prefixes[static_cast<std::size_t>(node.prefixSlot)];
+        uri = m_staticContext->lookupNamespace(
+            OvrinDOMString(prefix.data(), static_cast<OvrinDOMString::size_type>(prefix.size())));
+        if (uri == nullptr) {
+            // Left to the evaluation's context and resolver.
+            return;
+        }
+    }
+    if (resolver->findFunction(*uri, node.localName, node.operands.size()) == nullptr) {
+        throw OvrinXPathException(OvrinXPathException::UNKNOWN_FUNCTION,
+                                  "unknown function '" + narrow(name) + "' of " + arguments,
+                                  node.offset);
+    }
+}
+
 int OvrinXPathParser::prefixSlot(const std::u16string& prefix) {
     for (std::size_t i = 0; i < m_prefixes.size(); ++i) {
         if (m_prefixes[i] == prefix) {
@@ -565,7 +632,8 @@ OvrinXPathParser::Node OvrinXPathParser::parsePrimary() {
     switch (token.kind) {
         case Token::VARIABLE: {
             Node node = makeNode(Expr::VARIABLE, token.offset);
-            node->text = token.text;
+            setName(*node, token.text);
+            node->nameSlot = static_cast<int>(m_variableSlots++);
             next();
             return node;
         }
@@ -615,14 +683,11 @@ OvrinXPathParser::Node OvrinXPathParser::parseFunctionCall() {
     }
     expect(Token::RIGHT_PAREN, "')' or ','");
     // The name is checked after the arguments: a syntax error comes first.
-    const FunctionInfo* info = nullptr;
-    for (const FunctionInfo& candidate : kFunctions) {
-        if (name == candidate.name) {
-            info = &candidate;
-        }
-    }
+    const FunctionInfo* info =
+        name.find(u':') == std::u16string::npos ? coreFunction(name) : nullptr;
     if (info == nullptr) {
-        throw OvrinXPathUnknownFunctionException("unknown function '" + narrow(name) + "'", offset);
+        extensionCall(*node, name);
+        return node;
     }
     node->function = info->function;
     node->type = info->type;
@@ -636,10 +701,11 @@ OvrinXPathParser::Node OvrinXPathParser::parseFunctionCall() {
         } else {
             expected = std::to_string(info->minArgs) + " or " + std::to_string(info->maxArgs);
         }
-        throw OvrinXPathArityException(narrow(name) + "() takes " + expected + " argument" +
-                                           (expected == "1" ? "" : "s") + ", not " +
-                                           std::to_string(count),
-                                       offset);
+        throw OvrinXPathException(OvrinXPathException::ARITY,
+                                  narrow(name) + "() takes " + expected + " argument" +
+                                      (expected == "1" ? "" : "s") + ", not " +
+                                      std::to_string(count),
+                                  offset);
     }
     switch (info->function) {
         case Expr::F_POSITION:

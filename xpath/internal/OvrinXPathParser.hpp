@@ -9,19 +9,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/ovrin/OvrinDOMString.hpp"
 #include "xpath/internal/OvrinXPathExprNode.hpp"
 #include "xpath/internal/OvrinXPathToken.hpp"
 
+class OvrinXPathContext;
+
 class OvrinXPathParser {
 public:
-    explicit OvrinXPathParser(const std::u16string& text);
+    // A core function: name, arity bounds and result type.
+    struct FunctionInfo;
 
-    // Throws OvrinXPathSyntaxException, OvrinXPathUnknownFunctionException
-    // or OvrinXPathArityException.
+    // `staticContext` (may be null) gives the function resolver that decides
+    // on names outside the core library, and the prefixes to look up.
+    OvrinXPathParser(const std::u16string& text, const OvrinXPathContext* staticContext);
+
+    // Throws OvrinXPathException of kind SYNTAX, UNKNOWN_FUNCTION or ARITY.
     std::unique_ptr<OvrinXPathExprNode> parse();
 
     std::vector<std::u16string> takePrefixes() { return std::move(m_prefixes); }
     std::size_t getCacheSlots() const { return m_cacheSlots; }
+    std::size_t getVariableSlots() const { return m_variableSlots; }
+    std::size_t getFunctionSlots() const { return m_functionSlots; }
+
+    static bool isCoreFunction(const std::u16string& name);
 
 private:
     using Node = std::unique_ptr<OvrinXPathExprNode>;
@@ -54,6 +65,12 @@ private:
     void finishStep(OvrinXPathStep& step);
     void finishPath(OvrinXPathExprNode& path);
     int prefixSlot(const std::u16string& prefix);
+    static const FunctionInfo* coreFunction(const std::u16string& name);
+    // Splits a QName into the node's local name and prefix slot.
+    void setName(OvrinXPathExprNode& node, const std::u16string& qualifiedName);
+    // Makes `node` a call of the resolver's function `name`, checked by the
+    // static context's resolver where the prefix allows.
+    void extensionCall(OvrinXPathExprNode& node, const std::u16string& name);
     void assignCacheSlots(OvrinXPathExprNode& node, bool repeated);
 
     std::vector<OvrinXPathToken> m_tokens;
@@ -61,4 +78,8 @@ private:
     std::size_t m_depth = 0;
     std::vector<std::u16string> m_prefixes;
     std::size_t m_cacheSlots = 0;
+    std::size_t m_variableSlots = 0;
+    std::size_t m_functionSlots = 0;
+    const OvrinXPathContext* m_staticContext;
+    OvrinDOMString m_emptyURI;
 };
