@@ -260,6 +260,38 @@ TEST_P(EvaluationTest, AUnionHoldsNoMoreThanItsNodes) {
     EXPECT_LT(largest, 400000u);
 }
 
+TEST_P(EvaluationTest, UnionsOfInterleavedOperandsComeInDocumentOrder) {
+    std::string xml = "<r>";
+    for (int i = 1; i <= 60; ++i) {
+        xml += "<a i='" + std::to_string(i) + "'>" + std::to_string(i) + "</a>";
+    }
+    xml += "</r>";
+    OvrinDocument* document = parse(xml);
+    OvrinXPathResult result = eval(
+        "/r/a[@i mod 3 = 0] | /r/a[@i mod 2 = 0]/@i | /r/a[@i > 55] | /r/a[1] | /r/a[@i mod 3 = 0]",
+        *document);
+    std::vector<std::string> got;
+    for (const OvrinNode* node : result.getNodes()) {
+        got.push_back((node->getNodeType() == OvrinNode::ATTRIBUTE_NODE ? "@" : "") +
+                      utf8(OvrinXPath::stringValue(*node)));
+    }
+    std::vector<std::string> want;
+    for (int i = 1; i <= 60; ++i) {
+        std::string value = std::to_string(i);
+        bool element = i % 3 == 0 || i > 55 || i == 1;
+        if (element || i % 2 == 0) {
+            // An element's attributes follow it.
+            if (element) {
+                want.push_back(value);
+            }
+            if (i % 2 == 0) {
+                want.push_back("@" + value);
+            }
+        }
+    }
+    EXPECT_EQ(got, want);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, EvaluationTest, ::testing::Values(Mode::BUILD, Mode::MAPPING),
                          [](const ::testing::TestParamInfo<Mode>& info) {
                              return std::string(modeName(info.param));

@@ -2366,6 +2366,16 @@ std::uint64_t OvrinXPathEvaluator::orderKey(const OvrinNode* node) {
     return 0;
 }
 
+namespace {
+
+const OvrinNode* ownerOf(const OvrinNode* node) {
+    return node->getNodeType() == OvrinNode::DOCUMENT_NODE
+               ? node
+               : static_cast<const OvrinNode*>(node->getOwnerDocument());
+}
+
+}  // namespace
+
 void OvrinXPathEvaluator::mergeInto(NodeVec& into, const NodeVec& nodes) {
     if (nodes.empty()) {
         return;
@@ -2374,16 +2384,71 @@ void OvrinXPathEvaluator::mergeInto(NodeVec& into, const NodeVec& nodes) {
         into = nodes;
         return;
     }
-    std::size_t middle = into.size();
-    into.insert(into.end(), nodes.begin(), nodes.end());
-    // Both halves are in order: when the second starts after the first
-    // ends they are one ordered run, else they are ordered together again.
-    NodeVec boundary{into[middle - 1], into[middle]};
-    sortUnique(boundary);
-    if (boundary.size() == 2 && boundary[0] == into[middle - 1]) {
+    // Each side is in order, and a document's nodes stand together: when
+    // both ends of both sides are of one document, so is everything.
+    const OvrinNode* document = ownerOf(into.front());
+    if (ownerOf(into.back()) != document || ownerOf(nodes.front()) != document ||
+        ownerOf(nodes.back()) != document) {
+        into.insert(into.end(), nodes.begin(), nodes.end());
+        sortUnique(into);
         return;
     }
-    sortUnique(into);
+    // Keys from the nodes' indexes, unless one has none: then the document
+    // is numbered by one walk, and the merge starts again on those numbers.
+    bool renumbered = false;
+    auto key = [&](const OvrinNode* node) {
+        std::uint64_t found = orderKey(node);
+        if (found == 0 && !renumbered) {
+            buildOrder(rootOf(node));
+            renumbered = true;
+            found = orderKey(node);
+        }
+        return found;
+    };
+    NodeVec merged;
+    std::size_t i;
+    std::size_t j;
+    for (;;) {
+        bool before = renumbered;
+        if (key(into.back()) < key(nodes.front()) && renumbered == before) {
+            into.insert(into.end(), nodes.begin(), nodes.end());
+            return;
+        }
+        // One pass over both, each node's key asked for once.
+        merged.clear();
+        merged.reserve(into.size() + nodes.size());
+        i = 0;
+        j = 0;
+        std::uint64_t left = key(into[0]);
+        std::uint64_t right = key(nodes[0]);
+        while (i < into.size() && j < nodes.size()) {
+            if (into[i] == nodes[j]) {
+                merged.push_back(into[i]);
+                if (++i < into.size()) {
+                    left = key(into[i]);
+                }
+                if (++j < nodes.size()) {
+                    right = key(nodes[j]);
+                }
+            } else if (left < right) {
+                merged.push_back(into[i]);
+                if (++i < into.size()) {
+                    left = key(into[i]);
+                }
+            } else {
+                merged.push_back(nodes[j]);
+                if (++j < nodes.size()) {
+                    right = key(nodes[j]);
+                }
+            }
+        }
+        if (renumbered == before) {
+            break;
+        }
+    }
+    merged.insert(merged.end(), into.begin() + static_cast<std::ptrdiff_t>(i), into.end());
+    merged.insert(merged.end(), nodes.begin() + static_cast<std::ptrdiff_t>(j), nodes.end());
+    into.swap(merged);
 }
 
 void OvrinXPathEvaluator::sortUnique(NodeVec& nodes) {
