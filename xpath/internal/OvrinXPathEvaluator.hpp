@@ -7,6 +7,13 @@
 // are evaluated for (with the string values of their nodes, for
 // comparisons).
 //
+// Its parts, by concern: values, variables and extension calls here
+// (OvrinXPathEvaluator.cpp); comparisons (...Comparisons.cpp); the core
+// functions (...Functions.cpp); paths, steps and predicates (...Steps.cpp)
+// over the axis walks (OvrinXPathEvaluatorWalks.hpp); the memo of
+// following and preceding steps (...Memo.cpp); document order
+// (OvrinXPathDocumentOrder).
+//
 // Node-sets are vectors of node pointers in document order without
 // duplicates. Steps walk their axis lazily: a predicate that only asks
 // whether a path selects anything stops at the first node, and a numeric
@@ -28,6 +35,7 @@
 #include "xpath/OvrinXPathContext.hpp"
 #include "xpath/OvrinXPathFunctionResolver.hpp"
 #include "xpath/OvrinXPathResult.hpp"
+#include "xpath/internal/OvrinXPathDocumentOrder.hpp"
 #include "xpath/internal/OvrinXPathExprNode.hpp"
 #include "xpath/internal/OvrinXPathValue.hpp"
 
@@ -181,19 +189,11 @@ private:
     // and passes its node test: no entity reference, nothing outside the
     // model, a text node only as the start of its run.
     bool isCandidate(const Step& step, const OvrinNode* node, OvrinNode::NodeType type);
-    static std::uint64_t indexOf(const OvrinNode* node);
 
     // Namespace nodes of an element, made once per evaluation.
     const NodeVec& namespaceNodes(const OvrinNode* element);
 
-    // Document order.
-    void sortUnique(NodeVec& nodes);
-    // Merges `nodes` (in document order without duplicates) into `into`
-    // (the same), keeping it so.
-    void mergeInto(NodeVec& into, const NodeVec& nodes);
-    std::uint64_t orderKey(const OvrinNode* node);
-    void buildOrder(const OvrinNode* root);
-    static const OvrinNode* rootOf(const OvrinNode* node);
+    [[noreturn]] static void typeError(const Expr& expr, const char* what);
 
     Focus start();
     OvrinXPathResult toResult(Value&& value);
@@ -204,8 +204,7 @@ private:
     std::vector<std::optional<std::u16string>> m_prefixes;
     std::vector<CacheEntry> m_cache;
     std::shared_ptr<OvrinXPathNamespaceStore> m_namespaces;  // null until needed
-    std::unordered_map<const OvrinNode*, std::uint64_t> m_order;
-    std::unordered_set<const OvrinNode*> m_orderedRoots;
+    OvrinXPathDocumentOrder m_order;
     std::vector<std::shared_ptr<const void>> m_keepAlive;
     std::unordered_map<const Step*, AxisMemo> m_axisMemos;
     // Per evaluation: variables' values and extension functions, looked up
