@@ -168,6 +168,7 @@ void OvrinXPathDocumentOrder::mergeInto(NodeVec& into, const NodeVec& nodes) {
     merged.insert(merged.end(), into.begin() + static_cast<std::ptrdiff_t>(i), into.end());
     merged.insert(merged.end(), nodes.begin() + static_cast<std::ptrdiff_t>(j), nodes.end());
     into.swap(merged);
+    assert(isOrdered(into));
 }
 
 void OvrinXPathDocumentOrder::sortUnique(NodeVec& nodes) {

@@ -1,5 +1,7 @@
 #include "xpath/internal/OvrinXPathEvaluator.hpp"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -172,6 +174,7 @@ OvrinXPathValue OvrinXPathEvaluator::fromResult(const OvrinXPathResult& result) 
 }
 
 const std::u16string& OvrinXPathEvaluator::prefixURI(int slot, std::size_t offset) {
+    assert(slot >= 0 && static_cast<std::size_t>(slot) < m_prefixes.size());
     const std::optional<std::u16string>& uri = m_prefixes[static_cast<std::size_t>(slot)];
     if (!uri) {
         const std::u16string& prefix = m_expression.getPrefixes()[static_cast<std::size_t>(slot)];
@@ -203,6 +206,7 @@ std::string qualifiedName(const OvrinXPathExpression& expression, const OvrinXPa
 
 OvrinXPathValue OvrinXPathEvaluator::variableValue(const Expr& expr) {
     // Looked up once in an evaluation: its value does not change there.
+    assert(expr.nameSlot >= 0 && static_cast<std::size_t>(expr.nameSlot) < m_variables.size());
     const OvrinXPathResult*& slot = m_variables[static_cast<std::size_t>(expr.nameSlot)];
     if (slot == nullptr) {
         OvrinDOMString uri;
@@ -235,6 +239,7 @@ OvrinXPathValue OvrinXPathEvaluator::variableValue(const Expr& expr) {
 
 OvrinXPathValue OvrinXPathEvaluator::callExtension(const Expr& expr, const Focus& focus) {
     tick();
+    assert(expr.nameSlot >= 0 && static_cast<std::size_t>(expr.nameSlot) < m_functions.size());
     const OvrinXPathFunctionResolver::Function*& function =
         m_functions[static_cast<std::size_t>(expr.nameSlot)];
     if (function == nullptr) {
@@ -345,10 +350,11 @@ bool OvrinXPathEvaluator::evalBoolean(const Expr& expr, const Focus& focus) {
             return result;
         }
         case Expr::PATH:
-            if (expr.cacheSlot >= 0) {
-                return !cacheEntry(expr, focus)->nodes.empty();
-            }
-            return pathExists(expr, focus);
+        case Expr::UNION:
+        case Expr::FILTER: {
+            NodeVec temp;
+            return !evalNodes(expr, focus, temp, Walk::ANY).empty();
+        }
         case Expr::FUNCTION:
             switch (expr.function) {
                 case Expr::F_NOT:
@@ -443,6 +449,7 @@ OvrinXPathEvaluator::CacheEntry* OvrinXPathEvaluator::cacheEntry(const Expr& exp
     if (expr.cacheSlot < 0) {
         return nullptr;
     }
+    assert(static_cast<std::size_t>(expr.cacheSlot) < m_cache.size());
     CacheEntry& entry = m_cache[static_cast<std::size_t>(expr.cacheSlot)];
     // An absolute path's value depends on the document: the entry is kept
     // for the root it was made for.
@@ -451,7 +458,7 @@ OvrinXPathEvaluator::CacheEntry* OvrinXPathEvaluator::cacheEntry(const Expr& exp
         return &entry;
     }
     NodeVec nodes;
-    evalNodesUncached(expr, focus, nodes);
+    evalNodesUncached(expr, focus, nodes, Walk::ALL);
     entry = CacheEntry();
     entry.valid = true;
     entry.root = root;
@@ -461,23 +468,54 @@ OvrinXPathEvaluator::CacheEntry* OvrinXPathEvaluator::cacheEntry(const Expr& exp
 
 const OvrinXPathEvaluator::NodeVec& OvrinXPathEvaluator::evalNodes(const Expr& expr,
                                                                    const Focus& focus,
-                                                                   NodeVec& temp) {
+                                                                   NodeVec& temp, Walk walk) {
     if (CacheEntry* entry = cacheEntry(expr, focus)) {
         return entry->nodes;
     }
-    evalNodesUncached(expr, focus, temp);
+    evalNodesUncached(expr, focus, temp, walk);
+    assert(walk != Walk::ALL || m_order.isOrdered(temp));
     return temp;
 }
 
-void OvrinXPathEvaluator::evalNodesUncached(const Expr& expr, const Focus& focus, NodeVec& out) {
+const OvrinNode* OvrinXPathEvaluator::firstNode(const Expr& expr, const Focus& focus) {
+    NodeVec temp;
+    const NodeVec& nodes = evalNodes(expr, focus, temp, Walk::FIRST);
+    return nodes.empty() ? nullptr : nodes.front();
+}
+
+void OvrinXPathEvaluator::evalNodesUncached(const Expr& expr, const Focus& focus, NodeVec& out,
+                                            Walk walk) {
     switch (expr.kind) {
         case Expr::PATH:
-            evalPath(expr, focus, out);
+            evalPath(expr, focus, out, walk);
             return;
         case Expr::UNION: {
+            out.clear();
+            if (walk == Walk::ANY) {
+                // The first operand that has a node.
+                for (const auto& operand : expr.operands) {
+                    NodeVec temp;
+                    const NodeVec& nodes = evalNodes(*operand, focus, temp, Walk::ANY);
+                    if (!nodes.empty()) {
+                        out.push_back(nodes.front());
+                        return;
+                    }
+                }
+                return;
+            }
+            if (walk == Walk::FIRST) {
+                // The first of the operands' first nodes.
+                for (const auto& operand : expr.operands) {
+                    if (const OvrinNode* first = firstNode(*operand, focus)) {
+                        out.push_back(first);
+                    }
+                }
+                m_order.sortUnique(out);
+                out.resize(std::min<std::size_t>(out.size(), 1));
+                return;
+            }
             // Merged operand by operand: the union never holds more than
             // its nodes and one operand's.
-            out.clear();
             for (const auto& operand : expr.operands) {
                 NodeVec temp;
                 const NodeVec& nodes = evalNodes(*operand, focus, temp);

@@ -86,11 +86,24 @@ private:
     bool evalBoolean(const Expr& expr, const Focus& focus);
     double evalNumber(const Expr& expr, const Focus& focus);
     std::u16string evalString(const Expr& expr, const Focus& focus);
+    // How much of a node-set its user needs; the walk stops as soon as it
+    // has that. A node-set made for ANY is empty exactly when the whole
+    // would be; one made for FIRST starts with the first node of the whole
+    // in document order. Either may hold more.
+    enum class Walk {
+        ALL,    // every node, in document order
+        ANY,    // whether there is one
+        FIRST,  // the first in document order
+    };
+
     // A node-set value: a reference to `temp` (filled here) or to a cache
     // entry. Throws an OvrinXPathException of kind TYPE when the value is
     // no node-set.
-    const NodeVec& evalNodes(const Expr& expr, const Focus& focus, NodeVec& temp);
-    void evalNodesUncached(const Expr& expr, const Focus& focus, NodeVec& out);
+    const NodeVec& evalNodes(const Expr& expr, const Focus& focus, NodeVec& temp,
+                             Walk walk = Walk::ALL);
+    void evalNodesUncached(const Expr& expr, const Focus& focus, NodeVec& out, Walk walk);
+    // The first node in document order of a node-set expression, or null.
+    const OvrinNode* firstNode(const Expr& expr, const Focus& focus);
     CacheEntry* cacheEntry(const Expr& expr, const Focus& focus);
 
     bool compare(const Expr& left, Expr::Op op, const Expr& right, const Focus& focus);
@@ -120,8 +133,11 @@ private:
     void checkBounds();
 
     // Paths and steps.
-    void evalPath(const Expr& path, const Focus& focus, NodeVec& out);
-    bool pathExists(const Expr& path, const Focus& focus);
+    void evalPath(const Expr& path, const Focus& focus, NodeVec& out, Walk walk);
+    // ANY for a path: all steps but the last as node-sets (or walked depth
+    // first where they go down), then the last one node by node until one
+    // selects anything.
+    void anyOfPath(const Expr& path, const Focus& focus, NodeVec& out);
     // Whether the steps of `path` before `end` only go down one level or
     // stay (child, attribute, self), so that a depth-first walk of them
     // from one node meets each node once and in document order.
@@ -135,13 +151,6 @@ private:
     // Calls visit(node) for the nodes that steps [i, end) select from
     // `node`, depth first, until it returns false; returns false then. In
     // document order and without repeats when walksInOrder(path, end).
-    // The first node in document order of a node-set expression, or null:
-    // through firstOfPath when the path allows, else from its node-set.
-    const OvrinNode* firstNode(const Expr& expr, const Focus& focus);
-    // The first node of a path in document order, found by walkSteps
-    // without building its node-set; false (and nothing found) when the
-    // path is not one that walksInOrder, or its value is cached.
-    bool firstOfPath(const Expr& expr, const Focus& focus, const OvrinNode*& first);
     template <class Visit>
     bool walkSteps(const std::vector<Step>& steps, std::size_t i, std::size_t end,
                    const OvrinNode* node, Visit& visit);
@@ -149,9 +158,12 @@ private:
     // that no node of `input` lies below another, and is updated for the
     // output.
     void applyStep(const Step& step, const NodeVec& input, bool& antichain, NodeVec& out);
-    // The step from one node, appended to `out` in axis order.
-    void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out);
-    bool stepSelectsAny(const Step& step, const OvrinNode* node);
+    // The step from one node, appended to `out` in axis order (for ANY, at
+    // least one node when the step selects any).
+    void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out, Walk walk = Walk::ALL);
+    // selectFrom for ANY where a walk can stop early; false when the step
+    // must be taken whole.
+    bool selectAnyFrom(const Step& step, const OvrinNode* node, NodeVec& out);
     // The last node of a child or descendant step's axis (before its
     // predicates), in `last`; false for the other axes.
     bool lastOnForwardAxis(const Step& step, const OvrinNode* node, const OvrinNode*& last);

@@ -129,7 +129,11 @@ void OvrinXPathEvaluator::applyPredicates(const std::vector<std::unique_ptr<Expr
     }
 }
 
-void OvrinXPathEvaluator::selectFrom(const Step& step, const OvrinNode* node, NodeVec& out) {
+void OvrinXPathEvaluator::selectFrom(const Step& step, const OvrinNode* node, NodeVec& out,
+                                     Walk walk) {
+    if (walk == Walk::ANY && selectAnyFrom(step, node, out)) {
+        return;
+    }
     std::size_t begin = out.size();
     switch (step.first) {
         case Step::NONE:
@@ -277,29 +281,34 @@ bool OvrinXPathEvaluator::lastOnForwardAxis(const Step& step, const OvrinNode* n
     }
 }
 
-bool OvrinXPathEvaluator::stepSelectsAny(const Step& step, const OvrinNode* node) {
+bool OvrinXPathEvaluator::selectAnyFrom(const Step& step, const OvrinNode* node, NodeVec& out) {
     if (step.axis == Step::FOLLOWING || step.axis == Step::PRECEDING) {
         const OvrinNode* found = nullptr;
         double nth = step.first == Step::NTH ? step.nth : 1;
         if (!(nth >= 1) || nth != std::floor(nth)) {
-            return false;
+            return true;
         }
         if (rememberedOnAxis(step, node, static_cast<std::size_t>(std::min(nth, 1e15)), false,
                              found)) {
-            return found != nullptr;
+            if (found != nullptr) {
+                out.push_back(found);
+            }
+            return true;
         }
     }
-    if (step.first == Step::NONE) {
-        return !walkAxis(step, node, [](const OvrinNode*) { return false; });
-    }
-    if (step.positionFree) {
-        return !walkAxis(step, node, [&](const OvrinNode* candidate) {
-            return !predicatesHold(step, 0, candidate);
+    if (step.first == Step::NONE || step.positionFree) {
+        // The first candidate that passes the predicates (which see no
+        // position) ends the walk.
+        walkAxis(step, node, [&](const OvrinNode* candidate) {
+            if (step.first != Step::NONE && !predicatesHold(step, 0, candidate)) {
+                return true;
+            }
+            out.push_back(candidate);
+            return false;
         });
+        return true;
     }
-    NodeVec selected;
-    selectFrom(step, node, selected);
-    return !selected.empty();
+    return false;
 }
 
 void OvrinXPathEvaluator::applyStep(const Step& step, const NodeVec& input, bool& antichain,
@@ -376,7 +385,21 @@ void OvrinXPathEvaluator::applyStep(const Step& step, const NodeVec& input, bool
     antichain = antichain && siblingLike;
 }
 
-void OvrinXPathEvaluator::evalPath(const Expr& path, const Focus& focus, NodeVec& out) {
+void OvrinXPathEvaluator::evalPath(const Expr& path, const Focus& focus, NodeVec& out, Walk walk) {
+    if (walk == Walk::ANY && !path.steps.empty()) {
+        anyOfPath(path, focus, out);
+        return;
+    }
+    if (walk == Walk::FIRST && walksInOrder(path, path.steps.size())) {
+        // Depth first in document order: the first node met is the first.
+        out.clear();
+        auto take = [&out](const OvrinNode* node) {
+            out.push_back(node);
+            return false;
+        };
+        walkSteps(path.steps, 0, path.steps.size(), pathStart(path, focus), take);
+        return;
+    }
     if (path.steps.size() == 1 && path.operands.empty() && !path.absolute) {
         // One step from the context node: its nodes in axis order, turned
         // into document order for a reverse axis.
@@ -449,47 +472,23 @@ const OvrinNode* OvrinXPathEvaluator::pathStart(const Expr& path, const Focus& f
     return path.absolute ? Order::rootOf(focus.node) : focus.node;
 }
 
-const OvrinNode* OvrinXPathEvaluator::firstNode(const Expr& expr, const Focus& focus) {
-    const OvrinNode* first = nullptr;
-    if (firstOfPath(expr, focus, first)) {
-        return first;
-    }
-    NodeVec temp;
-    const NodeVec& nodes = evalNodes(expr, focus, temp);
-    return nodes.empty() ? nullptr : nodes.front();
-}
-
-bool OvrinXPathEvaluator::firstOfPath(const Expr& expr, const Focus& focus,
-                                      const OvrinNode*& first) {
-    first = nullptr;
-    if (expr.kind != Expr::PATH || expr.cacheSlot >= 0 || !walksInOrder(expr, expr.steps.size())) {
-        return false;
-    }
-    auto take = [&first](const OvrinNode* node) {
-        first = node;
-        return false;
-    };
-    walkSteps(expr.steps, 0, expr.steps.size(), pathStart(expr, focus), take);
-    return true;
-}
-
-bool OvrinXPathEvaluator::pathExists(const Expr& path, const Focus& focus) {
-    // All steps but the last as node-sets, then the last one node by node
-    // until one selects anything.
-    if (path.steps.empty()) {
-        NodeVec temp;
-        return !evalNodes(path, focus, temp).empty();
-    }
+void OvrinXPathEvaluator::anyOfPath(const Expr& path, const Focus& focus, NodeVec& out) {
+    out.clear();
+    const Step& last = path.steps.back();
     if (path.steps.size() == 1 && path.operands.empty() && !path.absolute) {
-        return stepSelectsAny(path.steps[0], focus.node);
+        selectFrom(last, focus.node, out, Walk::ANY);
+        return;
     }
     std::size_t lastStep = path.steps.size() - 1;
     if (walksOnce(path, lastStep)) {
         // Depth first through the steps that go down: no node-sets, and the
         // walk stops at the first node that the last step selects from.
-        const Step& last = path.steps[lastStep];
-        auto none = [&](const OvrinNode* node) { return !stepSelectsAny(last, node); };
-        return !walkSteps(path.steps, 0, lastStep, pathStart(path, focus), none);
+        auto none = [&](const OvrinNode* node) {
+            selectFrom(last, node, out, Walk::ANY);
+            return out.empty();
+        };
+        walkSteps(path.steps, 0, lastStep, pathStart(path, focus), none);
+        return;
     }
     NodeVec current;
     bool antichain = true;
@@ -503,20 +502,19 @@ bool OvrinXPathEvaluator::pathExists(const Expr& path, const Focus& focus) {
         current.push_back(focus.node);
     }
     NodeVec next;
-    for (std::size_t i = 0; i + 1 < path.steps.size(); ++i) {
+    for (std::size_t i = 0; i < lastStep; ++i) {
         applyStep(path.steps[i], current, antichain, next);
         current.swap(next);
         if (current.empty()) {
-            return false;
+            return;
         }
     }
-    const Step& last = path.steps.back();
     for (const OvrinNode* node : current) {
-        if (stepSelectsAny(last, node)) {
-            return true;
+        selectFrom(last, node, out, Walk::ANY);
+        if (!out.empty()) {
+            return;
         }
     }
-    return false;
 }
 
 bool OvrinXPathEvaluator::isCandidate(const Step& step, const OvrinNode* node,
