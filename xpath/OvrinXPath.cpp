@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "xpath/internal/OvrinXPathCoreFunctions.hpp"
 #include "xpath/internal/OvrinXPathDataModel.hpp"
 #include "xpath/internal/OvrinXPathExpression.hpp"
-#include "xpath/internal/OvrinXPathParser.hpp"
 
 OvrinXPath::OvrinXPath(std::shared_ptr<const OvrinXPathExpression> expression)
     : m_expression(std::move(expression)) {}
@@ -28,7 +28,8 @@ OvrinXPath OvrinXPath::compile(const std::string& utf8Expression,
 }
 
 bool OvrinXPath::isCoreFunction(const OvrinDOMString& localName) {
-    return OvrinXPathParser::isCoreFunction(std::u16string(localName.c_str(), localName.length()));
+    return OvrinXPathCoreFunctions::find(std::u16string(localName.c_str(), localName.length())) !=
+           nullptr;
 }
 
 OvrinXPathResult OvrinXPath::evaluate(const OvrinXPathContext& context) const {

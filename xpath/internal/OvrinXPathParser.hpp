@@ -17,9 +17,6 @@ class OvrinXPathContext;
 
 class OvrinXPathParser {
 public:
-    // A core function: name, arity bounds and result type.
-    struct FunctionInfo;
-
     // `staticContext` (may be null) gives the function resolver that decides
     // on names outside the core library, and the prefixes to look up.
     OvrinXPathParser(const std::u16string& text, const OvrinXPathContext* staticContext);
@@ -31,8 +28,6 @@ public:
     std::size_t getCacheSlots() const { return m_cacheSlots; }
     std::size_t getVariableSlots() const { return m_variableSlots; }
     std::size_t getFunctionSlots() const { return m_functionSlots; }
-
-    static bool isCoreFunction(const std::u16string& name);
 
 private:
     using Node = std::unique_ptr<OvrinXPathExprNode>;
@@ -62,16 +57,12 @@ private:
     bool startsStep(const OvrinXPathToken& token) const;
 
     static OvrinXPathStep descendantOrSelfStep(std::size_t offset);
-    void finishStep(OvrinXPathStep& step);
-    void finishPath(OvrinXPathExprNode& path);
     int prefixSlot(const std::u16string& prefix);
-    static const FunctionInfo* coreFunction(const std::u16string& name);
     // Splits a QName into the node's local name and prefix slot.
     void setName(OvrinXPathExprNode& node, const std::u16string& qualifiedName);
     // Makes `node` a call of the resolver's function `name`, checked by the
     // static context's resolver where the prefix allows.
     void extensionCall(OvrinXPathExprNode& node, const std::u16string& name);
-    void assignCacheSlots(OvrinXPathExprNode& node, bool repeated);
 
     std::vector<OvrinXPathToken> m_tokens;
     std::size_t m_pos = 0;
