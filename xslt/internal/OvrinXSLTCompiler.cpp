@@ -10,6 +10,7 @@
 #include "xpath/OvrinXPathException.hpp"
 #include "xslt/OvrinXSLTLoader.hpp"
 #include "xslt/internal/OvrinXSLTBodyCompiler.hpp"
+#include "xslt/internal/OvrinXSLTFunctions.hpp"
 
 namespace {
 
@@ -132,8 +133,11 @@ const OvrinNode* OvrinXSLTCompiler::namespaceHolder(const OvrinElement& element)
 
 OvrinXSLTExpression OvrinXSLTCompiler::expression(const Site& site, const OvrinDOMString& text) {
     OvrinXSLTExpression out;
+    OvrinXPathContext staticContext;
+    staticContext.setNamespaceNode(*site.element);
+    staticContext.setFunctionResolver(&OvrinXSLTFunctions::names());
     try {
-        out.path = std::make_shared<const OvrinXPath>(OvrinXPath::compile(text));
+        out.path = std::make_shared<const OvrinXPath>(OvrinXPath::compile(text, staticContext));
     } catch (const OvrinXPathException& e) {
         throw OvrinXSLTException(OvrinXSLTException::XPATH_SYNTAX,
                                  "<" + site.element->getNodeName().toUTF8() + ">: '" +
@@ -141,9 +145,7 @@ OvrinXSLTExpression OvrinXSLTCompiler::expression(const Site& site, const OvrinD
                                  site.uri != nullptr ? *site.uri : std::string());
     }
     out.namespaces = namespaceHolder(*site.element);
-    for (const OvrinDOMString& name : OvrinXSLTExpression::variableNames(text)) {
-        out.variables.push_back({name, qname(site, name).key()});
-    }
+    out.moduleURI = site.uri;
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "interface/OvrinAttr.hpp"
 #include "interface/OvrinDocument.hpp"
 #include "interface/OvrinElement.hpp"
+#include "interface/OvrinNamedNodeMap.hpp"
 #include "platform/ovrin/DOMServices.hpp"
 #include "xpath/OvrinXPathException.hpp"
 #include "xslt/OvrinXSLTResultHandler.hpp"
@@ -134,53 +135,60 @@ const OvrinXSLTExecutor::Binding* OvrinXSLTExecutor::lookup(const OvrinDOMString
     } else if (!given->isExpression) {
         value = OvrinXPathResult::fromString(given->value);
     } else {
-        OvrinXPath path = [&]() {
-            try {
-                return OvrinXPath::compile(given->value);
-            } catch (const OvrinXPathException& e) {
-                fail("the parameter " + binding.name.localName.toUTF8() + " = '" +
-                     given->value.toUTF8() + "': " + e.getMessage());
-            }
-        }();
+        OvrinXPathContext staticContext;
+        staticContext.setFunctionResolver(&OvrinXSLTFunctions::names());
+        OvrinXSLTExpression parameter;
         try {
-            value = path.evaluate(*m_root);
+            parameter.path = std::make_shared<const OvrinXPath>(
+                OvrinXPath::compile(given->value, staticContext));
         } catch (const OvrinXPathException& e) {
-            fail("the parameter " + binding.name.localName.toUTF8() + ": " + e.getMessage());
+            fail("the parameter " + binding.name.localName.toUTF8() + " = '" +
+                 given->value.toUTF8() + "': " + e.getMessage());
         }
+        value = evaluate(parameter);
     }
     global.binding = Binding{key, std::move(value), m_nextSerial++};
     global.state = Global::SET;
     return &global.binding;
 }
 
-void OvrinXSLTExecutor::bindVariables(const OvrinXSLTExpression& expression) {
-    for (const OvrinXSLTExpression::Variable& variable : expression.variables) {
-        const Binding* binding = lookup(variable.key);
-        if (binding == nullptr) {
-            throw OvrinXSLTException(OvrinXSLTException::DYNAMIC_ERROR,
-                                     "the variable $" + variable.written.toUTF8() +
-                                         " is not in scope in '" + expression.text().toUTF8() +
-                                         "'");
-        }
-        unsigned long& bound = m_bound[variable.written];
-        if (bound != binding->serial) {
-            m_xpath.setVariable(variable.written, binding->value);
-            bound = binding->serial;
-        }
-    }
+const OvrinXPathResult* OvrinXSLTExecutor::Variables::resolveVariable(
+    const OvrinDOMString& namespaceURI, const OvrinDOMString& localName) const {
+    const Binding* binding = m_executor.lookup(OvrinXSLTQName{namespaceURI, localName}.key());
+    return binding != nullptr ? &binding->value : nullptr;
 }
 
 OvrinXPathResult OvrinXSLTExecutor::evaluateAt(const OvrinXSLTExpression& expression,
                                                const Context& context) {
-    bindVariables(expression);
-    m_xpath.setContextNode(*context.node);
-    m_xpath.setPosition(context.position, context.size);
-    m_xpath.setNamespaceNode(*expression.namespaces);
+    OvrinXPathContext xpath(*context.node);
+    xpath.setPosition(context.position, context.size);
+    if (expression.namespaces != nullptr) {
+        xpath.setNamespaceNode(*expression.namespaces);
+    }
+    xpath.setVariableResolver(&m_variables);
+    xpath.setFunctionResolver(&m_functions);
+    if (m_options.stepBudget != 0) {
+        xpath.setMaxSteps(m_options.stepBudget);
+    }
+    xpath.setCancelFlag(m_options.cancel);
+    Restore<const OvrinNode*> current(m_current);
+    Restore<const std::string*> module(m_moduleURI);
+    m_current = m_context.node;
+    m_moduleURI = expression.moduleURI;
     try {
-        return expression.path->evaluate(m_xpath);
+        return expression.path->evaluate(xpath);
+    } catch (const OvrinXSLTException&) {
+        throw;
     } catch (const OvrinXPathException& e) {
-        throw OvrinXSLTException(OvrinXSLTException::DYNAMIC_ERROR,
-                                 "'" + expression.text().toUTF8() + "': " + e.getMessage());
+        OvrinXSLTException::Kind kind = OvrinXSLTException::DYNAMIC_ERROR;
+        if (e.getKind() == OvrinXPathException::STOPPED) {
+            kind = m_options.cancel != nullptr && m_options.cancel->load()
+                       ? OvrinXSLTException::CANCELLED
+                       : OvrinXSLTException::STEP_BUDGET;
+        }
+        throw OvrinXSLTException(
+            kind, "'" + expression.text().toUTF8() + "': " + e.getMessage(),
+            expression.moduleURI != nullptr ? *expression.moduleURI : std::string());
     }
 }
 
@@ -191,6 +199,56 @@ OvrinXPathResult OvrinXSLTExecutor::evaluate(const OvrinXSLTExpression& expressi
 OvrinXPathResult OvrinXSLTExecutor::evaluatePatternPart(const OvrinXSLTExpression& expression,
                                                         const OvrinNode& contextNode) {
     return evaluateAt(expression, Context{&contextNode, 1, 1});
+}
+
+const OvrinXSLTExecutor::KeyIndex& OvrinXSLTExecutor::keyIndex(const OvrinDOMString& name,
+                                                               const OvrinNode& root) {
+    auto definitions = m_stylesheet.keys.find(name);
+    if (definitions == m_stylesheet.keys.end()) {
+        fail("no key is named '" + name.toUTF8() + "'");
+    }
+    auto& byDocument = m_keys[name];
+    auto found = byDocument.find(&root);
+    if (found != byDocument.end()) {
+        return found->second;
+    }
+    KeyIndex index;
+    // Every node of the document, attributes too, in document order.
+    const auto visit = [&](const OvrinNode& node) {
+        for (const OvrinXSLTKey& key : definitions->second) {
+            if (!key.match.matches(node, *this)) {
+                continue;
+            }
+            const OvrinXPathResult use = evaluateAt(key.use, Context{&node, 1, 1});
+            if (!use.isNodeSet()) {
+                index[use.toString()].push_back(&node);
+                continue;
+            }
+            for (const OvrinNode* value : use.getNodes()) {
+                index[OvrinXPath::stringValue(*value)].push_back(&node);
+            }
+        }
+    };
+    std::vector<const OvrinNode*> pending{&root};
+    while (!pending.empty()) {
+        const OvrinNode* node = pending.back();
+        pending.pop_back();
+        visit(*node);
+        if (const OvrinNamedNodeMap* attributes = node->getAttributes()) {
+            for (unsigned int i = 0; i < attributes->getLength(); ++i) {
+                if (!OvrinXSLTNames::isNamespaceDeclaration(*attributes->item(i))) {
+                    visit(*attributes->item(i));
+                }
+            }
+        }
+        std::vector<const OvrinNode*> children;
+        for (const OvrinNode* child = node->getFirstChild(); child != nullptr;
+             child = child->getNextSibling()) {
+            children.push_back(child);
+        }
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return byDocument.emplace(&root, std::move(index)).first->second;
 }
 
 OvrinDOMString OvrinXSLTExecutor::evaluateString(const OvrinXSLTExpression& expression) {

@@ -5,22 +5,27 @@
 // template instantiations is bounded by the options' maxDepth, which bounds
 // the C++ stack the walk takes. Variables live on a stack of bindings, one
 // frame per template instantiation; global variables and parameters are
-// evaluated when first referred to. An expression's variables are handed to
-// the XPath context just before it is evaluated, and only when the binding
-// it sees has changed.
+// evaluated when first referred to. XPath finds variables through the
+// executor's variable resolver and the XSLT functions through its function
+// resolver (OvrinXSLTFunctions); each evaluation gets a fresh XPath context,
+// so that an evaluation started inside a function (key() building its
+// index) leaves the one that called it alone.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "xpath/OvrinXPathContext.hpp"
+#include "xpath/OvrinXPathVariableResolver.hpp"
 #include "xslt/OvrinXSLTException.hpp"
 #include "xslt/OvrinXSLTMessageHandler.hpp"
 #include "xslt/OvrinXSLTParameters.hpp"
 #include "xslt/OvrinXSLTTransformOptions.hpp"
 #include "xslt/internal/OvrinXSLTCompiledStylesheet.hpp"
+#include "xslt/internal/OvrinXSLTFunctions.hpp"
 #include "xslt/internal/OvrinXSLTOutput.hpp"
 
 class OvrinXSLTLoader;
@@ -39,6 +44,8 @@ public:
                                          const OvrinNode& contextNode) override;
 
 private:
+    friend class OvrinXSLTFunctions;
+
     struct Context {
         const OvrinNode* node = nullptr;
         std::size_t position = 1;
@@ -54,6 +61,17 @@ private:
         Binding binding;
     };
     using Params = std::vector<Binding>;
+    using KeyIndex = std::unordered_map<OvrinDOMString, std::vector<const OvrinNode*>>;
+
+    class Variables : public OvrinXPathVariableResolver {
+    public:
+        explicit Variables(OvrinXSLTExecutor& executor) : m_executor(executor) {}
+        const OvrinXPathResult* resolveVariable(const OvrinDOMString& namespaceURI,
+                                                const OvrinDOMString& localName) const override;
+
+    private:
+        OvrinXSLTExecutor& m_executor;
+    };
 
     // Evaluation.
     OvrinXPathResult evaluate(const OvrinXSLTExpression& expression);
@@ -61,7 +79,9 @@ private:
     OvrinDOMString evaluateString(const OvrinXSLTExpression& expression);
     OvrinDOMString valueTemplate(const OvrinXSLTAttributeValueTemplate& avt);
     const Binding* lookup(const OvrinDOMString& key);
-    void bindVariables(const OvrinXSLTExpression& expression);
+    // The index of key `name` over the document `root`, made when first
+    // asked for.
+    const KeyIndex& keyIndex(const OvrinDOMString& name, const OvrinNode& root);
     OvrinXPathResult bindingValue(const OvrinXSLTInstruction& binding);
     OvrinXPathResult fragment(const std::vector<OvrinXSLTInstruction>& body);
     OvrinDOMString textOf(const std::vector<OvrinXSLTInstruction>& body,
@@ -127,12 +147,18 @@ private:
     OvrinXSLTQName m_currentMode;
     OvrinXSLTOutput* m_out = nullptr;
 
-    std::vector<Binding> m_locals;
+    // A deque, so that a value handed to XPath stays where it is while
+    // bindings are added during the evaluation.
+    std::deque<Binding> m_locals;
     std::size_t m_frameBase = 0;
     std::vector<Global> m_globals;
     unsigned long m_nextSerial = 1;
-    OvrinXPathContext m_xpath;
-    std::unordered_map<OvrinDOMString, unsigned long> m_bound;
+    Variables m_variables{*this};
+    OvrinXSLTFunctions m_functions{this};
+    // current(), and the module of the expression being evaluated.
+    const OvrinNode* m_current = nullptr;
+    const std::string* m_moduleURI = nullptr;
+    std::unordered_map<OvrinDOMString, std::unordered_map<const OvrinNode*, KeyIndex>> m_keys;
 
     std::vector<std::unique_ptr<OvrinXSLTTreeDocument>> m_fragments;
     std::size_t m_depth = 0;

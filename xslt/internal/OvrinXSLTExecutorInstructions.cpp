@@ -519,9 +519,10 @@ void OvrinXSLTExecutor::sort(std::vector<const OvrinNode*>& nodes,
     std::vector<double> numbers(size * keys.size());
     const Context saved = m_context;
     for (std::size_t i = 0; i < size; ++i) {
-        const Context context{nodes[i], i + 1, size};
+        // Each key is evaluated with its node as the current node.
+        m_context = Context{nodes[i], i + 1, size};
         for (std::size_t k = 0; k < keys.size(); ++k) {
-            const OvrinXPathResult value = evaluateAt(keys[k].select, context);
+            const OvrinXPathResult value = evaluate(keys[k].select);
             if (kinds[k].number) {
                 numbers[i * keys.size() + k] = value.toNumber();
             } else {
