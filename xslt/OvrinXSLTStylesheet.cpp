@@ -8,37 +8,8 @@
 #include "xpath/OvrinXPath.hpp"
 #include "xslt/OvrinXSLTResultHandler.hpp"
 #include "xslt/internal/OvrinXSLTCompiledStylesheet.hpp"
-
-namespace {
-
-const OvrinDOMString& xslNamespace() {
-    static const OvrinDOMString s_uri("http://www.w3.org/1999/XSL/Transform");
-    return s_uri;
-}
-
-// The built-in template rules alone: elements and the root process their
-// children, text and attributes are copied as text.
-void applyBuiltIn(const OvrinNode& node, OvrinXSLTResultHandler& out) {
-    switch (node.getNodeType()) {
-        case OvrinNode::DOCUMENT_NODE:
-        case OvrinNode::ELEMENT_NODE:
-        case OvrinNode::ENTITY_REFERENCE_NODE:
-            for (const OvrinNode* child = node.getFirstChild(); child != nullptr;
-                 child = child->getNextSibling()) {
-                applyBuiltIn(*child, out);
-            }
-            break;
-        case OvrinNode::TEXT_NODE:
-        case OvrinNode::CDATA_SECTION_NODE:
-        case OvrinNode::ATTRIBUTE_NODE:
-            out.characters(node.getNodeValue(), false);
-            break;
-        default:
-            break;
-    }
-}
-
-}  // namespace
+#include "xslt/internal/OvrinXSLTCompiler.hpp"
+#include "xslt/internal/OvrinXSLTExecutor.hpp"
 
 OvrinXSLTStylesheet::OvrinXSLTStylesheet(
     std::shared_ptr<const OvrinXSLTCompiledStylesheet> compiled)
@@ -56,25 +27,17 @@ OvrinXSLTStylesheet OvrinXSLTStylesheet::compile(const OvrinDocument& stylesheet
 }
 
 OvrinXSLTStylesheet OvrinXSLTStylesheet::compile(const OvrinElement& element,
-                                                 const OvrinDOMString& baseURI, OvrinXSLTLoader&) {
-    const bool isStylesheet = element.getNamespaceURI() == xslNamespace() &&
-                              (element.getLocalName() == OvrinDOMString("stylesheet") ||
-                               element.getLocalName() == OvrinDOMString("transform"));
-    if (!isStylesheet) {
-        throw OvrinXSLTException(OvrinXSLTException::STATIC_ERROR,
-                                 "the element is not xsl:stylesheet or xsl:transform",
-                                 baseURI.toUTF8());
-    }
-    return OvrinXSLTStylesheet(std::make_shared<OvrinXSLTCompiledStylesheet>());
+                                                 const OvrinDOMString& baseURI,
+                                                 OvrinXSLTLoader& loader) {
+    return OvrinXSLTStylesheet(OvrinXSLTCompiler::compile(element, baseURI, loader));
 }
 
 void OvrinXSLTStylesheet::transform(const OvrinNode& source, OvrinXSLTResultHandler& out,
-                                    const OvrinXSLTParameters&, OvrinXSLTLoader&,
-                                    OvrinXSLTMessageHandler*,
-                                    const OvrinXSLTTransformOptions&) const {
-    out.startDocument();
-    applyBuiltIn(source, out);
-    out.endDocument();
+                                    const OvrinXSLTParameters& params, OvrinXSLTLoader& loader,
+                                    OvrinXSLTMessageHandler* messages,
+                                    const OvrinXSLTTransformOptions& options) const {
+    OvrinXSLTExecutor executor(*m_compiled, loader, messages, options);
+    executor.run(source, out, params);
 }
 
 const OvrinXSLTOutputProperties& OvrinXSLTStylesheet::getOutputProperties() const {

@@ -347,7 +347,8 @@ if(TARGET brenic-liaison)
       "unbound_prefix|//q:item|error in EXPRESSION[^\n]*q"
       "unbound_variable|$nope|error in EXPRESSION[^\n]*nope"
       "count_of_number|--count^1 + 1|error in EXPRESSION"
-      "context_of_number|--context^1^.|error in --context")
+      "context_of_number|--context^1^.|error in --context"
+      "max_steps|--max-steps^3^count(//*)|error in EXPRESSION: [^\n]*more than 3 steps")
     brenic_xpath_case("${case}")
     brenic_tool_test(xpath_${name} 2 xpath ${args} ${small}
       -- "EXPECT_ERR=^brenic-liaison: xpath: ${expected}" "REJECT_OUT=.")
@@ -360,9 +361,13 @@ if(TARGET brenic-liaison)
       "bad_namespace|--ns^p^//a^a.xml|--ns needs PREFIX=URI"
       "bad_variable|--var^=v^//a^a.xml|--var needs NAME=STRING"
       "bad_mode|--mode^lazy^//a^a.xml|--mode needs build, mapping or thread-safe"
-      "unknown_option|--fast^//a^a.xml|unknown option")
+      "unknown_option|--fast^//a^a.xml|unknown option"
+      "zero_max_steps|--max-steps^0^//a^a.xml|--max-steps needs a whole number from 1"
+      "bad_max_steps|--max-steps=1e3^//a^a.xml|--max-steps needs a whole number from 1")
     brenic_xpath_case("${case}")
     brenic_tool_test(xpath_usage_${name} 2 xpath ${args} -- "EXPECT_ERR=${expected}")
   endforeach()
   brenic_tool_test(xpath_help 0 xpath --help -- "EXPECT_OUT=^usage: brenic-liaison xpath ")
+  brenic_tool_test(xpath_max_steps_enough 0 xpath --max-steps 100 --count //* ${small}
+    -- "EXPECT_OUT=^[0-9]+\n$")
 endif()

@@ -1,6 +1,7 @@
 #include "tools/brenic-liaison/XPathCommand.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -35,6 +36,7 @@ const char s_usage[] =
     "usage: brenic-liaison xpath [--ns PREFIX=URI]... [--var NAME=STRING]...\n"
     "                            [--context EXPR] [--count | --string] [--mode M]\n"
     "                            [--external none|dtd|all] [--no-catalogs]\n"
+    "                            [--max-steps N]\n"
     "                            EXPRESSION FILE\n"
     "\n"
     "Evaluates the XPath 1.0 EXPRESSION over FILE (\"-\" for standard input), parsed\n"
@@ -58,6 +60,8 @@ const char s_usage[] =
     "                    external DTD subset and parameter entities (default), or\n"
     "                    every external entity\n"
     "  --no-catalogs     resolves no identifier through the XML catalogs\n"
+    "  --max-steps N     ends each evaluation, as an expression error, once it has\n"
+    "                    looked at more than N nodes (N from 1)\n"
     "  --help            this text\n"
     "\n"
     "exit status: 0 evaluated, 1 document error, 2 usage or expression error\n";
@@ -73,6 +77,7 @@ struct Options {
     std::string mode = "build";
     ExternalLoading external = ExternalLoading::DtdAndParameterEntities;
     bool catalogs = true;
+    std::uint64_t maxSteps = 0;
     std::string expression;
     std::string file;
 };
@@ -97,7 +102,7 @@ bool splitBinding(const std::string& text, std::pair<std::string, std::string>& 
 // The options of xpath that take a value.
 bool takesValue(const std::string& name) {
     return name == "--ns" || name == "--var" || name == "--context" || name == "--mode" ||
-           name == "--external";
+           name == "--external" || name == "--max-steps";
 }
 
 // The words of the command line that are not options: the command word,
@@ -189,6 +194,18 @@ int parseArguments(int argc, const char* const* argv, Options& options) {
             }
         } else if (name == "--no-catalogs") {
             options.catalogs = false;
+        } else if (name == "--max-steps") {
+            // Decimal digits only, from 1 to 10^18.
+            std::uint64_t steps = 0;
+            bool valid = !value.empty() && value.size() <= 18;
+            for (char c : value) {
+                valid = valid && c >= '0' && c <= '9';
+                steps = steps * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+            if (!valid || steps == 0) {
+                return usageError("--max-steps needs a whole number from 1");
+            }
+            options.maxSteps = steps;
         } else {
             return usageError("unknown option \"" + name + "\"");
         }
@@ -274,6 +291,7 @@ std::unique_ptr<InputSource> makeSource(const std::string& file) {
 void evaluate(const Options& options, const OvrinDocument& document, const OvrinXPath& expression,
               const OvrinXPath* context, bool& inContext) {
     OvrinXPathContext base(document);
+    base.setMaxSteps(options.maxSteps);
     for (const auto& binding : options.namespaces) {
         base.setNamespace(OvrinDOMString::fromUTF8(binding.first),
                           OvrinDOMString::fromUTF8(binding.second));

@@ -7,6 +7,13 @@
 // are evaluated for (with the string values of their nodes, for
 // comparisons).
 //
+// Its parts, by concern: values, variables and extension calls here
+// (OvrinXPathEvaluator.cpp); comparisons (...Comparisons.cpp); the core
+// functions (...Functions.cpp); paths, steps and predicates (...Steps.cpp)
+// over the axis walks (OvrinXPathEvaluatorWalks.hpp); the memo of
+// following and preceding steps (...Memo.cpp); document order
+// (OvrinXPathDocumentOrder).
+//
 // Node-sets are vectors of node pointers in document order without
 // duplicates. Steps walk their axis lazily: a predicate that only asks
 // whether a path selects anything stops at the first node, and a numeric
@@ -26,7 +33,9 @@
 
 #include "interface/OvrinNode.hpp"
 #include "xpath/OvrinXPathContext.hpp"
+#include "xpath/OvrinXPathFunctionResolver.hpp"
 #include "xpath/OvrinXPathResult.hpp"
+#include "xpath/internal/OvrinXPathDocumentOrder.hpp"
 #include "xpath/internal/OvrinXPathExprNode.hpp"
 #include "xpath/internal/OvrinXPathValue.hpp"
 
@@ -38,7 +47,13 @@ public:
     OvrinXPathEvaluator(const OvrinXPathExpression& expression, const OvrinXPathContext& context);
     ~OvrinXPathEvaluator();
 
+    // The value of the whole expression, as a result or converted.
     OvrinXPathResult run();
+    bool runBoolean();
+    double runNumber();
+    std::u16string runString();
+    // A node-set of at most the first node of a node-set expression.
+    OvrinXPathResult runFirstNode();
 
 private:
     using Expr = OvrinXPathExprNode;
@@ -71,10 +86,24 @@ private:
     bool evalBoolean(const Expr& expr, const Focus& focus);
     double evalNumber(const Expr& expr, const Focus& focus);
     std::u16string evalString(const Expr& expr, const Focus& focus);
+    // How much of a node-set its user needs; the walk stops as soon as it
+    // has that. A node-set made for ANY is empty exactly when the whole
+    // would be; one made for FIRST starts with the first node of the whole
+    // in document order. Either may hold more.
+    enum class Walk {
+        ALL,    // every node, in document order
+        ANY,    // whether there is one
+        FIRST,  // the first in document order
+    };
+
     // A node-set value: a reference to `temp` (filled here) or to a cache
-    // entry. Throws OvrinXPathTypeException when the value is no node-set.
-    const NodeVec& evalNodes(const Expr& expr, const Focus& focus, NodeVec& temp);
-    void evalNodesUncached(const Expr& expr, const Focus& focus, NodeVec& out);
+    // entry. Throws an OvrinXPathException of kind TYPE when the value is
+    // no node-set.
+    const NodeVec& evalNodes(const Expr& expr, const Focus& focus, NodeVec& temp,
+                             Walk walk = Walk::ALL);
+    void evalNodesUncached(const Expr& expr, const Focus& focus, NodeVec& out, Walk walk);
+    // The first node in document order of a node-set expression, or null.
+    const OvrinNode* firstNode(const Expr& expr, const Focus& focus);
     CacheEntry* cacheEntry(const Expr& expr, const Focus& focus);
 
     bool compare(const Expr& left, Expr::Op op, const Expr& right, const Focus& focus);
@@ -88,10 +117,27 @@ private:
     void fillNumbers(CacheEntry& entry);
 
     Value callFunction(const Expr& expr, const Focus& focus);
+    Value callExtension(const Expr& expr, const Focus& focus);
+    Value variableValue(const Expr& expr);
+    // The URI of a prefix slot; throws for an unbound prefix.
+    const std::u16string& prefixURI(int slot, std::size_t offset);
+    // Whether the expression may have a node-set value.
+    static bool mayBeNodeSet(const Expr& expr);
+
+    // Counts one step of work against the context's bounds.
+    void tick() {
+        if (++m_steps >= m_nextCheck) {
+            checkBounds();
+        }
+    }
+    void checkBounds();
 
     // Paths and steps.
-    void evalPath(const Expr& path, const Focus& focus, NodeVec& out);
-    bool pathExists(const Expr& path, const Focus& focus);
+    void evalPath(const Expr& path, const Focus& focus, NodeVec& out, Walk walk);
+    // ANY for a path: all steps but the last as node-sets (or walked depth
+    // first where they go down), then the last one node by node until one
+    // selects anything.
+    void anyOfPath(const Expr& path, const Focus& focus, NodeVec& out);
     // Whether the steps of `path` before `end` only go down one level or
     // stay (child, attribute, self), so that a depth-first walk of them
     // from one node meets each node once and in document order.
@@ -105,13 +151,6 @@ private:
     // Calls visit(node) for the nodes that steps [i, end) select from
     // `node`, depth first, until it returns false; returns false then. In
     // document order and without repeats when walksInOrder(path, end).
-    // The first node in document order of a node-set expression, or null:
-    // through firstOfPath when the path allows, else from its node-set.
-    const OvrinNode* firstNode(const Expr& expr, const Focus& focus);
-    // The first node of a path in document order, found by walkSteps
-    // without building its node-set; false (and nothing found) when the
-    // path is not one that walksInOrder, or its value is cached.
-    bool firstOfPath(const Expr& expr, const Focus& focus, const OvrinNode*& first);
     template <class Visit>
     bool walkSteps(const std::vector<Step>& steps, std::size_t i, std::size_t end,
                    const OvrinNode* node, Visit& visit);
@@ -119,9 +158,12 @@ private:
     // that no node of `input` lies below another, and is updated for the
     // output.
     void applyStep(const Step& step, const NodeVec& input, bool& antichain, NodeVec& out);
-    // The step from one node, appended to `out` in axis order.
-    void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out);
-    bool stepSelectsAny(const Step& step, const OvrinNode* node);
+    // The step from one node, appended to `out` in axis order (for ANY, at
+    // least one node when the step selects any).
+    void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out, Walk walk = Walk::ALL);
+    // selectFrom for ANY where a walk can stop early; false when the step
+    // must be taken whole.
+    bool selectAnyFrom(const Step& step, const OvrinNode* node, NodeVec& out);
     // The last node of a child or descendant step's axis (before its
     // predicates), in `last`; false for the other axes.
     bool lastOnForwardAxis(const Step& step, const OvrinNode* node, const OvrinNode*& last);
@@ -159,26 +201,28 @@ private:
     // and passes its node test: no entity reference, nothing outside the
     // model, a text node only as the start of its run.
     bool isCandidate(const Step& step, const OvrinNode* node, OvrinNode::NodeType type);
-    static std::uint64_t indexOf(const OvrinNode* node);
 
     // Namespace nodes of an element, made once per evaluation.
     const NodeVec& namespaceNodes(const OvrinNode* element);
 
-    // Document order.
-    void sortUnique(NodeVec& nodes);
-    std::uint64_t orderKey(const OvrinNode* node);
-    void buildOrder(const OvrinNode* root);
-    static const OvrinNode* rootOf(const OvrinNode* node);
+    [[noreturn]] static void typeError(const Expr& expr, const char* what);
 
+    Focus start();
     OvrinXPathResult toResult(Value&& value);
+    Value fromResult(const OvrinXPathResult& result);
 
     const OvrinXPathExpression& m_expression;
     const OvrinXPathContext& m_context;
     std::vector<std::optional<std::u16string>> m_prefixes;
     std::vector<CacheEntry> m_cache;
     std::shared_ptr<OvrinXPathNamespaceStore> m_namespaces;  // null until needed
-    std::unordered_map<const OvrinNode*, std::uint64_t> m_order;
-    std::unordered_set<const OvrinNode*> m_orderedRoots;
+    OvrinXPathDocumentOrder m_order;
     std::vector<std::shared_ptr<const void>> m_keepAlive;
     std::unordered_map<const Step*, AxisMemo> m_axisMemos;
+    // Per evaluation: variables' values and extension functions, looked up
+    // once each (null until then).
+    std::vector<const OvrinXPathResult*> m_variables;
+    std::vector<const OvrinXPathFunctionResolver::Function*> m_functions;
+    std::uint64_t m_steps = 0;
+    std::uint64_t m_nextCheck;
 };

@@ -1,6 +1,6 @@
 #include "xpath/internal/OvrinXPathLexer.hpp"
 
-#include "xpath/OvrinXPathSyntaxException.hpp"
+#include "xpath/OvrinXPathException.hpp"
 #include "xpath/internal/OvrinXPathNumbers.hpp"
 
 namespace {
@@ -75,7 +75,7 @@ private:
     }
 
     [[noreturn]] void fail(const std::string& message, const std::string& expected) const {
-        throw OvrinXPathSyntaxException(message, m_pos, expected);
+        throw OvrinXPathException(OvrinXPathException::SYNTAX, message, m_pos, expected);
     }
 
     char16_t peek(std::size_t ahead = 0) const {

@@ -1,0 +1,514 @@
+#include "xslt/internal/OvrinXSLTExecutor.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "interface/OvrinAttr.hpp"
+#include "interface/OvrinDocument.hpp"
+#include "interface/OvrinElement.hpp"
+#include "platform/ovrin/DOMServices.hpp"
+#include "xpath/OvrinXPathException.hpp"
+#include "xslt/OvrinXSLTResultHandler.hpp"
+#include "xslt/internal/OvrinXSLTTextCollector.hpp"
+#include "xslt/internal/OvrinXSLTTreeBuilder.hpp"
+
+namespace {
+
+// Restores a value when the scope ends.
+template <class T>
+class Restore {
+public:
+    explicit Restore(T& slot) : m_slot(slot), m_saved(slot) {}
+    ~Restore() { m_slot = m_saved; }
+    Restore(const Restore&) = delete;
+    Restore& operator=(const Restore&) = delete;
+
+private:
+    T& m_slot;
+    T m_saved;
+};
+
+class DepthGuard {
+public:
+    explicit DepthGuard(std::size_t& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthGuard() { --m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    std::size_t& m_depth;
+};
+
+bool isTextNode(const OvrinNode& node) {
+    return node.getNodeType() == OvrinNode::TEXT_NODE ||
+           node.getNodeType() == OvrinNode::CDATA_SECTION_NODE;
+}
+
+}  // namespace
+
+OvrinXSLTExecutor::OvrinXSLTExecutor(const OvrinXSLTCompiledStylesheet& stylesheet,
+                                     OvrinXSLTLoader& loader, OvrinXSLTMessageHandler* messages,
+                                     const OvrinXSLTTransformOptions& options)
+    : m_stylesheet(stylesheet), m_loader(loader), m_messages(messages), m_options(options) {}
+
+OvrinXSLTExecutor::~OvrinXSLTExecutor() = default;
+
+void OvrinXSLTExecutor::run(const OvrinNode& source, OvrinXSLTResultHandler& out,
+                            const OvrinXSLTParameters& params) {
+    m_params = &params;
+    m_root = &source;
+    m_globals.assign(m_stylesheet.globals.size(), Global());
+    OvrinXSLTOutput output(out);
+    m_out = &output;
+    m_context = Context{&source, 1, 1};
+    out.startDocument();
+    OvrinXSLTQName mode{m_options.initialModeNamespaceURI, m_options.initialModeLocalName};
+    processNode(source, m_stylesheet.findMode(mode), mode, Params(), 0, 0);
+    output.flush();
+    out.endDocument();
+}
+
+void OvrinXSLTExecutor::step() {
+    ++m_steps;
+    if (m_options.stepBudget != 0 && m_steps > m_options.stepBudget) {
+        fail(
+            "the transformation used up its step budget of " + std::to_string(m_options.stepBudget),
+            nullptr, OvrinXSLTException::STEP_BUDGET);
+    }
+    if (m_options.cancel != nullptr && (m_steps & 0xFF) == 0 &&
+        m_options.cancel->load(std::memory_order_relaxed)) {
+        fail("the transformation was cancelled", nullptr, OvrinXSLTException::CANCELLED);
+    }
+}
+
+void OvrinXSLTExecutor::warn(const std::string& text, const OvrinXSLTInstruction* at) {
+    if (m_messages != nullptr) {
+        const std::string* uri = at != nullptr ? at->moduleURI : nullptr;
+        m_messages->warning(OvrinDOMString::fromUTF8(text),
+                            OvrinDOMString::fromUTF8(uri != nullptr ? *uri : std::string()));
+    }
+}
+
+void OvrinXSLTExecutor::fail(const std::string& text, const OvrinXSLTInstruction* at,
+                             OvrinXSLTException::Kind kind) {
+    const std::string* uri = at != nullptr ? at->moduleURI : nullptr;
+    throw OvrinXSLTException(kind, text, uri != nullptr ? *uri : std::string());
+}
+
+// Evaluation ---------------------------------------------------------------
+
+const OvrinXSLTExecutor::Binding* OvrinXSLTExecutor::lookup(const OvrinDOMString& key) {
+    for (std::size_t i = m_locals.size(); i > m_frameBase; --i) {
+        if (m_locals[i - 1].key == key) {
+            return &m_locals[i - 1];
+        }
+    }
+    auto index = m_stylesheet.globalIndex.find(key);
+    if (index == m_stylesheet.globalIndex.end()) {
+        return nullptr;
+    }
+    Global& global = m_globals[index->second];
+    if (global.state == Global::SET) {
+        return &global.binding;
+    }
+    const OvrinXSLTInstruction& binding = m_stylesheet.globals[index->second].binding;
+    if (global.state == Global::EVALUATING) {
+        fail("the global variable $" + binding.name.localName.toUTF8() + " depends on itself",
+             &binding);
+    }
+    global.state = Global::EVALUATING;
+    // A global is evaluated at the root, with no local variable in scope.
+    Restore<Context> context(m_context);
+    Restore<std::size_t> frame(m_frameBase);
+    Restore<const OvrinXSLTTemplate*> rule(m_currentRule);
+    m_context = Context{m_root, 1, 1};
+    m_frameBase = m_locals.size();
+    m_currentRule = nullptr;
+    OvrinXPathResult value;
+    const OvrinXSLTParameters::Parameter* given =
+        binding.kind == OvrinXSLTInstruction::PARAM
+            ? m_params->find(binding.name.namespaceURI, binding.name.localName)
+            : nullptr;
+    if (given == nullptr) {
+        value = bindingValue(binding);
+    } else if (!given->isExpression) {
+        value = OvrinXPathResult::fromString(given->value);
+    } else {
+        OvrinXPath path = [&]() {
+            try {
+                return OvrinXPath::compile(given->value);
+            } catch (const OvrinXPathException& e) {
+                fail("the parameter " + binding.name.localName.toUTF8() + " = '" +
+                     given->value.toUTF8() + "': " + e.getMessage());
+            }
+        }();
+        try {
+            value = path.evaluate(*m_root);
+        } catch (const OvrinXPathException& e) {
+            fail("the parameter " + binding.name.localName.toUTF8() + ": " + e.getMessage());
+        }
+    }
+    global.binding = Binding{key, std::move(value), m_nextSerial++};
+    global.state = Global::SET;
+    return &global.binding;
+}
+
+void OvrinXSLTExecutor::bindVariables(const OvrinXSLTExpression& expression) {
+    for (const OvrinXSLTExpression::Variable& variable : expression.variables) {
+        const Binding* binding = lookup(variable.key);
+        if (binding == nullptr) {
+            throw OvrinXSLTException(OvrinXSLTException::DYNAMIC_ERROR,
+                                     "the variable $" + variable.written.toUTF8() +
+                                         " is not in scope in '" + expression.text().toUTF8() +
+                                         "'");
+        }
+        unsigned long& bound = m_bound[variable.written];
+        if (bound != binding->serial) {
+            m_xpath.setVariable(variable.written, binding->value);
+            bound = binding->serial;
+        }
+    }
+}
+
+OvrinXPathResult OvrinXSLTExecutor::evaluateAt(const OvrinXSLTExpression& expression,
+                                               const Context& context) {
+    bindVariables(expression);
+    m_xpath.setContextNode(*context.node);
+    m_xpath.setPosition(context.position, context.size);
+    m_xpath.setNamespaceNode(*expression.namespaces);
+    try {
+        return expression.path->evaluate(m_xpath);
+    } catch (const OvrinXPathException& e) {
+        throw OvrinXSLTException(OvrinXSLTException::DYNAMIC_ERROR,
+                                 "'" + expression.text().toUTF8() + "': " + e.getMessage());
+    }
+}
+
+OvrinXPathResult OvrinXSLTExecutor::evaluate(const OvrinXSLTExpression& expression) {
+    return evaluateAt(expression, m_context);
+}
+
+OvrinXPathResult OvrinXSLTExecutor::evaluatePatternPart(const OvrinXSLTExpression& expression,
+                                                        const OvrinNode& contextNode) {
+    return evaluateAt(expression, Context{&contextNode, 1, 1});
+}
+
+OvrinDOMString OvrinXSLTExecutor::evaluateString(const OvrinXSLTExpression& expression) {
+    return evaluate(expression).toString();
+}
+
+OvrinDOMString OvrinXSLTExecutor::valueTemplate(const OvrinXSLTAttributeValueTemplate& avt) {
+    if (avt.parts.size() == 1 && avt.parts[0].expression.empty()) {
+        return avt.parts[0].literal;
+    }
+    OvrinDOMString out;
+    for (const OvrinXSLTAttributeValueTemplate::Part& part : avt.parts) {
+        if (part.expression.empty()) {
+            out.append(part.literal);
+        } else {
+            out.append(evaluateString(part.expression));
+        }
+    }
+    return out;
+}
+
+OvrinXPathResult OvrinXSLTExecutor::fragment(const std::vector<OvrinXSLTInstruction>& body) {
+    OvrinXSLTTreeBuilder builder;
+    OvrinXSLTOutput output(builder);
+    {
+        Restore<OvrinXSLTOutput*> out(m_out);
+        m_out = &output;
+        execute(body);
+        output.flush();
+        while (output.isOpen()) {
+            output.endElement();
+        }
+    }
+    m_fragments.push_back(builder.take());
+    return OvrinXPathResult::fromNodes({static_cast<OvrinDocument*>(m_fragments.back().get())});
+}
+
+OvrinDOMString OvrinXSLTExecutor::textOf(const std::vector<OvrinXSLTInstruction>& body,
+                                         const OvrinXSLTInstruction& from) {
+    OvrinXSLTTextCollector collector;
+    OvrinXSLTOutput output(collector);
+    {
+        Restore<OvrinXSLTOutput*> out(m_out);
+        m_out = &output;
+        execute(body);
+        output.flush();
+    }
+    if (collector.dropped != 0) {
+        warn("only text may be made here; the other nodes were left out", &from);
+    }
+    return collector.text;
+}
+
+OvrinXPathResult OvrinXSLTExecutor::bindingValue(const OvrinXSLTInstruction& binding) {
+    if (!binding.select.empty()) {
+        return evaluate(binding.select);
+    }
+    if (binding.children.empty()) {
+        return OvrinXPathResult::fromString(OvrinDOMString());
+    }
+    return fragment(binding.children);
+}
+
+void OvrinXSLTExecutor::push(const OvrinDOMString& key, OvrinXPathResult value) {
+    m_locals.push_back(Binding{key, std::move(value), m_nextSerial++});
+}
+
+OvrinXSLTExecutor::Params OvrinXSLTExecutor::evaluateParams(
+    const std::vector<OvrinXSLTInstruction>& params) {
+    Params out;
+    for (const OvrinXSLTInstruction& param : params) {
+        out.push_back(Binding{param.name.key(), bindingValue(param), 0});
+    }
+    return out;
+}
+
+// Templates ----------------------------------------------------------------
+
+bool OvrinXSLTExecutor::isStripped(const OvrinNode& node) {
+    if (m_stylesheet.spaceRules.empty() || !isTextNode(node) ||
+        !OvrinXSLTNames::isWhitespace(node.getNodeValue())) {
+        return false;
+    }
+    const OvrinNode* parent = OvrinXSLTPattern::parentOf(node);
+    if (parent == nullptr || parent->getNodeType() != OvrinNode::ELEMENT_NODE) {
+        return false;
+    }
+    const OvrinXSLTSpaceRule* best = nullptr;
+    for (const OvrinXSLTSpaceRule& rule : m_stylesheet.spaceRules) {
+        const bool matches =
+            rule.anyNamespace ||
+            (parent->getNamespaceURI() == rule.namespaceURI &&
+             (rule.localName.empty() || OvrinXSLTNames::localNameOf(*parent) == rule.localName));
+        if (matches && (best == nullptr || rule.precedence > best->precedence ||
+                        (rule.precedence == best->precedence && rule.priority >= best->priority))) {
+            best = &rule;
+        }
+    }
+    if (best == nullptr || !best->strip) {
+        return false;
+    }
+    // xml:space="preserve" on the nearest ancestor that says keeps it.
+    const OvrinDOMString space("space");
+    for (const OvrinNode* at = parent;
+         at != nullptr && at->getNodeType() == OvrinNode::ELEMENT_NODE; at = at->getParentNode()) {
+        const OvrinAttr* attr = static_cast<const OvrinElement*>(at)->getAttributeNodeNS(
+            DOMServices::xmlNamespaceURI(), space);
+        if (attr != nullptr) {
+            return attr->getNodeValue() != OvrinDOMString("preserve");
+        }
+    }
+    return true;
+}
+
+void OvrinXSLTExecutor::filterStripped(std::vector<const OvrinNode*>& nodes) {
+    if (m_stylesheet.spaceRules.empty()) {
+        return;
+    }
+    nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
+                               [this](const OvrinNode* node) { return isStripped(*node); }),
+                nodes.end());
+}
+
+void OvrinXSLTExecutor::childrenOf(const OvrinNode& node, std::vector<const OvrinNode*>& out) {
+    bool previousText = false;
+    for (const OvrinNode* child = node.getFirstChild(); child != nullptr;
+         child = child->getNextSibling()) {
+        switch (child->getNodeType()) {
+            case OvrinNode::ENTITY_REFERENCE_NODE:
+                childrenOf(*child, out);
+                previousText = !out.empty() && isTextNode(*out.back());
+                continue;
+            case OvrinNode::TEXT_NODE:
+            case OvrinNode::CDATA_SECTION_NODE:
+                // Adjacent text is one XPath text node, named by its first.
+                if (!previousText && !isStripped(*child)) {
+                    out.push_back(child);
+                }
+                previousText = true;
+                continue;
+            case OvrinNode::ELEMENT_NODE:
+            case OvrinNode::COMMENT_NODE:
+            case OvrinNode::PROCESSING_INSTRUCTION_NODE:
+                out.push_back(child);
+                break;
+            default:
+                break;
+        }
+        previousText = false;
+    }
+}
+
+const OvrinXSLTTemplate* OvrinXSLTExecutor::findRule(const OvrinNode& node,
+                                                     const OvrinXSLTRuleSet* rules,
+                                                     int minPrecedence, int maxPrecedence) {
+    if (rules == nullptr) {
+        return nullptr;
+    }
+    using List = std::vector<const OvrinXSLTRule*>;
+    const List* named = nullptr;
+    const List* generic = nullptr;
+    switch (node.getNodeType()) {
+        case OvrinNode::ELEMENT_NODE: {
+            auto found = rules->elementsByName.find(OvrinXSLTNames::localNameOf(node));
+            named = found != rules->elementsByName.end() ? &found->second : nullptr;
+            generic = &rules->anyElement;
+            break;
+        }
+        case OvrinNode::ATTRIBUTE_NODE: {
+            auto found = rules->attributesByName.find(OvrinXSLTNames::localNameOf(node));
+            named = found != rules->attributesByName.end() ? &found->second : nullptr;
+            generic = &rules->anyAttribute;
+            break;
+        }
+        case OvrinNode::TEXT_NODE:
+        case OvrinNode::CDATA_SECTION_NODE:
+            generic = &rules->text;
+            break;
+        case OvrinNode::COMMENT_NODE:
+            generic = &rules->comment;
+            break;
+        case OvrinNode::PROCESSING_INSTRUCTION_NODE:
+            generic = &rules->processingInstruction;
+            break;
+        case OvrinNode::DOCUMENT_NODE:
+            generic = &rules->root;
+            break;
+        default:
+            return nullptr;
+    }
+    static const List s_none;
+    const List& a = named != nullptr ? *named : s_none;
+    const List& b = *generic;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    // The two lists merged by rank: the first rule that matches wins.
+    while (i < a.size() || j < b.size()) {
+        const OvrinXSLTRule* rule =
+            j >= b.size() || (i < a.size() && a[i]->rank < b[j]->rank) ? a[i++] : b[j++];
+        const int precedence = rule->owner->precedence;
+        if (maxPrecedence != 0 && (precedence < minPrecedence || precedence >= maxPrecedence)) {
+            continue;
+        }
+        step();
+        if (OvrinXSLTPattern::matches(*rule->alternative, node, *this)) {
+            return rule->owner;
+        }
+    }
+    return nullptr;
+}
+
+void OvrinXSLTExecutor::processNode(const OvrinNode& node, const OvrinXSLTRuleSet* rules,
+                                    const OvrinXSLTQName& mode, const Params& params,
+                                    int minPrecedence, int maxPrecedence) {
+    const OvrinXSLTTemplate* rule = findRule(node, rules, minPrecedence, maxPrecedence);
+    if (rule != nullptr) {
+        instantiate(*rule, mode, params, true);
+    } else {
+        builtIn(node, mode);
+    }
+}
+
+void OvrinXSLTExecutor::instantiate(const OvrinXSLTTemplate& rule, const OvrinXSLTQName& mode,
+                                    const Params& params, bool isRule) {
+    DepthGuard depth(m_depth);
+    if (m_depth > m_options.maxDepth) {
+        fail("templates are nested more than " + std::to_string(m_options.maxDepth) +
+                 " deep (infinite recursion?)",
+             nullptr, OvrinXSLTException::RECURSION_LIMIT);
+    }
+    Restore<std::size_t> frame(m_frameBase);
+    Restore<const OvrinXSLTTemplate*> current(m_currentRule);
+    Restore<OvrinXSLTQName> currentMode(m_currentMode);
+    const std::size_t base = m_locals.size();
+    m_frameBase = base;
+    if (isRule) {
+        m_currentRule = &rule;
+    }
+    m_currentMode = mode;
+    try {
+        for (const OvrinXSLTInstruction& param : rule.params) {
+            const OvrinDOMString key = param.name.key();
+            const Binding* given = nullptr;
+            for (const Binding& passed : params) {
+                if (passed.key == key) {
+                    given = &passed;
+                }
+            }
+            push(key, given != nullptr ? given->value : bindingValue(param));
+        }
+        execute(rule.body);
+    } catch (...) {
+        m_locals.resize(base);
+        throw;
+    }
+    m_locals.resize(base);
+}
+
+void OvrinXSLTExecutor::builtIn(const OvrinNode& node, const OvrinXSLTQName& mode) {
+    switch (node.getNodeType()) {
+        case OvrinNode::DOCUMENT_NODE:
+        case OvrinNode::ELEMENT_NODE: {
+            DepthGuard depth(m_depth);
+            if (m_depth > m_options.maxDepth) {
+                fail("templates are nested more than " + std::to_string(m_options.maxDepth) +
+                         " deep",
+                     nullptr, OvrinXSLTException::RECURSION_LIMIT);
+            }
+            std::vector<const OvrinNode*> children;
+            childrenOf(node, children);
+            applyTemplates(std::move(children), mode, Params(), {});
+            break;
+        }
+        case OvrinNode::TEXT_NODE:
+        case OvrinNode::CDATA_SECTION_NODE:
+        case OvrinNode::ATTRIBUTE_NODE:
+            m_out->characters(OvrinXPath::stringValue(node), false);
+            break;
+        default:
+            break;
+    }
+}
+
+void OvrinXSLTExecutor::applyTemplates(std::vector<const OvrinNode*> nodes,
+                                       const OvrinXSLTQName& mode, const Params& params,
+                                       const std::vector<OvrinXSLTSortKey>& sorts) {
+    if (!sorts.empty()) {
+        sort(nodes, sorts);
+    }
+    const OvrinXSLTRuleSet* rules = m_stylesheet.findMode(mode);
+    Restore<Context> context(m_context);
+    const std::size_t size = nodes.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        m_context = Context{nodes[i], i + 1, size};
+        processNode(*nodes[i], rules, mode, params, 0, 0);
+    }
+}
+
+void OvrinXSLTExecutor::callTemplate(const OvrinXSLTInstruction& instruction) {
+    auto found = m_stylesheet.named.find(instruction.name.key());
+    if (found == m_stylesheet.named.end()) {
+        fail("no template is named '" + instruction.name.localName.toUTF8() + "'", &instruction);
+    }
+    const Params params = evaluateParams(instruction.params);
+    // The current template rule stays: xsl:apply-imports inside a named
+    // template works on the rule that called it.
+    instantiate(*found->second, m_currentMode, params, false);
+}
+
+void OvrinXSLTExecutor::applyImports(const OvrinXSLTInstruction& instruction) {
+    if (m_currentRule == nullptr || !m_currentRule->hasPattern) {
+        fail("xsl:apply-imports has no current template rule", &instruction);
+    }
+    const OvrinXSLTTemplate& rule = *m_currentRule;
+    if (rule.importFloor >= rule.precedence) {
+        builtIn(*m_context.node, m_currentMode);
+        return;
+    }
+    processNode(*m_context.node, m_stylesheet.findMode(m_currentMode), m_currentMode, Params(),
+                rule.importFloor, rule.precedence);
+}

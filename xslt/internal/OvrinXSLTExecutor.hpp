@@ -1,0 +1,140 @@
+// OvrinXSLTExecutor: the state of one transformation, and the code that
+// runs a compiled stylesheet over a source.
+//
+// The executor walks the compiled instructions recursively; the depth of
+// template instantiations is bounded by the options' maxDepth, which bounds
+// the C++ stack the walk takes. Variables live on a stack of bindings, one
+// frame per template instantiation; global variables and parameters are
+// evaluated when first referred to. An expression's variables are handed to
+// the XPath context just before it is evaluated, and only when the binding
+// it sees has changed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "xpath/OvrinXPathContext.hpp"
+#include "xslt/OvrinXSLTException.hpp"
+#include "xslt/OvrinXSLTMessageHandler.hpp"
+#include "xslt/OvrinXSLTParameters.hpp"
+#include "xslt/OvrinXSLTTransformOptions.hpp"
+#include "xslt/internal/OvrinXSLTCompiledStylesheet.hpp"
+#include "xslt/internal/OvrinXSLTOutput.hpp"
+
+class OvrinXSLTLoader;
+class OvrinXSLTResultHandler;
+
+class OvrinXSLTExecutor : public OvrinXSLTPattern::Evaluator {
+public:
+    OvrinXSLTExecutor(const OvrinXSLTCompiledStylesheet& stylesheet, OvrinXSLTLoader& loader,
+                      OvrinXSLTMessageHandler* messages, const OvrinXSLTTransformOptions& options);
+    ~OvrinXSLTExecutor() override;
+
+    void run(const OvrinNode& source, OvrinXSLTResultHandler& out,
+             const OvrinXSLTParameters& params);
+
+    OvrinXPathResult evaluatePatternPart(const OvrinXSLTExpression& expression,
+                                         const OvrinNode& contextNode) override;
+
+private:
+    struct Context {
+        const OvrinNode* node = nullptr;
+        std::size_t position = 1;
+        std::size_t size = 1;
+    };
+    struct Binding {
+        OvrinDOMString key;
+        OvrinXPathResult value;
+        unsigned long serial = 0;
+    };
+    struct Global {
+        enum State { UNSET, EVALUATING, SET } state = UNSET;
+        Binding binding;
+    };
+    using Params = std::vector<Binding>;
+
+    // Evaluation.
+    OvrinXPathResult evaluate(const OvrinXSLTExpression& expression);
+    OvrinXPathResult evaluateAt(const OvrinXSLTExpression& expression, const Context& context);
+    OvrinDOMString evaluateString(const OvrinXSLTExpression& expression);
+    OvrinDOMString valueTemplate(const OvrinXSLTAttributeValueTemplate& avt);
+    const Binding* lookup(const OvrinDOMString& key);
+    void bindVariables(const OvrinXSLTExpression& expression);
+    OvrinXPathResult bindingValue(const OvrinXSLTInstruction& binding);
+    OvrinXPathResult fragment(const std::vector<OvrinXSLTInstruction>& body);
+    OvrinDOMString textOf(const std::vector<OvrinXSLTInstruction>& body,
+                          const OvrinXSLTInstruction& from);
+    void push(const OvrinDOMString& key, OvrinXPathResult value);
+    Params evaluateParams(const std::vector<OvrinXSLTInstruction>& params);
+
+    // Templates.
+    void applyTemplates(std::vector<const OvrinNode*> nodes, const OvrinXSLTQName& mode,
+                        const Params& params, const std::vector<OvrinXSLTSortKey>& sorts);
+    void processNode(const OvrinNode& node, const OvrinXSLTRuleSet* rules,
+                     const OvrinXSLTQName& mode, const Params& params, int minPrecedence,
+                     int maxPrecedence);
+    const OvrinXSLTTemplate* findRule(const OvrinNode& node, const OvrinXSLTRuleSet* rules,
+                                      int minPrecedence, int maxPrecedence);
+    // `isRule`: the template becomes the current template rule (not so for
+    // xsl:call-template).
+    void instantiate(const OvrinXSLTTemplate& rule, const OvrinXSLTQName& mode,
+                     const Params& params, bool isRule);
+    void builtIn(const OvrinNode& node, const OvrinXSLTQName& mode);
+    void callTemplate(const OvrinXSLTInstruction& instruction);
+    void applyImports(const OvrinXSLTInstruction& instruction);
+    void sort(std::vector<const OvrinNode*>& nodes, const std::vector<OvrinXSLTSortKey>& keys);
+    // The children of `node` in the XPath data model, without the
+    // whitespace text that xsl:strip-space removes.
+    void childrenOf(const OvrinNode& node, std::vector<const OvrinNode*>& out);
+    bool isStripped(const OvrinNode& node);
+    void filterStripped(std::vector<const OvrinNode*>& nodes);
+
+    // Instructions (OvrinXSLTExecutorInstructions.cpp).
+    void execute(const std::vector<OvrinXSLTInstruction>& body);
+    void executeOne(const OvrinXSLTInstruction& instruction);
+    void forEach(const OvrinXSLTInstruction& instruction);
+    void literalElement(const OvrinXSLTInstruction& instruction);
+    void element(const OvrinXSLTInstruction& instruction);
+    void attribute(const OvrinXSLTInstruction& instruction);
+    void useAttributeSets(const std::vector<OvrinXSLTQName>& names, std::size_t depth = 0);
+    void copy(const OvrinXSLTInstruction& instruction);
+    void copyOf(const OvrinXSLTInstruction& instruction);
+    void copyNode(const OvrinNode& node);
+    void copyNamespaces(const OvrinNode& element, bool all);
+    void message(const OvrinXSLTInstruction& instruction);
+    void number(const OvrinXSLTInstruction& instruction);
+    void unknown(const OvrinXSLTInstruction& instruction);
+    bool computedName(const OvrinXSLTInstruction& instruction, bool isElement,
+                      OvrinDOMString& namespaceURI, OvrinDOMString& qualifiedName);
+
+    // Limits and reports.
+    void step();
+    void warn(const std::string& text, const OvrinXSLTInstruction* at = nullptr);
+    [[noreturn]] void fail(const std::string& text, const OvrinXSLTInstruction* at = nullptr,
+                           OvrinXSLTException::Kind kind = OvrinXSLTException::DYNAMIC_ERROR);
+
+    const OvrinXSLTCompiledStylesheet& m_stylesheet;
+    OvrinXSLTLoader& m_loader;
+    OvrinXSLTMessageHandler* m_messages;
+    const OvrinXSLTTransformOptions& m_options;
+    const OvrinXSLTParameters* m_params = nullptr;
+
+    Context m_context;
+    const OvrinNode* m_root = nullptr;
+    const OvrinXSLTTemplate* m_currentRule = nullptr;
+    OvrinXSLTQName m_currentMode;
+    OvrinXSLTOutput* m_out = nullptr;
+
+    std::vector<Binding> m_locals;
+    std::size_t m_frameBase = 0;
+    std::vector<Global> m_globals;
+    unsigned long m_nextSerial = 1;
+    OvrinXPathContext m_xpath;
+    std::unordered_map<OvrinDOMString, unsigned long> m_bound;
+
+    std::vector<std::unique_ptr<OvrinXSLTTreeDocument>> m_fragments;
+    std::size_t m_depth = 0;
+    unsigned long long m_steps = 0;
+};
