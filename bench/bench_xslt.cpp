@@ -14,8 +14,9 @@
 //
 // Each side's result is written to the scratch directory (a directory
 // xslt-bench beside the program, where the generated dbN.xml inputs are kept
-// too) and compared after the corpus's normalisation: xml results parsed
-// and compared in exclusive canonical form (attribute order and redundant
+// too) and compared after the corpus's normalisation, as the test suite
+// compares (tests/xslt/support/ResultNormaliser): xml results parsed and
+// compared by expanded names (attribute order and the placement of
 // namespace declarations do not count); html and text results with blanks
 // at line ends and a final newline ignored. A case our processor cannot run
 // or whose result differs is printed as failed with the reason, and gets no
@@ -46,7 +47,6 @@
 #include <string>
 #include <vector>
 
-#include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
@@ -55,6 +55,8 @@
 #include "bench/ForkedSide.hpp"
 #include "interface/OvrinDocument.hpp"
 #include "platform/brenic/LocalFileInputSource.hpp"
+#include "tests/xslt/support/ResultNormaliser.hpp"
+#include "tests/xslt/support/XSLTMarkCorpus.hpp"
 #include "tools/brenic-liaison/ToolParserLiaison.hpp"
 #include "tools/brenic-liaison/ToolXSLTLoader.hpp"
 #include "xslt/OvrinXSLTException.hpp"
@@ -63,7 +65,6 @@
 
 namespace {
 
-const std::string kCorpus = std::string(BRENIC_SHARED_DIR) + "/xslt/xsltmark";
 // A side that runs longer than this is stopped and its case failed.
 constexpr unsigned kBoundSeconds = 300;
 // dbN.xml with this N is about 50 MB.
@@ -73,11 +74,7 @@ constexpr int kLargeRows = 250000;
 enum Figure { kOk, kTransform, kEndToEnd, kMethod, kPeakKB, kFigureCount };
 enum Method { kXML, kHTML, kText };
 
-struct Case {
-    std::string name;
-    std::string stylesheet;
-    std::string input;
-};
+using Case = xslt_test::XSLTMarkCase;
 
 double cpuSeconds() {
     timespec now{};
@@ -101,43 +98,6 @@ std::string readFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// The input file of a case: dbN.xml is generated (once) by dbgen.pl.
-std::string inputPath(const std::string& input, const std::string& scratch) {
-    if (input.compare(0, 2, "db") != 0 || input == "dbonerow.xml") {
-        return kCorpus + "/" + input;
-    }
-    const std::string path = scratch + "/" + input;
-    if (access(path.c_str(), R_OK) != 0) {
-        const std::string rows = input.substr(2, input.size() - 6);
-        const std::string command = "perl '" + kCorpus + "/dbgen.pl' " + rows + " > '" + path +
-                                    ".part' && mv '" + path + ".part' '" + path + "'";
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "bench_xslt: could not generate %s\n", path.c_str());
-            std::exit(1);
-        }
-    }
-    return path;
-}
-
-std::vector<Case> readCases(const std::string& scratch, const std::string& only) {
-    std::vector<Case> cases;
-    std::ifstream table(kCorpus + "/cases.tsv");
-    std::string line;
-    while (std::getline(table, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        const std::size_t tab = line.find('\t');
-        const std::string name = line.substr(0, tab);
-        if (!only.empty() && name != only) {
-            continue;
-        }
-        cases.push_back(
-            {name, kCorpus + "/" + name + ".xsl", inputPath(line.substr(tab + 1), scratch)});
-    }
-    return cases;
 }
 
 template <typename Function>
@@ -261,60 +221,8 @@ std::vector<double> runLibxslt(const Case& c, int reps, const std::string& resul
     return figures;
 }
 
-// The exclusive canonical form of an XML result, or false when it does not
-// parse as a document.
-bool canonical(const std::string& text, std::string& form) {
-    xmlDocPtr document =
-        xmlReadMemory(text.data(), static_cast<int>(text.size()), "result.xml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
-    if (document == nullptr) {
-        return false;
-    }
-    xmlChar* bytes = nullptr;
-    const int length =
-        xmlC14NDocDumpMemory(document, nullptr, XML_C14N_EXCLUSIVE_1_0, nullptr, 1, &bytes);
-    xmlFreeDoc(document);
-    if (length < 0) {
-        return false;
-    }
-    form.assign(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
-    xmlFree(bytes);
-    return true;
-}
-
-// Blanks at line ends and final newlines removed.
-std::string trimLines(const std::string& text) {
-    std::string out;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::size_t last = end;
-        while (last > start &&
-               (text[last - 1] == ' ' || text[last - 1] == '\t' || text[last - 1] == '\r')) {
-            --last;
-        }
-        out.append(text, start, last - start);
-        out += '\n';
-        start = end + 1;
-    }
-    while (!out.empty() && out.back() == '\n') {
-        out.pop_back();
-    }
-    return out;
-}
-
-bool sameResult(const std::string& ours, const std::string& theirs, int method) {
-    if (method == kXML) {
-        std::string a;
-        std::string b;
-        if (canonical(ours, a) && canonical(theirs, b)) {
-            return a == b;
-        }
-    }
-    return trimLines(ours) == trimLines(theirs);
+const char* methodName(double method) {
+    return method == kHTML ? "html" : method == kText ? "text" : "xml";
 }
 
 double geometricMean(const std::vector<double>& values) {
@@ -362,7 +270,7 @@ int main(int argc, char** argv) {
     std::vector<double> transformRatios;
     std::vector<double> endToEndRatios;
     std::map<std::string, std::string> failures;
-    const std::vector<Case> cases = readCases(scratch, only);
+    const std::vector<Case> cases = xslt_test::xsltMarkCases(scratch, only);
     for (const Case& c : cases) {
         const std::string oursPath = scratch + "/" + c.name + ".ours";
         const std::string theirsPath = scratch + "/" + c.name + ".libxslt";
@@ -377,8 +285,8 @@ int main(int argc, char** argv) {
             reason = "our process crashed or ran past the bound";
         } else if (ours[kOk] == 0) {
             reason = readFile(oursPath + ".error");
-        } else if (!sameResult(readFile(oursPath), readFile(theirsPath),
-                               static_cast<int>(theirs[kMethod]))) {
+        } else if (!xslt_test::sameResult(readFile(oursPath), readFile(theirsPath),
+                                          methodName(theirs[kMethod]))) {
             reason = "the results differ (" + oursPath + " and " + theirsPath + ")";
         }
         if (!reason.empty()) {
@@ -400,16 +308,19 @@ int main(int argc, char** argv) {
     std::printf("note xslt: %zu of %zu cases passed\n", transformRatios.size(), cases.size());
 
     if (only.empty() || only == "identity") {
-        const Case large{"identity-50mb", kCorpus + "/identity.xsl",
-                         inputPath("db" + std::to_string(kLargeRows) + ".xml", scratch)};
+        const std::string directory = xslt_test::xsltMarkDirectory();
+        const Case large{
+            "identity-50mb", directory + "/identity.xsl",
+            xslt_test::xsltMarkInput("db" + std::to_string(kLargeRows) + ".xml", scratch),
+            directory + "/identity.out"};
         const std::vector<double> theirs =
             runSide([&] { return runLibxslt(large, 1, scratch + "/large.libxslt", true); });
         const std::vector<double> ours =
             runSide([&] { return runOurs(large, 1, scratch + "/large.ours", true); });
         if (theirs.empty() || ours.empty() || ours[kOk] == 0 || theirs[kOk] == 0) {
             failures["rss"] = "a side could not transform the 50 MB input";
-        } else if (!sameResult(readFile(scratch + "/large.ours"),
-                               readFile(scratch + "/large.libxslt"), kXML)) {
+        } else if (!xslt_test::sameResult(readFile(scratch + "/large.ours"),
+                                          readFile(scratch + "/large.libxslt"), "xml")) {
             failures["rss"] = "the results of the 50 MB input differ";
         }
         if (failures.count("rss") != 0) {

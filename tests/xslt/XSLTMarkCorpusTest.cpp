@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -21,6 +19,7 @@
 
 #include "interface/OvrinDocument.hpp"
 #include "tests/xslt/support/ResultNormaliser.hpp"
+#include "tests/xslt/support/XSLTMarkCorpus.hpp"
 #include "tools/brenic-liaison/ToolParserLiaison.hpp"
 #include "tools/brenic-liaison/ToolXSLTLoader.hpp"
 #include "xslt/OvrinXSLTException.hpp"
@@ -29,16 +28,13 @@
 
 namespace {
 
-const std::string kCorpus = std::string(BRENIC_SHARED_DIR) + "/xslt/xsltmark";
-
 struct MarkCase {
-    std::string name;
-    std::string input;
+    xslt_test::XSLTMarkCase files;
     bool mapping;
 };
 
 void PrintTo(const MarkCase& c, std::ostream* out) {
-    *out << c.name << (c.mapping ? " (mapping)" : " (build)");
+    *out << c.files.name << (c.mapping ? " (mapping)" : " (build)");
 }
 
 std::string readFile(const std::string& path) {
@@ -50,15 +46,9 @@ std::string readFile(const std::string& path) {
 
 std::vector<MarkCase> markCases() {
     std::vector<MarkCase> cases;
-    std::ifstream table(kCorpus + "/cases.tsv");
-    std::string line;
-    while (std::getline(table, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        const std::size_t tab = line.find('\t');
+    for (const xslt_test::XSLTMarkCase& files : xslt_test::xsltMarkCases(::testing::TempDir())) {
         for (const bool mapping : {false, true}) {
-            cases.push_back({line.substr(0, tab), line.substr(tab + 1), mapping});
+            cases.push_back({files, mapping});
         }
     }
     return cases;
@@ -78,33 +68,15 @@ std::map<std::string, std::string> knownFailures() {
     return known;
 }
 
-// dbN.xml, made by the corpus's dbgen.pl once into the temporary directory.
-std::string inputPath(const std::string& input) {
-    if (input.compare(0, 2, "db") != 0) {
-        return kCorpus + "/" + input;
-    }
-    const std::string path = ::testing::TempDir() + "xsltmark-" + input;
-    if (access(path.c_str(), R_OK) != 0) {
-        const std::string part = path + "." + std::to_string(getpid());
-        const std::string command = "perl '" + kCorpus + "/dbgen.pl' " +
-                                    input.substr(2, input.size() - 6) + " > '" + part +
-                                    "' && mv '" + part + "' '" + path + "'";
-        if (std::system(command.c_str()) != 0) {
-            return std::string();
-        }
-    }
-    return path;
-}
-
 // Transforms the case; returns "" on success with `result` and `method`
 // set, or why it could not.
 std::string transform(const MarkCase& c, std::string& result, std::string& method) {
     ToolParserLiaison liaison;
     liaison.setBuildBridgeNodes(!c.mapping);
     ToolXSLTLoader loader(liaison);
-    const std::string stylesheetPath = kCorpus + "/" + c.name + ".xsl";
+    const std::string& stylesheetPath = c.files.stylesheet;
     const OvrinDocument* stylesheet = loader.loadPath(stylesheetPath);
-    const std::string input = inputPath(c.input);
+    const std::string& input = c.files.input;
     const OvrinDocument* source = input.empty() ? nullptr : loader.loadPath(input);
     if (stylesheet == nullptr || source == nullptr) {
         return "the stylesheet or the input does not parse";
@@ -130,16 +102,16 @@ TEST_P(XSLTMarkTest, MatchesExpectedOutput) {
     std::string result;
     std::string method;
     std::string problem = transform(c, result, method);
-    if (problem.empty() &&
-        !xslt_test::sameResult(result, readFile(kCorpus + "/" + c.name + ".out"), method)) {
-        problem = "the result differs from " + c.name + ".out";
+    if (problem.empty() && !xslt_test::sameResult(result, readFile(c.files.expected), method)) {
+        problem = "the result differs from " + c.files.expected;
     }
     static const std::map<std::string, std::string> s_known = knownFailures();
-    const auto known = s_known.find(c.name);
+    const auto known = s_known.find(c.files.name);
     if (known == s_known.end()) {
-        EXPECT_EQ(problem, "") << c.name;
+        EXPECT_EQ(problem, "") << c.files.name;
     } else if (problem.empty()) {
-        std::cout << "note: " << c.name << " passes now; take it off xsltmark-known-failures.txt\n";
+        std::cout << "note: " << c.files.name
+                  << " passes now; take it off xsltmark-known-failures.txt\n";
     } else {
         GTEST_SKIP() << "known failure (" << known->second << "): " << problem;
     }
@@ -147,7 +119,8 @@ TEST_P(XSLTMarkTest, MatchesExpectedOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, XSLTMarkTest, ::testing::ValuesIn(markCases()),
                          [](const ::testing::TestParamInfo<MarkCase>& info) {
-                             return info.param.name + (info.param.mapping ? "_mapping" : "_build");
+                             return info.param.files.name +
+                                    (info.param.mapping ? "_mapping" : "_build");
                          });
 
 // The normalisation itself: what it must ignore, and what it must not.
@@ -160,6 +133,9 @@ TEST(ResultNormaliserTest, IgnoresOnlyWhatTheCorpusAllows) {
     EXPECT_FALSE(sameResult("<a x='1'/>", "<a x='2'/>", "xml"));
     EXPECT_FALSE(sameResult("<p:a xmlns:p='urn:p'/>", "<p:a xmlns:p='urn:q'/>", "xml"));
     EXPECT_FALSE(sameResult("<a> </a>", "<a/>", "xml"));
+    // A result with several elements at the top, or only text.
+    EXPECT_TRUE(sameResult("<?xml version='1.0'?>\n<a></a>t<b/>", "<a/>t<b></b>", "xml"));
+    EXPECT_FALSE(sameResult("<a/>t<b/>", "<a/>u<b/>", "xml"));
     EXPECT_TRUE(sameResult("a  \nb\n\n", "a\nb", "text"));
     EXPECT_FALSE(sameResult("a b", "ab", "html"));
 }

@@ -51,29 +51,7 @@ void OvrinXSLTEscaper::strict(const OvrinDOMString& text, const char* what) {
 }
 
 void OvrinXSLTEscaper::text(const OvrinDOMString& text, bool html) {
-    for (OvrinDOMString::size_type i = 0; i < text.length();) {
-        const char32_t ch = nextCodePoint(text, i);
-        switch (ch) {
-            case U'&':
-                m_encoder.putASCII("&amp;");
-                break;
-            case U'<':
-                m_encoder.putASCII("&lt;");
-                break;
-            case U'>':
-                m_encoder.putASCII("&gt;");
-                break;
-            case U'\r':
-                if (html) {
-                    m_encoder.put(ch);
-                } else {
-                    m_encoder.putASCII("&#13;");
-                }
-                break;
-            default:
-                putOrReference(ch);
-        }
-    }
+    escaped(text, false, html);
 }
 
 void OvrinXSLTEscaper::raw(const OvrinDOMString& text) {
@@ -112,32 +90,43 @@ void OvrinXSLTEscaper::closeCDATA() {
 }
 
 void OvrinXSLTEscaper::xmlAttribute(const OvrinDOMString& value) {
-    for (OvrinDOMString::size_type i = 0; i < value.length();) {
-        const char32_t ch = nextCodePoint(value, i);
+    escaped(value, true, false);
+}
+
+void OvrinXSLTEscaper::escaped(const OvrinDOMString& text, bool attribute, bool html) {
+    for (OvrinDOMString::size_type i = 0; i < text.length();) {
+        const char32_t ch = nextCodePoint(text, i);
+        const char* reference = nullptr;
         switch (ch) {
             case U'&':
-                m_encoder.putASCII("&amp;");
+                reference = "&amp;";
                 break;
             case U'<':
-                m_encoder.putASCII("&lt;");
+                reference = "&lt;";
                 break;
             case U'>':
-                m_encoder.putASCII("&gt;");
+                reference = "&gt;";
                 break;
             case U'"':
-                m_encoder.putASCII("&quot;");
+                reference = attribute ? "&quot;" : nullptr;
                 break;
             case U'\t':
-                m_encoder.putASCII("&#9;");
+                reference = attribute ? "&#9;" : nullptr;
                 break;
             case U'\n':
-                m_encoder.putASCII("&#10;");
+                reference = attribute ? "&#10;" : nullptr;
                 break;
             case U'\r':
-                m_encoder.putASCII("&#13;");
+                // A carriage return would read back as a line end.
+                reference = html ? nullptr : "&#13;";
                 break;
             default:
-                putOrReference(ch);
+                break;
+        }
+        if (reference != nullptr) {
+            m_encoder.putASCII(reference);
+        } else {
+            putOrReference(ch);
         }
     }
 }

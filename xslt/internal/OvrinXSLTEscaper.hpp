@@ -42,6 +42,9 @@ public:
     static char32_t nextCodePoint(const OvrinDOMString& text, OvrinDOMString::size_type& index);
 
 private:
+    // Text (or, with `attribute`, an attribute value of the xml method) with
+    // the markup characters as references.
+    void escaped(const OvrinDOMString& text, bool attribute, bool html);
     void putOrReference(char32_t ch);
     void putPercentEscaped(char32_t ch);
 

@@ -47,17 +47,33 @@ bool inList(const OvrinDOMString& name, const char* const* list) {
 
 }  // namespace
 
+namespace {
+
+OvrinDOMChar lowerASCII(OvrinDOMChar ch) {
+    return ch >= u'A' && ch <= u'Z' ? static_cast<OvrinDOMChar>(ch - u'A' + u'a') : ch;
+}
+
+}  // namespace
+
 bool equalsIgnoringCase(const OvrinDOMString& a, const char* lower) {
     const std::size_t length = std::strlen(lower);
     if (a.length() != length) {
         return false;
     }
-    for (std::size_t i = 0; i < length; ++i) {
-        OvrinDOMChar ch = a[static_cast<OvrinDOMString::size_type>(i)];
-        if (ch >= u'A' && ch <= u'Z') {
-            ch = static_cast<OvrinDOMChar>(ch - u'A' + u'a');
+    for (OvrinDOMString::size_type i = 0; i < a.length(); ++i) {
+        if (lowerASCII(a[i]) != static_cast<unsigned char>(lower[i])) {
+            return false;
         }
-        if (ch != static_cast<unsigned char>(lower[i])) {
+    }
+    return true;
+}
+
+bool equalsIgnoringCase(const OvrinDOMString& a, const OvrinDOMString& b) {
+    if (a.length() != b.length()) {
+        return false;
+    }
+    for (OvrinDOMString::size_type i = 0; i < a.length(); ++i) {
+        if (lowerASCII(a[i]) != lowerASCII(b[i])) {
             return false;
         }
     }

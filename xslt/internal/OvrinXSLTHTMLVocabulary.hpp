@@ -24,7 +24,9 @@ bool isURIAttribute(const OvrinDOMString& name);
 enum class Layout { Unknown, Inline, Block };
 Layout layoutOf(const OvrinDOMString& name);
 
-// Whether `a` equals the ASCII string `lower` when case is ignored.
+// Whether `a` equals the ASCII string `lower`, or `b`, when the case of
+// ASCII letters is ignored.
 bool equalsIgnoringCase(const OvrinDOMString& a, const char* lower);
+bool equalsIgnoringCase(const OvrinDOMString& a, const OvrinDOMString& b);
 
 }  // namespace OvrinXSLTHTMLVocabulary

@@ -10,26 +10,6 @@ bool startsWithP(const OvrinDOMString& name) {
     return !name.empty() && name[0] == u'p';
 }
 
-bool equalIgnoringASCIICase(const OvrinDOMString& a, const OvrinDOMString& b) {
-    if (a.length() != b.length()) {
-        return false;
-    }
-    for (OvrinDOMString::size_type i = 0; i < a.length(); ++i) {
-        OvrinDOMChar x = a[i];
-        OvrinDOMChar y = b[i];
-        if (x >= u'A' && x <= u'Z') {
-            x = static_cast<OvrinDOMChar>(x - u'A' + u'a');
-        }
-        if (y >= u'A' && y <= u'Z') {
-            y = static_cast<OvrinDOMChar>(y - u'A' + u'a');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 OvrinXSLTMarkupWriter::OvrinXSLTMarkupWriter(std::ostream& out,
@@ -341,7 +321,8 @@ void OvrinXSLTMarkupWriter::writeStartTag(const OpenElement& element, bool empty
             m_escaper->xmlAttribute(attribute.value);
             m_encoder->putASCII('"');
         } else if (!OvrinXSLTHTMLVocabulary::isBooleanAttribute(attribute.qualifiedName) ||
-                   !equalIgnoringASCIICase(attribute.qualifiedName, attribute.value)) {
+                   !OvrinXSLTHTMLVocabulary::equalsIgnoringCase(attribute.qualifiedName,
+                                                                attribute.value)) {
             m_encoder->putASCII("=\"");
             m_escaper->htmlAttribute(
                 attribute.value, OvrinXSLTHTMLVocabulary::isURIAttribute(attribute.qualifiedName));

@@ -117,17 +117,38 @@ std::string normalisedText(const std::string& text) {
     return out;
 }
 
+namespace {
+
+const OvrinDocument* parse(BrenicParserLiaison& liaison, const std::string& text) {
+    MemBufInputSource source(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                             u"result.xml");
+    try {
+        return liaison.parseXMLStream(source, OvrinDOMString());
+    } catch (const SAXParseException&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 bool normalisedXML(const std::string& text, std::string& form) {
     SilentContext context;
     BrenicParserLiaison liaison;
     liaison.setExecutionContext(context);
-    MemBufInputSource source(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                             u"result.xml");
-    const OvrinDocument* document = nullptr;
-    try {
-        document = liaison.parseXMLStream(source, OvrinDOMString());
-    } catch (const SAXParseException&) {
-        return false;
+    const OvrinDocument* document = parse(liaison, text);
+    if (document == nullptr) {
+        // A result with text or several elements at the top is a well-formed
+        // external parsed entity: read it inside an element of its own.
+        std::string content = text;
+        if (content.compare(0, 5, "<?xml") == 0) {
+            // The declaration, and the line break serializers write after it.
+            const std::size_t end = content.find("?>");
+            content.erase(0, end == std::string::npos ? content.size() : end + 2);
+            if (!content.empty() && content[0] == '\n') {
+                content.erase(0, 1);
+            }
+        }
+        document = parse(liaison, "<result-entity>" + content + "</result-entity>");
     }
     if (document == nullptr) {
         return false;

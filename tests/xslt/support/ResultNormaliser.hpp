@@ -7,7 +7,9 @@
 //   elements and attributes by expanded name, attributes sorted, namespace
 //   declarations left out (their placement is the serializer's choice; the
 //   names' namespaces still count), adjacent text and CDATA as one text.
-//   A result that does not parse as a document is compared as text.
+//   A result with text or several elements at the top is read as the
+//   content of one element; one that does not parse even so is compared as
+//   text.
 // - html and text: blanks at line ends and final newlines removed.
 
 #include <string>
