@@ -35,8 +35,10 @@
 // Lines, ours over the peer: "ratio xpath-NAME xmark X" (libxml2),
 // "ratio xpath-NAME-pugixml xmark X", "ratio xpath-geomean xmark X" and
 // "ratio xpath-geomean-pugixml xmark X" (geometric means over the queries),
-// and "ratio xpath-compile - X": the mean time to compile one of the
-// queries over libxml2's.
+// "ratio xpath-compile - X": the mean time to compile one of the
+// queries over libxml2's, and "ratio xpath-FORM-NAME xmark X" for a few
+// queries: our typed form (evaluateBoolean, evaluateString) over our
+// node-set form converted the same way.
 //
 // Options: --scale=F (default 0.1, about 10 MB), --runs=N, --bound=S,
 // --query=NAME (one query alone) and --sides=ours,libxml2,pugixml (some
@@ -73,6 +75,7 @@
 #include "liaison/BrenicParserLiaison.hpp"
 #include "platform/brenic/MemBufInputSource.hpp"
 #include "xpath/OvrinXPath.hpp"
+#include "xpath/OvrinXPathContext.hpp"
 
 namespace {
 
@@ -515,6 +518,82 @@ std::vector<double> measureCompile(SideKind kind, const std::vector<bool>& chose
     return figures;
 }
 
+// The typed forms against the node-set form converted, on queries where the
+// typed road is shorter: boolean() stops at a first node, string() reads
+// the first node in document order.
+struct TypedQuery {
+    const char* form;  // "boolean" or "string"
+    const char* query;
+};
+
+const TypedQuery kTypedQueries[] = {
+    {"boolean", "A1"}, {"boolean", "A2"}, {"boolean", "B7"}, {"string", "A1"}, {"string", "E2"},
+};
+constexpr std::size_t kTypedCount = sizeof(kTypedQueries) / sizeof(kTypedQueries[0]);
+
+const Query* queryNamed(const char* name) {
+    for (const Query& query : kQueries) {
+        if (std::strcmp(query.name, name) == 0) {
+            return &query;
+        }
+    }
+    return nullptr;
+}
+
+// In our side's process: for each typed query, the quickest typed
+// evaluation over the quickest node-set evaluation (converted the same
+// way); fails the process when the two disagree.
+std::vector<double> measureTyped(const std::string& bytes, const std::vector<bool>& chosen) {
+    forkedside::keepHeapWarm();
+    BrenicParserLiaison liaison;
+    liaison.setBuildBridgeNodes(true);
+    const MemBufInputSource source(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   bytes.size(), u"xmark.xml");
+    const OvrinDocument* document = liaison.parseXMLStream(source, OvrinDOMString());
+    if (document == nullptr) {
+        std::exit(1);
+    }
+    const OvrinXPathContext context(*document);
+    std::vector<double> figures(kTypedCount, 0.0);
+    for (std::size_t t = 0; t < kTypedCount; ++t) {
+        const Query* query = queryNamed(kTypedQueries[t].query);
+        if (query == nullptr || !chosen[static_cast<std::size_t>(query - kQueries)]) {
+            continue;
+        }
+        const OvrinXPath path = OvrinXPath::compile(std::string(query->expression));
+        const bool boolean = std::strcmp(kTypedQueries[t].form, "boolean") == 0;
+        std::string typedAnswer;
+        std::string fullAnswer;
+        auto time = [&](bool typed) {
+            return forkedside::quickest(5, [&] {
+                const double start = cpuSeconds();
+                std::string answer;
+                if (typed) {
+                    answer = boolean ? (path.evaluateBoolean(context) ? "true" : "false")
+                                     : path.evaluateString(context).toUTF8();
+                } else {
+                    const OvrinXPathResult result = path.evaluate(context);
+                    answer = boolean ? (result.toBoolean() ? "true" : "false")
+                                     : result.toString().toUTF8();
+                }
+                const double seconds = cpuSeconds() - start;
+                (typed ? typedAnswer : fullAnswer) = answer;
+                return seconds;
+            });
+        };
+        const double full = time(false);
+        const double typed = time(true);
+        if (typedAnswer != fullAnswer) {
+            std::fprintf(stderr, "bench_xpath: %s(%s) gives '%s' typed, '%s' converted\n",
+                         kTypedQueries[t].form, query->name, typedAnswer.c_str(),
+                         fullAnswer.c_str());
+            std::exit(1);
+        }
+        figures[t] = typed / full;
+    }
+    return figures;
+}
+
 double geometricMean(const std::vector<double>& values) {
     double logs = 0.0;
     for (double v : values) {
@@ -686,6 +765,25 @@ int main(int argc, char** argv) {
     }
     if (sides[kOurs] && sides[kLibxml2]) {
         std::printf("ratio xpath-compile - %.4f\n", meanCompile[kOurs] / meanCompile[kLibxml2]);
+    }
+    if (sides[kOurs]) {
+        // Typed over node-set form, each the median over the runs.
+        std::vector<std::vector<double>> typed(kTypedCount);
+        for (int run = 0; run < runs; ++run) {
+            const std::vector<double> figures =
+                forkedside::run("bench_xpath", [&] { return measureTyped(bytes, chosen); });
+            for (std::size_t t = 0; t < kTypedCount; ++t) {
+                if (figures[t] > 0.0) {
+                    typed[t].push_back(figures[t]);
+                }
+            }
+        }
+        for (std::size_t t = 0; t < kTypedCount; ++t) {
+            if (!typed[t].empty()) {
+                std::printf("ratio xpath-%s-%s xmark %.4f\n", kTypedQueries[t].form,
+                            kTypedQueries[t].query, forkedside::median(typed[t]));
+            }
+        }
     }
     xmlCleanupParser();
     return 0;
