@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -352,8 +353,8 @@ bool OvrinXPathEvaluator::evalBoolean(const Expr& expr, const Focus& focus) {
         case Expr::PATH:
         case Expr::UNION:
         case Expr::FILTER: {
-            NodeVec temp;
-            return !evalNodes(expr, focus, temp, Walk::ANY).empty();
+            Lease temp(*this);
+            return !evalNodes(expr, focus, temp.nodes(), Walk::ANY).empty();
         }
         case Expr::FUNCTION:
             switch (expr.function) {
@@ -478,9 +479,25 @@ const OvrinXPathEvaluator::NodeVec& OvrinXPathEvaluator::evalNodes(const Expr& e
 }
 
 const OvrinNode* OvrinXPathEvaluator::firstNode(const Expr& expr, const Focus& focus) {
-    NodeVec temp;
-    const NodeVec& nodes = evalNodes(expr, focus, temp, Walk::FIRST);
+    Lease temp(*this);
+    const NodeVec& nodes = evalNodes(expr, focus, temp.nodes(), Walk::FIRST);
     return nodes.empty() ? nullptr : nodes.front();
+}
+
+OvrinXPathEvaluator::Lease::Lease(OvrinXPathEvaluator& owner) : m_owner(owner) {
+    if (!owner.m_spare.empty()) {
+        m_nodes = std::move(owner.m_spare.back());
+        owner.m_spare.pop_back();
+    }
+}
+
+OvrinXPathEvaluator::Lease::~Lease() {
+    m_nodes.clear();
+    try {
+        m_owner.m_spare.push_back(std::move(m_nodes));
+    } catch (const std::bad_alloc&) {
+        // Not kept: the next lease starts empty.
+    }
 }
 
 void OvrinXPathEvaluator::evalNodesUncached(const Expr& expr, const Focus& focus, NodeVec& out,

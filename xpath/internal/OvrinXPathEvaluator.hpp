@@ -61,6 +61,22 @@ private:
     using NodeVec = std::vector<const OvrinNode*>;
     using Value = OvrinXPathValue;
 
+    // A node vector lent for one ANY or FIRST walk and given back with its
+    // capacity: predicates ask for one for each candidate node, and a
+    // vector of their own would cost an allocation each time.
+    class Lease {
+    public:
+        explicit Lease(OvrinXPathEvaluator& owner);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        NodeVec& nodes() { return m_nodes; }
+
+    private:
+        OvrinXPathEvaluator& m_owner;
+        NodeVec m_nodes;
+    };
+
     // The context of one subexpression: node, position and size.
     struct Focus {
         const OvrinNode* node;
@@ -223,6 +239,7 @@ private:
     // once each (null until then).
     std::vector<const OvrinXPathResult*> m_variables;
     std::vector<const OvrinXPathFunctionResolver::Function*> m_functions;
+    std::vector<NodeVec> m_spare;  // for Lease
     std::uint64_t m_steps = 0;
     std::uint64_t m_nextCheck;
 };
