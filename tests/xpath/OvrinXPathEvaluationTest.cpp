@@ -44,6 +44,15 @@ protected:
         return std::nullopt;
     }
 
+    // <r> with `count` empty <a> children.
+    static std::string manyElements(int count) {
+        std::string xml = "<r>";
+        for (int i = 0; i < count; ++i) {
+            xml += "<a/>";
+        }
+        return xml + "</r>";
+    }
+
     Parsed m_parsed;
 };
 
@@ -150,12 +159,7 @@ TEST_P(EvaluationTest, AComparisonWithNaNIsFalseWhereverTheNodeSetComesFrom) {
 }
 
 TEST_P(EvaluationTest, AStepBoundEndsTheEvaluation) {
-    std::string xml = "<r>";
-    for (int i = 0; i < 2000; ++i) {
-        xml += "<a/>";
-    }
-    xml += "</r>";
-    OvrinDocument* document = parse(xml);
+    OvrinDocument* document = parse(manyElements(2000));
     OvrinXPathContext context(*document);
     // Each expression runs within its bound and not within a third of it
     // (about one step for each node an axis walk meets).
@@ -207,12 +211,7 @@ private:
 };
 
 TEST_P(EvaluationTest, ACancelFlagEndsTheEvaluation) {
-    std::string xml = "<r>";
-    for (int i = 0; i < 2000; ++i) {
-        xml += "<a/>";
-    }
-    xml += "</r>";
-    OvrinDocument* document = parse(xml);
+    OvrinDocument* document = parse(manyElements(2000));
     std::atomic<bool> flag{false};
     Canceller canceller(flag);
     OvrinXPathContext context(*document);
@@ -236,12 +235,7 @@ TEST_P(EvaluationTest, ACancelFlagEndsTheEvaluation) {
 }
 
 TEST_P(EvaluationTest, AUnionHoldsNoMoreThanItsNodes) {
-    std::string xml = "<r>";
-    for (int i = 0; i < 2000; ++i) {
-        xml += "<a/>";
-    }
-    xml += "</r>";
-    OvrinDocument* document = parse(xml);
+    OvrinDocument* document = parse(manyElements(2000));
     std::string terms = "//a";
     for (int i = 1; i < 200; ++i) {
         terms += i % 2 == 0 ? "|//a" : "|/r/a";

@@ -19,19 +19,6 @@
 #include "xpath/internal/OvrinXPathNumbers.hpp"
 #include "xpath/internal/OvrinXPathText.hpp"
 
-namespace {
-
-using Model = OvrinXPathDataModel;
-using Text = OvrinXPathText;
-using Conv = OvrinXPathConversions;
-using Order = OvrinXPathDocumentOrder;
-using Expr = OvrinXPathExprNode;
-using Step = OvrinXPathStep;
-
-constexpr OvrinNode::NodeType kNamespaceNode = Model::kNamespaceNode;
-
-}  // namespace
-
 OvrinXPathEvaluator::OvrinXPathEvaluator(const OvrinXPathExpression& expression,
                                          const OvrinXPathContext& context)
     : m_expression(expression),
@@ -196,7 +183,8 @@ namespace {
 std::string qualifiedName(const OvrinXPathExpression& expression, const OvrinXPathExprNode& expr) {
     std::string name = expr.localName.toUTF8();
     if (expr.prefixSlot >= 0) {
-        name = Text::domString(expression.getPrefixes()[static_cast<std::size_t>(expr.prefixSlot)])
+        name = OvrinXPathText::domString(
+                   expression.getPrefixes()[static_cast<std::size_t>(expr.prefixSlot)])
                    .toUTF8() +
                ":" + name;
     }

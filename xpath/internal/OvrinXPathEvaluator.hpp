@@ -35,8 +35,11 @@
 #include "xpath/OvrinXPathContext.hpp"
 #include "xpath/OvrinXPathFunctionResolver.hpp"
 #include "xpath/OvrinXPathResult.hpp"
+#include "xpath/internal/OvrinXPathConversions.hpp"
+#include "xpath/internal/OvrinXPathDataModel.hpp"
 #include "xpath/internal/OvrinXPathDocumentOrder.hpp"
 #include "xpath/internal/OvrinXPathExprNode.hpp"
+#include "xpath/internal/OvrinXPathText.hpp"
 #include "xpath/internal/OvrinXPathValue.hpp"
 
 class OvrinXPathExpression;
@@ -56,8 +59,14 @@ public:
     OvrinXPathResult runFirstNode();
 
 private:
+    // The names the evaluator's parts use for their helpers.
     using Expr = OvrinXPathExprNode;
     using Step = OvrinXPathStep;
+    using Model = OvrinXPathDataModel;
+    using Text = OvrinXPathText;
+    using Conv = OvrinXPathConversions;
+    using Order = OvrinXPathDocumentOrder;
+    static constexpr OvrinNode::NodeType kNamespaceNode = OvrinXPathDataModel::kNamespaceNode;
     using NodeVec = std::vector<const OvrinNode*>;
     using Value = OvrinXPathValue;
 
@@ -164,6 +173,10 @@ private:
     // The node a path starts from (the root for an absolute path); only
     // for paths without a filter expression.
     const OvrinNode* pathStart(const Expr& path, const Focus& focus);
+    // The nodes the first step of a path applies to: the filter's node-set,
+    // or the one node pathStart gives; true when none of them lies below
+    // another.
+    bool pathStartNodes(const Expr& path, const Focus& focus, NodeVec& out);
     // Calls visit(node) for the nodes that steps [i, end) select from
     // `node`, depth first, until it returns false; returns false then. In
     // document order and without repeats when walksInOrder(path, end).
