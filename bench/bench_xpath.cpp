@@ -38,7 +38,9 @@
 // "ratio xpath-compile - X": the mean time to compile one of the
 // queries over libxml2's, and "ratio xpath-FORM-NAME xmark X" for a few
 // queries: our typed form (evaluateBoolean, evaluateString) over our
-// node-set form converted the same way.
+// node-set form converted the same way, and "ratio xpath-mapping-NAME xmark
+// X": ours on a mapping-mode document with the liaison's BrenicDOMSupport
+// for document order, over ours on the build-mode one.
 //
 // Options: --scale=F (default 0.1, about 10 MB), --runs=N, --bound=S,
 // --query=NAME (one query alone) and --sides=ours,libxml2,pugixml (some
@@ -72,6 +74,7 @@
 #include "bench/ForkedSide.hpp"
 #include "bench/support/XMarkDocument.hpp"
 #include "interface/OvrinDocument.hpp"
+#include "liaison/BrenicDOMSupport.hpp"
 #include "liaison/BrenicParserLiaison.hpp"
 #include "platform/brenic/MemBufInputSource.hpp"
 #include "xpath/OvrinXPath.hpp"
@@ -208,11 +211,13 @@ public:
     virtual void forgetResult() = 0;
 };
 
-// Ours: a build-mode document of the liaison, numbered in document order.
+// Ours: a build-mode document of the liaison, numbered in document order;
+// or, with `mapping`, a mapping-mode one (not numbered), evaluated with the
+// liaison's BrenicDOMSupport ordering its nodes.
 class OursSide : public XPathSide {
 public:
-    explicit OursSide(const std::string& bytes) {
-        m_liaison.setBuildBridgeNodes(true);
+    explicit OursSide(const std::string& bytes, bool mapping = false) {
+        m_liaison.setBuildBridgeNodes(!mapping);
         const MemBufInputSource source(reinterpret_cast<const unsigned char*>(bytes.data()),
                                        bytes.size(), u"xmark.xml");
         m_document = m_liaison.parseXMLStream(source, OvrinDOMString());
@@ -220,13 +225,17 @@ public:
             std::fprintf(stderr, "bench_xpath: the liaison did not parse the document\n");
             std::exit(1);
         }
+        m_context.emplace(*m_document);
+        if (mapping) {
+            m_context->setDOMSupport(&m_support);
+        }
     }
     const char* name() const override { return "ours"; }
     void compile(const char* expression) override {
         m_query = OvrinXPath::compile(std::string(expression));
     }
     void forgetQuery() override { m_query.reset(); }
-    void evaluate() override { m_result = m_query->evaluate(*m_document); }
+    void evaluate() override { m_result = m_query->evaluate(*m_context); }
     Answer answer() override {
         Answer answer;
         if (m_result->getType() == OvrinXPathResult::NUMBER) {
@@ -252,7 +261,9 @@ public:
 
 private:
     BrenicParserLiaison m_liaison;
+    BrenicDOMSupport m_support;
     const OvrinDocument* m_document = nullptr;
+    std::optional<OvrinXPathContext> m_context;
     std::optional<OvrinXPath> m_query;
     std::optional<OvrinXPathResult> m_result;
 };
@@ -464,9 +475,11 @@ std::vector<double> measureQuery(XPathSide& side, const Query& query, unsigned i
 // figures are kFigureCount per query.
 std::vector<double> measureSide(SideKind kind, const std::string& bytes,
                                 const std::vector<bool>& chosen,
-                                const std::vector<bool>& stoppedBefore, unsigned int bound) {
+                                const std::vector<bool>& stoppedBefore, unsigned int bound,
+                                bool mapping = false) {
     forkedside::keepHeapWarm();
-    std::unique_ptr<XPathSide> side = makeSide(kind, bytes);
+    std::unique_ptr<XPathSide> side =
+        mapping ? std::make_unique<OursSide>(bytes, true) : makeSide(kind, bytes);
     std::vector<double> figures(kQueryCount * kFigureCount, 0.0);
     for (std::size_t q = 0; q < kQueryCount; ++q) {
         double* at = &figures[q * kFigureCount];
@@ -659,6 +672,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<std::vector<double>>> ratios(
         kSideCount, std::vector<std::vector<double>>(kQueryCount));
     std::vector<std::vector<bool>> stopped(kSideCount, std::vector<bool>(kQueryCount, false));
+    std::vector<std::vector<double>> oursByRun;
     for (int run = 0; run < runs; ++run) {
         std::vector<std::vector<double>> figures(kSideCount);
         for (int s = 0; s < kSideCount; ++s) {
@@ -674,6 +688,7 @@ int main(int argc, char** argv) {
                 return measureSide(kind, bytes, chosen, stopped[kind], bound);
             });
         }
+        oursByRun.push_back(figures[kOurs]);
         for (std::size_t q = 0; q < kQueryCount; ++q) {
             if (!chosen[q]) {
                 continue;
@@ -767,6 +782,43 @@ int main(int argc, char** argv) {
         std::printf("ratio xpath-compile - %.4f\n", meanCompile[kOurs] / meanCompile[kLibxml2]);
     }
     if (sides[kOurs]) {
+        // Mapping mode with the liaison's support over build mode, each the
+        // median over the runs; both must give the same answers.
+        std::vector<std::vector<double>> mapping(kQueryCount);
+        std::vector<bool> mappingStopped(kQueryCount, false);
+        for (int run = 0; run < runs; ++run) {
+            const std::vector<double> figures = forkedside::run("bench_xpath", [&] {
+                return measureSide(kOurs, bytes, chosen, mappingStopped, bound, true);
+            });
+            for (std::size_t q = 0; q < kQueryCount; ++q) {
+                const double* at = &figures[q * kFigureCount];
+                const double* build = &oursByRun[static_cast<std::size_t>(run)][q * kFigureCount];
+                if (at[kOutcome] == kSkipped || build[kOutcome] != kAnswered) {
+                    continue;
+                }
+                if (at[kOutcome] == kStopped) {
+                    mappingStopped[q] = true;
+                } else if (!sameAnswer(at, build)) {
+                    std::fprintf(stderr, "bench_xpath: mapping mode disagrees on %s\n",
+                                 kQueries[q].name);
+                    return 1;
+                }
+                mapping[q].push_back(at[kSeconds] / build[kSeconds]);
+            }
+        }
+        for (std::size_t q = 0; q < kQueryCount; ++q) {
+            if (mapping[q].empty()) {
+                continue;
+            }
+            if (mappingStopped[q]) {
+                std::printf(
+                    "note xpath-mapping-%s: stopped at the bound of %u s, so the ratio is "
+                    "a lower bound\n",
+                    kQueries[q].name, bound);
+            }
+            std::printf("ratio xpath-mapping-%s xmark %.4f\n", kQueries[q].name,
+                        forkedside::median(mapping[q]));
+        }
         // Typed over node-set form, each the median over the runs.
         std::vector<std::vector<double>> typed(kTypedCount);
         for (int run = 0; run < runs; ++run) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interface/OvrinElement.hpp"
+#include "liaison/BrenicDOMSupport.hpp"
 #include "tests/xpath/support/AllocationWatch.hpp"
 #include "tests/xpath/support/XPathTestSupport.hpp"
 #include "xpath/OvrinXPathFunctionCall.hpp"
@@ -284,6 +285,37 @@ TEST_P(EvaluationTest, UnionsOfInterleavedOperandsComeInDocumentOrder) {
         }
     }
     EXPECT_EQ(got, want);
+}
+
+// The liaison's support, counting the order questions it answers.
+class CountingSupport : public BrenicDOMSupport {
+public:
+    bool isNodeAfter(const OvrinNode& node1, const OvrinNode& node2) const override {
+        ++m_calls;
+        return BrenicDOMSupport::isNodeAfter(node1, node2);
+    }
+    mutable int m_calls = 0;
+};
+
+TEST_P(EvaluationTest, ACallersSupportOrdersUnindexedDocuments) {
+    OvrinDocument* document = parse(
+        "<!DOCTYPE r [<!ENTITY e '<x>in</x>'>]>"
+        "<r xmlns:p='urn:p' a='1'><b c='2'>t<!--k-->&e;<d/></b><p:e f='3'>u<x/></p:e>v</r>");
+    CountingSupport support;
+    OvrinXPathContext plain(*document);
+    OvrinXPathContext supported(*document);
+    supported.setDOMSupport(&support);
+    for (const char* expression :
+         {"//* | //@*", "//x/preceding::node()", "//d/ancestor-or-self::* | //text()",
+          "(//x | //b)[1]", "/r/*/@* | /r/*", "//comment() | //text() | //@c",
+          "/r/b/namespace::* | /r/@a | /r/b/@c", "//x[2]/preceding-sibling::node() | //d",
+          "//node()[preceding::x] | //@*"}) {
+        OvrinXPath path = OvrinXPath::compile(expression);
+        EXPECT_EQ(describe(path.evaluate(supported)), describe(path.evaluate(plain))) << expression;
+    }
+    // A mapping-mode document is not indexed: the support answered.
+    bool indexed = document->isIndexed();
+    EXPECT_EQ(support.m_calls > 0, !indexed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EvaluationTest, ::testing::Values(Mode::BUILD, Mode::MAPPING),

@@ -24,7 +24,7 @@ OvrinXPathEvaluator::OvrinXPathEvaluator(const OvrinXPathExpression& expression,
     : m_expression(expression),
       m_context(context),
       m_cache(expression.getSlots().cache),
-      m_order(m_namespaces),
+      m_order(m_namespaces, context.getDOMSupport()),
       m_variables(expression.getSlots().variables, nullptr),
       m_functions(expression.getSlots().functions, nullptr) {
     const std::vector<std::optional<std::u16string>>& fixed = expression.getFixedURIs();
