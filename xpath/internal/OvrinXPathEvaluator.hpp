@@ -35,8 +35,11 @@
 #include "xpath/OvrinXPathContext.hpp"
 #include "xpath/OvrinXPathFunctionResolver.hpp"
 #include "xpath/OvrinXPathResult.hpp"
+#include "xpath/internal/OvrinXPathConversions.hpp"
+#include "xpath/internal/OvrinXPathDataModel.hpp"
 #include "xpath/internal/OvrinXPathDocumentOrder.hpp"
 #include "xpath/internal/OvrinXPathExprNode.hpp"
+#include "xpath/internal/OvrinXPathText.hpp"
 #include "xpath/internal/OvrinXPathValue.hpp"
 
 class OvrinXPathExpression;
@@ -56,10 +59,32 @@ public:
     OvrinXPathResult runFirstNode();
 
 private:
+    // The names the evaluator's parts use for their helpers.
     using Expr = OvrinXPathExprNode;
     using Step = OvrinXPathStep;
+    using Model = OvrinXPathDataModel;
+    using Text = OvrinXPathText;
+    using Conv = OvrinXPathConversions;
+    using Order = OvrinXPathDocumentOrder;
+    static constexpr OvrinNode::NodeType kNamespaceNode = OvrinXPathDataModel::kNamespaceNode;
     using NodeVec = std::vector<const OvrinNode*>;
     using Value = OvrinXPathValue;
+
+    // A node vector lent for one ANY or FIRST walk and given back with its
+    // capacity: predicates ask for one for each candidate node, and a
+    // vector of their own would cost an allocation each time.
+    class Lease {
+    public:
+        explicit Lease(OvrinXPathEvaluator& owner);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        NodeVec& nodes() { return m_nodes; }
+
+    private:
+        OvrinXPathEvaluator& m_owner;
+        NodeVec m_nodes;
+    };
 
     // The context of one subexpression: node, position and size.
     struct Focus {
@@ -148,6 +173,10 @@ private:
     // The node a path starts from (the root for an absolute path); only
     // for paths without a filter expression.
     const OvrinNode* pathStart(const Expr& path, const Focus& focus);
+    // The nodes the first step of a path applies to: the filter's node-set,
+    // or the one node pathStart gives; true when none of them lies below
+    // another.
+    bool pathStartNodes(const Expr& path, const Focus& focus, NodeVec& out);
     // Calls visit(node) for the nodes that steps [i, end) select from
     // `node`, depth first, until it returns false; returns false then. In
     // document order and without repeats when walksInOrder(path, end).
@@ -223,6 +252,7 @@ private:
     // once each (null until then).
     std::vector<const OvrinXPathResult*> m_variables;
     std::vector<const OvrinXPathFunctionResolver::Function*> m_functions;
+    std::vector<NodeVec> m_spare;  // for Lease
     std::uint64_t m_steps = 0;
     std::uint64_t m_nextCheck;
 };

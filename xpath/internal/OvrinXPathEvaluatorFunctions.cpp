@@ -16,19 +16,6 @@
 #include "xpath/internal/OvrinXPathNumbers.hpp"
 #include "xpath/internal/OvrinXPathText.hpp"
 
-namespace {
-
-using Model = OvrinXPathDataModel;
-using Text = OvrinXPathText;
-using Conv = OvrinXPathConversions;
-using Order = OvrinXPathDocumentOrder;
-using Expr = OvrinXPathExprNode;
-using Step = OvrinXPathStep;
-
-constexpr OvrinNode::NodeType kNamespaceNode = Model::kNamespaceNode;
-
-}  // namespace
-
 OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus& focus) {
     const auto& args = expr.operands;
     auto nodeArgument = [&]() -> const OvrinNode* {

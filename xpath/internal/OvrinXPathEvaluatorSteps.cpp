@@ -14,19 +14,6 @@
 #include "xpath/internal/OvrinXPathNamespaceStore.hpp"
 #include "xpath/internal/OvrinXPathText.hpp"
 
-namespace {
-
-using Model = OvrinXPathDataModel;
-using Text = OvrinXPathText;
-using Conv = OvrinXPathConversions;
-using Order = OvrinXPathDocumentOrder;
-using Expr = OvrinXPathExprNode;
-using Step = OvrinXPathStep;
-
-constexpr OvrinNode::NodeType kNamespaceNode = Model::kNamespaceNode;
-
-}  // namespace
-
 const std::u16string* OvrinXPathEvaluator::resolvedPrefix(const Step& step) {
     return &prefixURI(step.prefixSlot, step.offset);
 }
@@ -412,17 +399,7 @@ void OvrinXPathEvaluator::evalPath(const Expr& path, const Focus& focus, NodeVec
         return;
     }
     NodeVec current;
-    bool antichain = true;
-    if (!path.operands.empty()) {
-        NodeVec temp;
-        const NodeVec& start = evalNodes(*path.operands[0], focus, temp);
-        current = start;
-        antichain = current.size() <= 1;
-    } else if (path.absolute) {
-        current.push_back(Order::rootOf(focus.node));
-    } else {
-        current.push_back(focus.node);
-    }
+    bool antichain = pathStartNodes(path, focus, current);
     NodeVec next;
     for (const Step& step : path.steps) {
         applyStep(step, current, antichain, next);
@@ -444,12 +421,13 @@ bool downward(const OvrinXPathExprNode& path, std::size_t end, int descents) {
         return false;
     }
     for (std::size_t i = 0; i < end; ++i) {
-        Step::Axis axis = path.steps[i].axis;
-        if (axis == Step::DESCENDANT || axis == Step::DESCENDANT_OR_SELF) {
+        OvrinXPathStep::Axis axis = path.steps[i].axis;
+        if (axis == OvrinXPathStep::DESCENDANT || axis == OvrinXPathStep::DESCENDANT_OR_SELF) {
             if (--descents < 0) {
                 return false;
             }
-        } else if (axis != Step::CHILD && axis != Step::ATTRIBUTE && axis != Step::SELF) {
+        } else if (axis != OvrinXPathStep::CHILD && axis != OvrinXPathStep::ATTRIBUTE &&
+                   axis != OvrinXPathStep::SELF) {
             return false;
         }
     }
@@ -466,6 +444,16 @@ bool OvrinXPathEvaluator::walksOnce(const Expr& path, std::size_t end) {
     // After one descendant step a node may lie below another, but their
     // children, attributes and selves are still all different.
     return downward(path, end, 1);
+}
+
+bool OvrinXPathEvaluator::pathStartNodes(const Expr& path, const Focus& focus, NodeVec& out) {
+    if (!path.operands.empty()) {
+        NodeVec temp;
+        out = evalNodes(*path.operands[0], focus, temp);
+        return out.size() <= 1;
+    }
+    out.assign(1, pathStart(path, focus));
+    return true;
 }
 
 const OvrinNode* OvrinXPathEvaluator::pathStart(const Expr& path, const Focus& focus) {
@@ -491,16 +479,7 @@ void OvrinXPathEvaluator::anyOfPath(const Expr& path, const Focus& focus, NodeVe
         return;
     }
     NodeVec current;
-    bool antichain = true;
-    if (!path.operands.empty()) {
-        NodeVec temp;
-        current = evalNodes(*path.operands[0], focus, temp);
-        antichain = current.size() <= 1;
-    } else if (path.absolute) {
-        current.push_back(Order::rootOf(focus.node));
-    } else {
-        current.push_back(focus.node);
-    }
+    bool antichain = pathStartNodes(path, focus, current);
     NodeVec next;
     for (std::size_t i = 0; i < lastStep; ++i) {
         applyStep(path.steps[i], current, antichain, next);
