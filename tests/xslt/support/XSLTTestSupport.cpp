@@ -33,11 +33,20 @@ std::string escape(const std::string& text, bool attribute) {
 }  // namespace
 
 const char* modeName(Mode mode) {
-    return mode == Mode::BUILD ? "build" : "mapping";
+    switch (mode) {
+        case Mode::BUILD:
+            return "build";
+        case Mode::MAPPING:
+            return "mapping";
+        case Mode::THREAD_SAFE:
+            return "threadsafe";
+    }
+    return "?";
 }
 
 Loader::Loader(Mode mode) {
     m_liaison.setBuildBridgeNodes(mode != Mode::MAPPING);
+    m_liaison.setThreadSafe(mode == Mode::THREAD_SAFE);
 }
 
 const OvrinDocument* Loader::load(const OvrinDOMString& uri) {

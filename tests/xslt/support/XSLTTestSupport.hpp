@@ -19,7 +19,8 @@
 
 namespace xslt_test {
 
-enum class Mode { BUILD, MAPPING };
+// THREAD_SAFE: build mode, the documents safe to read from several threads.
+enum class Mode { BUILD, MAPPING, THREAD_SAFE };
 
 const char* modeName(Mode mode);
 
