@@ -1,5 +1,6 @@
 #include "xslt/OvrinXSLTStylesheet.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "interface/OvrinDocument.hpp"
@@ -10,6 +11,7 @@
 #include "xslt/internal/OvrinXSLTCompiledStylesheet.hpp"
 #include "xslt/internal/OvrinXSLTCompiler.hpp"
 #include "xslt/internal/OvrinXSLTExecutor.hpp"
+#include "xslt/internal/OvrinXSLTStackThread.hpp"
 
 OvrinXSLTStylesheet::OvrinXSLTStylesheet(
     std::shared_ptr<const OvrinXSLTCompiledStylesheet> compiled)
@@ -36,8 +38,14 @@ void OvrinXSLTStylesheet::transform(const OvrinNode& source, OvrinXSLTResultHand
                                     const OvrinXSLTParameters& params, OvrinXSLTLoader& loader,
                                     OvrinXSLTMessageHandler* messages,
                                     const OvrinXSLTTransformOptions& options) const {
-    OvrinXSLTExecutor executor(*m_compiled, loader, messages, options);
-    executor.run(source, out, params);
+    // A stack for the depth limit: 16 KiB a level leaves room for the
+    // largest frames a level takes (under a sanitizer about 5 KiB).
+    const std::size_t levels = std::min<std::size_t>(options.maxDepth, 16384);
+    const std::size_t stackBytes = std::max<std::size_t>(16u << 20, levels * (16u << 10));
+    OvrinXSLTStackThread::run(stackBytes, [&]() {
+        OvrinXSLTExecutor executor(*m_compiled, loader, messages, options);
+        executor.run(source, out, params);
+    });
 }
 
 const OvrinXSLTOutputProperties& OvrinXSLTStylesheet::getOutputProperties() const {

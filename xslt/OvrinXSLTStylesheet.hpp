@@ -14,7 +14,10 @@
 //
 // A compiled stylesheet is immutable: copies share it, and several threads
 // may transform with it at once, each call with its own state. The source
-// documents must allow concurrent reading themselves.
+// documents must allow concurrent reading themselves. transform() does its
+// work on a thread it starts and waits for (for a stack sized for the depth
+// limit): the result and message handlers and the loader are called from
+// that thread, one call at a time.
 //
 // Result tree fragments (the value of a variable or parameter with content)
 // are held in a small read-only tree of the processor's own, implementing

@@ -1,10 +1,12 @@
 // OvrinXSLTTransformOptions: the limits of one transformation.
 //
 // - maxDepth: how deeply template instantiations (apply-templates,
-//   call-template, apply-imports) and the instructions within them may nest.
-//   Beyond it the transformation ends with OvrinXSLTException
-//   (RECURSION_LIMIT) rather than exhausting the stack. The default, 3000,
-//   keeps the processor's own stack use within a few megabytes.
+//   call-template, apply-imports, and the built-in rules) may nest. Beyond
+//   it the transformation ends with OvrinXSLTException (RECURSION_LIMIT)
+//   rather than exhausting the stack. The transformation runs on a thread
+//   of its own whose stack is sized for this depth (16 KiB a level, at least
+//   16 MiB; for a limit above 16,384 the stack stays at 256 MiB), and the
+//   same error ends it should the stack near its end before the limit.
 // - stepBudget: how many instructions and pattern tests the transformation
 //   may perform (0: unlimited); beyond it, OvrinXSLTException(STEP_BUDGET).
 // - cancel: when not null, a flag the caller may raise from another thread;

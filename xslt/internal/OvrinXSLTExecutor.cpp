@@ -1,7 +1,10 @@
 #include "xslt/internal/OvrinXSLTExecutor.hpp"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "interface/OvrinAttr.hpp"
 #include "interface/OvrinDocument.hpp"
@@ -58,6 +61,15 @@ void OvrinXSLTExecutor::run(const OvrinNode& source, OvrinXSLTResultHandler& out
                             const OvrinXSLTParameters& params) {
     m_params = &params;
     m_root = &source;
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        void* low = nullptr;
+        std::size_t size = 0;
+        if (pthread_attr_getstack(&attributes, &low, &size) == 0) {
+            m_stackLow = reinterpret_cast<std::uintptr_t>(low);
+        }
+        pthread_attr_destroy(&attributes);
+    }
     m_globals.assign(m_stylesheet.globals.size(), Global());
     OvrinXSLTOutput output(out);
     m_out = &output;
@@ -79,6 +91,22 @@ void OvrinXSLTExecutor::step() {
     if (m_options.cancel != nullptr && (m_steps & 0xFF) == 0 &&
         m_options.cancel->load(std::memory_order_relaxed)) {
         fail("the transformation was cancelled", nullptr, OvrinXSLTException::CANCELLED);
+    }
+}
+
+void OvrinXSLTExecutor::checkDepth() {
+    if (m_depth > m_options.maxDepth) {
+        fail("templates are nested more than " + std::to_string(m_options.maxDepth) +
+                 " deep (infinite recursion?)",
+             nullptr, OvrinXSLTException::RECURSION_LIMIT);
+    }
+    // The stack may end before the depth limit (a small thread stack, a
+    // sanitizer's larger frames): stop with the same error while a margin
+    // is left.
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (m_stackLow != 0 && here > m_stackLow && here - m_stackLow < kStackMargin) {
+        fail("the stack ran out with templates nested " + std::to_string(m_depth) + " deep",
+             nullptr, OvrinXSLTException::RECURSION_LIMIT);
     }
 }
 
@@ -474,11 +502,7 @@ void OvrinXSLTExecutor::processNode(const OvrinNode& node, const OvrinXSLTRuleSe
 void OvrinXSLTExecutor::instantiate(const OvrinXSLTTemplate& rule, const OvrinXSLTQName& mode,
                                     const Params& params, bool isRule) {
     DepthGuard depth(m_depth);
-    if (m_depth > m_options.maxDepth) {
-        fail("templates are nested more than " + std::to_string(m_options.maxDepth) +
-                 " deep (infinite recursion?)",
-             nullptr, OvrinXSLTException::RECURSION_LIMIT);
-    }
+    checkDepth();
     Restore<std::size_t> frame(m_frameBase);
     Restore<const OvrinXSLTTemplate*> current(m_currentRule);
     Restore<OvrinXSLTQName> currentMode(m_currentMode);
@@ -512,11 +536,7 @@ void OvrinXSLTExecutor::builtIn(const OvrinNode& node, const OvrinXSLTQName& mod
         case OvrinNode::DOCUMENT_NODE:
         case OvrinNode::ELEMENT_NODE: {
             DepthGuard depth(m_depth);
-            if (m_depth > m_options.maxDepth) {
-                fail("templates are nested more than " + std::to_string(m_options.maxDepth) +
-                         " deep",
-                     nullptr, OvrinXSLTException::RECURSION_LIMIT);
-            }
+            checkDepth();
             std::vector<const OvrinNode*> children;
             childrenOf(node, children);
             applyTemplates(std::move(children), mode, Params(), {});

@@ -12,6 +12,7 @@
 // index) leaves the one that called it alone.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -130,7 +131,9 @@ private:
                       OvrinDOMString& namespaceURI, OvrinDOMString& qualifiedName);
 
     // Limits and reports.
+    static constexpr std::uintptr_t kStackMargin = 512 * 1024;
     void step();
+    void checkDepth();
     void warn(const std::string& text, const OvrinXSLTInstruction* at = nullptr);
     [[noreturn]] void fail(const std::string& text, const OvrinXSLTInstruction* at = nullptr,
                            OvrinXSLTException::Kind kind = OvrinXSLTException::DYNAMIC_ERROR);
@@ -162,5 +165,7 @@ private:
 
     std::vector<std::unique_ptr<OvrinXSLTTreeDocument>> m_fragments;
     std::size_t m_depth = 0;
+    // The low end of the stack of the thread running the transformation.
+    std::uintptr_t m_stackLow = 0;
     unsigned long long m_steps = 0;
 };
