@@ -115,7 +115,7 @@ const Case s_cases[] = {
     {"StripSpaceRemovesWhitespaceTextOfTheSource",
      "<xsl:strip-space elements='a'/><xsl:template match='a'><xsl:value-of "
      "select='count(node())'/>:<xsl:apply-templates/></xsl:template>",
-     "<a> <b>x</b> </a>", "3:x"},
+     "<a> <b>x</b> </a>", "1:x"},
 };
 
 class OvrinXSLTInstructionTest : public ::testing::TestWithParam<std::tuple<Case, Mode>> {};

@@ -13,6 +13,7 @@
 #include "platform/ovrin/DOMServices.hpp"
 #include "xpath/OvrinXPathException.hpp"
 #include "xslt/OvrinXSLTResultHandler.hpp"
+#include "xslt/internal/OvrinXSLTStrippedCopy.hpp"
 #include "xslt/internal/OvrinXSLTTextCollector.hpp"
 #include "xslt/internal/OvrinXSLTTreeBuilder.hpp"
 
@@ -73,10 +74,21 @@ void OvrinXSLTExecutor::run(const OvrinNode& source, OvrinXSLTResultHandler& out
     m_globals.assign(m_stylesheet.globals.size(), Global());
     OvrinXSLTOutput output(out);
     m_out = &output;
-    m_context = Context{&source, 1, 1};
+    const OvrinNode* root = &source;
+    bool strips = false;
+    for (const OvrinXSLTSpaceRule& rule : m_stylesheet.spaceRules) {
+        strips = strips || rule.strip;
+    }
+    if (strips) {
+        m_fragments.push_back(OvrinXSLTStrippedCopy::copy(
+            source, [this](const OvrinNode& text) { return isStripped(text); }));
+        root = static_cast<const OvrinDocument*>(m_fragments.back().get());
+        m_root = root;
+    }
+    m_context = Context{root, 1, 1};
     out.startDocument();
     OvrinXSLTQName mode{m_options.initialModeNamespaceURI, m_options.initialModeLocalName};
-    processNode(source, m_stylesheet.findMode(mode), mode, Params(), 0, 0);
+    processNode(*root, m_stylesheet.findMode(mode), mode, Params(), 0, 0);
     output.flush();
     out.endDocument();
 }
@@ -356,10 +368,6 @@ OvrinXSLTExecutor::Params OvrinXSLTExecutor::evaluateParams(
 // Templates ----------------------------------------------------------------
 
 bool OvrinXSLTExecutor::isStripped(const OvrinNode& node) {
-    if (m_stylesheet.spaceRules.empty() || !isTextNode(node) ||
-        !OvrinXSLTNames::isWhitespace(node.getNodeValue())) {
-        return false;
-    }
     const OvrinNode* parent = OvrinXSLTPattern::parentOf(node);
     if (parent == nullptr || parent->getNodeType() != OvrinNode::ELEMENT_NODE) {
         return false;
@@ -391,15 +399,6 @@ bool OvrinXSLTExecutor::isStripped(const OvrinNode& node) {
     return true;
 }
 
-void OvrinXSLTExecutor::filterStripped(std::vector<const OvrinNode*>& nodes) {
-    if (m_stylesheet.spaceRules.empty()) {
-        return;
-    }
-    nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
-                               [this](const OvrinNode* node) { return isStripped(*node); }),
-                nodes.end());
-}
-
 void OvrinXSLTExecutor::childrenOf(const OvrinNode& node, std::vector<const OvrinNode*>& out) {
     bool previousText = false;
     for (const OvrinNode* child = node.getFirstChild(); child != nullptr;
@@ -412,7 +411,7 @@ void OvrinXSLTExecutor::childrenOf(const OvrinNode& node, std::vector<const Ovri
             case OvrinNode::TEXT_NODE:
             case OvrinNode::CDATA_SECTION_NODE:
                 // Adjacent text is one XPath text node, named by its first.
-                if (!previousText && !isStripped(*child)) {
+                if (!previousText) {
                     out.push_back(child);
                 }
                 previousText = true;

@@ -106,11 +106,10 @@ private:
     void callTemplate(const OvrinXSLTInstruction& instruction);
     void applyImports(const OvrinXSLTInstruction& instruction);
     void sort(std::vector<const OvrinNode*>& nodes, const std::vector<OvrinXSLTSortKey>& keys);
-    // The children of `node` in the XPath data model, without the
-    // whitespace text that xsl:strip-space removes.
+    // The children of `node` in the XPath data model.
     void childrenOf(const OvrinNode& node, std::vector<const OvrinNode*>& out);
+    // Whether xsl:strip-space removes the whitespace-only text node.
     bool isStripped(const OvrinNode& node);
-    void filterStripped(std::vector<const OvrinNode*>& nodes);
 
     // Instructions (OvrinXSLTExecutorInstructions.cpp).
     void execute(const std::vector<OvrinXSLTInstruction>& body);

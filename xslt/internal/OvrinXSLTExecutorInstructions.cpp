@@ -57,7 +57,6 @@ void OvrinXSLTExecutor::executeOne(const OvrinXSLTInstruction& instruction) {
                          &instruction);
                 }
                 nodes = selected.getNodes();
-                filterStripped(nodes);
             }
             const Params params = evaluateParams(instruction.params);
             applyTemplates(std::move(nodes), instruction.name, params, instruction.sorts);
@@ -168,7 +167,6 @@ void OvrinXSLTExecutor::forEach(const OvrinXSLTInstruction& instruction) {
              &instruction);
     }
     std::vector<const OvrinNode*> nodes = selected.getNodes();
-    filterStripped(nodes);
     if (!instruction.sorts.empty()) {
         sort(nodes, instruction.sorts);
     }
@@ -417,7 +415,7 @@ void OvrinXSLTExecutor::copyNode(const OvrinNode& top) {
             case OvrinNode::CDATA_SECTION_NODE:
                 if (node == &top) {
                     m_out->characters(OvrinXPath::stringValue(*node), false);
-                } else if (!isStripped(*node)) {
+                } else {
                     m_out->characters(node->getNodeValue(), false);
                 }
                 break;
