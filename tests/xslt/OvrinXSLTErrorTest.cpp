@@ -209,6 +209,11 @@ const RecoverableCase s_recoverable[] = {
      "<xsl:template match='a'><xsl:element name='1x'>c</xsl:element></xsl:template>", "c"},
     {"DoubleHyphensInACommentAreSpaced",
      "<xsl:template match='a'><xsl:comment>a--b-</xsl:comment></xsl:template>", "<!--a- -b- -->"},
+    {"TiedRulesChooseTheLaterOne",
+     "<xsl:template match='/'><xsl:apply-templates select='a'/><xsl:apply-templates "
+     "select='a'/></xsl:template><xsl:template match='a'>1</xsl:template><xsl:template "
+     "match='*[true()]' priority='0'>2</xsl:template>",
+     "22"},
     {"ABadProcessingInstructionTargetIsLeftOut",
      "<xsl:template match='a'><xsl:processing-instruction "
      "name='xml'>d</xsl:processing-instruction>t</xsl:template>",

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 
 #include "interface/OvrinAttr.hpp"
 #include "interface/OvrinDocument.hpp"
@@ -198,8 +199,9 @@ const OvrinXPathResult* OvrinXSLTExecutor::Variables::resolveVariable(
     return binding != nullptr ? &binding->value : nullptr;
 }
 
-OvrinXPathResult OvrinXSLTExecutor::evaluateAt(const OvrinXSLTExpression& expression,
-                                               const Context& context) {
+template <class Result, class Evaluate>
+Result OvrinXSLTExecutor::evaluateWith(const OvrinXSLTExpression& expression,
+                                       const Context& context, Evaluate evaluate) {
     OvrinXPathContext xpath(*context.node);
     xpath.setPosition(context.position, context.size);
     if (expression.namespaces != nullptr) {
@@ -216,7 +218,7 @@ OvrinXPathResult OvrinXSLTExecutor::evaluateAt(const OvrinXSLTExpression& expres
     m_current = m_context.node;
     m_moduleURI = expression.moduleURI;
     try {
-        return expression.path->evaluate(xpath);
+        return evaluate(*expression.path, xpath);
     } catch (const OvrinXSLTException&) {
         throw;
     } catch (const OvrinXPathException& e) {
@@ -230,6 +232,21 @@ OvrinXPathResult OvrinXSLTExecutor::evaluateAt(const OvrinXSLTExpression& expres
             kind, "'" + expression.text().toUTF8() + "': " + e.getMessage(),
             expression.moduleURI != nullptr ? *expression.moduleURI : std::string());
     }
+}
+
+OvrinXPathResult OvrinXSLTExecutor::evaluateAt(const OvrinXSLTExpression& expression,
+                                               const Context& context) {
+    return evaluateWith<OvrinXPathResult>(
+        expression, context, [](const OvrinXPath& path, const OvrinXPathContext& xpath) {
+            return path.evaluate(xpath);
+        });
+}
+
+bool OvrinXSLTExecutor::evaluateBoolean(const OvrinXSLTExpression& expression) {
+    return evaluateWith<bool>(expression, m_context,
+                              [](const OvrinXPath& path, const OvrinXPathContext& xpath) {
+                                  return path.evaluateBoolean(xpath);
+                              });
 }
 
 OvrinXPathResult OvrinXSLTExecutor::evaluate(const OvrinXSLTExpression& expression) {
@@ -292,7 +309,10 @@ const OvrinXSLTExecutor::KeyIndex& OvrinXSLTExecutor::keyIndex(const OvrinDOMStr
 }
 
 OvrinDOMString OvrinXSLTExecutor::evaluateString(const OvrinXSLTExpression& expression) {
-    return evaluate(expression).toString();
+    return evaluateWith<OvrinDOMString>(expression, m_context,
+                                        [](const OvrinXPath& path, const OvrinXPathContext& xpath) {
+                                            return path.evaluateString(xpath);
+                                        });
 }
 
 OvrinDOMString OvrinXSLTExecutor::valueTemplate(const OvrinXSLTAttributeValueTemplate& avt) {
@@ -480,11 +500,36 @@ const OvrinXSLTTemplate* OvrinXSLTExecutor::findRule(const OvrinNode& node,
             continue;
         }
         step();
-        if (OvrinXSLTPattern::matches(*rule->alternative, node, *this)) {
-            return rule->owner;
+        if (!OvrinXSLTPattern::matches(*rule->alternative, node, *this)) {
+            continue;
         }
+        if (m_messages != nullptr) {
+            warnConflict(*rule, node, a, i, b, j);
+        }
+        return rule->owner;
     }
     return nullptr;
+}
+
+void OvrinXSLTExecutor::warnConflict(const OvrinXSLTRule& chosen, const OvrinNode& node,
+                                     const std::vector<const OvrinXSLTRule*>& a, std::size_t i,
+                                     const std::vector<const OvrinXSLTRule*>& b, std::size_t j) {
+    // The rules after the chosen one in rank order, while they tie with it.
+    const auto ties = [&](const OvrinXSLTRule& other) {
+        return other.owner->precedence == chosen.owner->precedence &&
+               other.priority == chosen.priority && other.owner != chosen.owner;
+    };
+    for (const auto* list : {&a, &b}) {
+        for (std::size_t k = list == &a ? i : j; k < list->size() && ties(*(*list)[k]); ++k) {
+            const OvrinXSLTRule& other = *(*list)[k];
+            if (!OvrinXSLTPattern::matches(*other.alternative, node, *this) ||
+                !m_conflicts.insert({chosen.owner, other.owner}).second) {
+                continue;
+            }
+            warn("two template rules of the same precedence and priority match <" +
+                 node.getNodeName().toUTF8() + ">; the later one in the stylesheet is used");
+        }
+    }
 }
 
 void OvrinXSLTExecutor::processNode(const OvrinNode& node, const OvrinXSLTRuleSet* rules,

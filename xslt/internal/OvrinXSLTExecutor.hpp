@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -78,6 +79,12 @@ private:
     OvrinXPathResult evaluate(const OvrinXSLTExpression& expression);
     OvrinXPathResult evaluateAt(const OvrinXSLTExpression& expression, const Context& context);
     OvrinDOMString evaluateString(const OvrinXSLTExpression& expression);
+    bool evaluateBoolean(const OvrinXSLTExpression& expression);
+    // Evaluates with a fresh XPath context for `context`, through
+    // `evaluate(path, xpathContext)`, and gives XPath's errors their kind.
+    template <class Result, class Evaluate>
+    Result evaluateWith(const OvrinXSLTExpression& expression, const Context& context,
+                        Evaluate evaluate);
     OvrinDOMString valueTemplate(const OvrinXSLTAttributeValueTemplate& avt);
     const Binding* lookup(const OvrinDOMString& key);
     // The index of key `name` over the document `root`, made when first
@@ -100,6 +107,11 @@ private:
                                       int minPrecedence, int maxPrecedence);
     // `isRule`: the template becomes the current template rule (not so for
     // xsl:call-template).
+    // Warns, once for a pair of templates, when a rule after the chosen one
+    // in lists `a` (from i) and `b` (from j) ties with it and also matches.
+    void warnConflict(const OvrinXSLTRule& chosen, const OvrinNode& node,
+                      const std::vector<const OvrinXSLTRule*>& a, std::size_t i,
+                      const std::vector<const OvrinXSLTRule*>& b, std::size_t j);
     void instantiate(const OvrinXSLTTemplate& rule, const OvrinXSLTQName& mode,
                      const Params& params, bool isRule);
     void builtIn(const OvrinNode& node, const OvrinXSLTQName& mode);
@@ -163,6 +175,7 @@ private:
     std::unordered_map<OvrinDOMString, std::unordered_map<const OvrinNode*, KeyIndex>> m_keys;
 
     std::vector<std::unique_ptr<OvrinXSLTTreeDocument>> m_fragments;
+    std::set<std::pair<const OvrinXSLTTemplate*, const OvrinXSLTTemplate*>> m_conflicts;
     std::size_t m_depth = 0;
     // The low end of the stack of the thread running the transformation.
     std::uintptr_t m_stackLow = 0;

@@ -72,13 +72,13 @@ void OvrinXSLTExecutor::executeOne(const OvrinXSLTInstruction& instruction) {
             forEach(instruction);
             return;
         case I::IF:
-            if (evaluate(instruction.select).toBoolean()) {
+            if (evaluateBoolean(instruction.select)) {
                 execute(instruction.children);
             }
             return;
         case I::CHOOSE:
             for (const OvrinXSLTInstruction& branch : instruction.children) {
-                if (branch.kind == I::OTHERWISE || evaluate(branch.select).toBoolean()) {
+                if (branch.kind == I::OTHERWISE || evaluateBoolean(branch.select)) {
                     execute(branch.children);
                     return;
                 }
