@@ -9,14 +9,7 @@ using namespace xslt_test;
 
 namespace {
 
-struct Case {
-    const char* name;
-    const char* body;
-    const char* source;
-    const char* expected;
-};
-
-const Case s_cases[] = {
+const std::vector<Case> s_cases = {
     {"KeyFindsByValueAndByNodeSet",
      "<xsl:key name='k' match='i' use='@g'/><xsl:key name='k' match='j' use='.'/>"
      "<xsl:template match='/'><xsl:value-of select=\"count(key('k', 'a'))\"/>,<xsl:value-of "
@@ -64,20 +57,14 @@ const Case s_cases[] = {
      "2|pic.gif|2"},
 };
 
-class OvrinXSLTFunctionTest : public ::testing::TestWithParam<std::tuple<Case, Mode>> {};
+class OvrinXSLTFunctionTest : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(OvrinXSLTFunctionTest, GivesTheRecommendationsValue) {
     const Case& test = std::get<0>(GetParam());
     EXPECT_EQ(run(std::get<1>(GetParam()), sheet(test.body), test.source), test.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OvrinXSLTFunctionTest,
-                         ::testing::Combine(::testing::ValuesIn(s_cases),
-                                            ::testing::Values(Mode::BUILD, Mode::MAPPING)),
-                         [](const ::testing::TestParamInfo<std::tuple<Case, Mode>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    modeName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, OvrinXSLTFunctionTest, inBothModes(s_cases), modeCaseName);
 
 TEST(OvrinXSLTDocumentFunctionTest, ReadsThroughTheLoaderOnceAndWarnsWhenItCannot) {
     Loader loader(Mode::BUILD);

@@ -10,16 +10,7 @@ using namespace xslt_test;
 
 namespace {
 
-struct Case {
-    const char* name;
-    const char* body;
-    const char* source;
-    const char* expected;
-    // More attributes for the xsl:stylesheet element.
-    const char* sheetAttributes = "";
-};
-
-const Case s_cases[] = {
+const std::vector<Case> s_cases = {
     {"ValueOfSelectsTheStringValue",
      "<xsl:template match='/'><xsl:value-of select='a/b'/>|<xsl:value-of "
      "select='count(//b)'/></xsl:template>",
@@ -118,7 +109,7 @@ const Case s_cases[] = {
      "<a> <b>x</b> </a>", "1:x"},
 };
 
-class OvrinXSLTInstructionTest : public ::testing::TestWithParam<std::tuple<Case, Mode>> {};
+class OvrinXSLTInstructionTest : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(OvrinXSLTInstructionTest, MakesTheExpectedResult) {
     const Case& test = std::get<0>(GetParam());
@@ -126,12 +117,6 @@ TEST_P(OvrinXSLTInstructionTest, MakesTheExpectedResult) {
               test.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OvrinXSLTInstructionTest,
-                         ::testing::Combine(::testing::ValuesIn(s_cases),
-                                            ::testing::Values(Mode::BUILD, Mode::MAPPING)),
-                         [](const ::testing::TestParamInfo<std::tuple<Case, Mode>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    modeName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, OvrinXSLTInstructionTest, inBothModes(s_cases), modeCaseName);
 
 }  // namespace

@@ -10,16 +10,9 @@ using namespace xslt_test;
 
 namespace {
 
-struct Case {
-    const char* name;
-    const char* body;
-    const char* source;
-    const char* expected;
-};
-
 const char* const kChapters = "<book><ch><s/><s><p/></s></ch><ch><s><p/><p/></s></ch></book>";
 
-const Case s_cases[] = {
+const std::vector<Case> s_cases = {
     {"SingleLevelCountsSiblings",
      "<xsl:template match='/'><xsl:for-each "
      "select='//s'><xsl:number/>,</xsl:for-each></xsl:template>",
@@ -90,15 +83,13 @@ const Case s_cases[] = {
      "<l><i>2</i><i>x</i><i>1</i></l>", "x,1,2,"},
 };
 
-class OvrinXSLTNumberTest : public ::testing::TestWithParam<Case> {};
+class OvrinXSLTNumberTest : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(OvrinXSLTNumberTest, FormatsAsTheRecommendationSays) {
-    EXPECT_EQ(run(Mode::BUILD, sheet(GetParam().body), GetParam().source), GetParam().expected);
+    const Case& test = std::get<0>(GetParam());
+    EXPECT_EQ(run(std::get<1>(GetParam()), sheet(test.body), test.source), test.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OvrinXSLTNumberTest, ::testing::ValuesIn(s_cases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, OvrinXSLTNumberTest, inBothModes(s_cases), modeCaseName);
 
 }  // namespace

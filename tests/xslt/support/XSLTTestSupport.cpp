@@ -142,6 +142,15 @@ void Messages::warning(const OvrinDOMString& text, const OvrinDOMString&) {
     warnings.push_back(text.toUTF8());
 }
 
+::testing::internal::ParamGenerator<ModeCase> inBothModes(const std::vector<Case>& cases) {
+    return ::testing::Combine(::testing::ValuesIn(cases),
+                              ::testing::Values(Mode::BUILD, Mode::MAPPING));
+}
+
+std::string modeCaseName(const ::testing::TestParamInfo<ModeCase>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + modeName(std::get<1>(info.param));
+}
+
 std::string sheet(const std::string& body, const std::string& extraAttributes) {
     return "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'" +
            (extraAttributes.empty() ? std::string() : " " + extraAttributes) + ">" + body +
