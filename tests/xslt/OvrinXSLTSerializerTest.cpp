@@ -171,7 +171,7 @@ std::vector<Case> cases() {
              .start("code")
              .text("<")
              .end(),
-         "<x:code xmlns:x=\"urn:x\"><![CDATA[a]]]]><![CDATA[>b]]>&#233;<![CDATA[<]]><i/></x:code>\n"
+         "<x:code xmlns:x=\"urn:x\"><![CDATA[a]]]]><![CDATA[>b]]>&#233;<![CDATA[<]]><i/></x:code>"
          "<code>&lt;</code>\n"});
     c.push_back({"DoctypeAndStandalone",
                  with(props("xml"),
@@ -182,7 +182,7 @@ std::vector<Case> cases() {
                           p.doctypeSystem = s("d.dtd");
                       }),
                  Events().comment("c").start("r").end(),
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<!--c-->\n"
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<!--c-->"
                  "<!DOCTYPE r PUBLIC \"-//P//EN\" \"d.dtd\">\n<r/>\n"});
     c.push_back({"XmlIndentLeavesMixedContentAlone",
                  with(props("xml"),
@@ -272,7 +272,7 @@ std::vector<Case> cases() {
          "<html>\n<head>\n"
          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
          "<title>x\xc3\xa9</title>\n</head>\n<body>\n"
-         "<p>a\xc2\xa0&lt;&amp;<a href=\"a b%C3%A9.html?x=&{y}\" title=\"<&quot;&amp;\">l</a>"
+         "<p>a\xc2\xa0&lt;&amp;<a href=\"a%20b%C3%A9.html?x=&{y}\" title=\"<&quot;&amp;\">l</a>"
          "<br><input checked></p>\n"
          "<div>\n<span>x</span><span>y</span>\n</div>\n"
          "<ul>\n<li>1</li>\n<li>2</li>\n</ul>\n"
@@ -287,6 +287,16 @@ std::vector<Case> cases() {
          Events()
              .start("html")
              .start("head")
+             .start("META")
+             .attr("HTTP-EQUIV", "content-type")
+             .attr("content", "text/html; charset=latin1")
+             .text("x")
+             .start("b")
+             .end()
+             .end()
+             .start("meta")
+             .attr("name", "k")
+             .end()
              .end()
              .start("body")
              .text("\xc3\xa9")
@@ -295,6 +305,7 @@ std::vector<Case> cases() {
              .end()
              .end(),
          "<html><head><meta http-equiv=\"Content-Type\" content=\"text/x-h; charset=US-ASCII\">"
+         "<meta name=\"k\">"
          "</head><body>&#233;<x:y xmlns:x=\"urn:x\"/></body></html>\n"});
     c.push_back({"TextMethodWritesOnlyText", props("text"),
                  Events()

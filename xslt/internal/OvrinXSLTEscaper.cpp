@@ -135,7 +135,9 @@ void OvrinXSLTEscaper::putPercentEscaped(char32_t ch) {
     static const char s_digits[] = "0123456789ABCDEF";
     unsigned char bytes[4];
     int count = 0;
-    if (ch < 0x800) {
+    if (ch < 0x80) {
+        bytes[count++] = static_cast<unsigned char>(ch);
+    } else if (ch < 0x800) {
         bytes[count++] = static_cast<unsigned char>(0xC0 | (ch >> 6));
     } else if (ch < 0x10000) {
         bytes[count++] = static_cast<unsigned char>(0xE0 | (ch >> 12));
@@ -145,7 +147,9 @@ void OvrinXSLTEscaper::putPercentEscaped(char32_t ch) {
         bytes[count++] = static_cast<unsigned char>(0x80 | ((ch >> 12) & 0x3F));
         bytes[count++] = static_cast<unsigned char>(0x80 | ((ch >> 6) & 0x3F));
     }
-    bytes[count++] = static_cast<unsigned char>(0x80 | (ch & 0x3F));
+    if (ch >= 0x80) {
+        bytes[count++] = static_cast<unsigned char>(0x80 | (ch & 0x3F));
+    }
     for (int i = 0; i < count; ++i) {
         m_encoder.putASCII('%');
         m_encoder.putASCII(s_digits[bytes[i] >> 4]);
@@ -160,7 +164,7 @@ void OvrinXSLTEscaper::htmlAttribute(const OvrinDOMString& value, bool uri) {
             m_encoder.putASCII(value[i] == u'{' ? "&" : "&amp;");
         } else if (ch == U'"') {
             m_encoder.putASCII("&quot;");
-        } else if (uri && ch > 0x7F) {
+        } else if (uri && (ch <= 0x20 || ch >= 0x7F)) {
             putPercentEscaped(ch);
         } else {
             putOrReference(ch);

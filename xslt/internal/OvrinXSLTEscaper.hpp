@@ -33,8 +33,9 @@ public:
     // An attribute value of the xml method, quoted with '"'.
     void xmlAttribute(const OvrinDOMString& value);
     // An attribute value of the html method: '<' is left alone, '&' before
-    // '{' too; in a URI attribute characters above U+007F become %HH
-    // escapes of their UTF-8 bytes (XSLT 1.0 §16.2).
+    // '{' too; in a URI attribute characters above U+007F (XSLT 1.0 §16.2),
+    // and the space and control characters a URI cannot hold either, become
+    // %HH escapes of their UTF-8 bytes.
     void htmlAttribute(const OvrinDOMString& value, bool uri);
 
     // The next Unicode code point of `text` from `index`, which moves past

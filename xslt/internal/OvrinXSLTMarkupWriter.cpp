@@ -61,12 +61,25 @@ void OvrinXSLTMarkupWriter::endDocument() {
     while (!m_open.empty()) {
         endElement();
     }
+    // The output ends its last line; top-level nodes are not separated, as
+    // a line break between them would be content when the result is not a
+    // single element.
+    if (m_wroteTopLevel) {
+        m_encoder->putASCII('\n');
+    }
     m_encoder->flush();
 }
 
 void OvrinXSLTMarkupWriter::startElement(const OvrinDOMString& namespaceURI,
                                          const OvrinDOMString& qualifiedName) {
     if (m_method == Method::Text) {
+        return;
+    }
+    if (leaveOut()) {
+        OpenElement inside;
+        inside.suppressed = true;
+        m_open.push_back(std::move(inside));
+        ++m_suppressed;
         return;
     }
     beforeChild(false);
@@ -108,6 +121,16 @@ void OvrinXSLTMarkupWriter::attribute(const OvrinDOMString& namespaceURI,
     if (!m_tagPending) {
         return;
     }
+    OpenElement& element = m_open.back();
+    if (!m_writingMeta && element.html && namespaceURI.empty() && m_open.size() > 1 &&
+        m_open[m_open.size() - 2].html &&
+        OvrinXSLTHTMLVocabulary::equalsIgnoringCase(element.qualifiedName, "meta") &&
+        OvrinXSLTHTMLVocabulary::equalsIgnoringCase(m_open[m_open.size() - 2].qualifiedName,
+                                                    "head") &&
+        OvrinXSLTHTMLVocabulary::equalsIgnoringCase(qualifiedName, "http-equiv") &&
+        OvrinXSLTHTMLVocabulary::equalsIgnoringCase(value, "content-type")) {
+        element.suppressed = true;
+    }
     const OvrinDOMString localName = OvrinXSLTNamespaceScope::localNameOf(qualifiedName);
     for (OvrinXSLTNamespaceScope::Attribute& existing : m_pendingAttributes) {
         if (existing.namespaceURI == namespaceURI &&
@@ -122,6 +145,12 @@ void OvrinXSLTMarkupWriter::attribute(const OvrinDOMString& namespaceURI,
 
 void OvrinXSLTMarkupWriter::endElement() {
     if (m_method == Method::Text || m_open.empty()) {
+        return;
+    }
+    leaveOut();
+    if (m_open.back().suppressed) {
+        m_open.pop_back();
+        --m_suppressed;
         return;
     }
     if (m_tagPending) {
@@ -148,7 +177,7 @@ void OvrinXSLTMarkupWriter::endElement() {
     m_open.pop_back();
     m_scope.pop();
     if (m_open.empty()) {
-        m_encoder->putASCII('\n');
+        m_wroteTopLevel = true;
     } else if (m_indent && layout == Layout::Block && m_open.back().html &&
                !startsWithP(m_open.back().qualifiedName)) {
         m_open.back().childHold = m_encoder->openHold();
@@ -164,8 +193,12 @@ void OvrinXSLTMarkupWriter::characters(const OvrinDOMString& text, bool disableO
         m_escaper->strict(text, "text of the text output method");
         return;
     }
+    if (leaveOut()) {
+        return;
+    }
     beforeChild(true);
     if (m_open.empty()) {
+        m_wroteTopLevel = true;
         m_escaper->text(text, m_method == Method::HTML);
         return;
     }
@@ -181,7 +214,7 @@ void OvrinXSLTMarkupWriter::characters(const OvrinDOMString& text, bool disableO
 }
 
 void OvrinXSLTMarkupWriter::comment(const OvrinDOMString& text) {
-    if (m_method == Method::Text) {
+    if (m_method == Method::Text || leaveOut()) {
         return;
     }
     beforeChild(false);
@@ -199,14 +232,14 @@ void OvrinXSLTMarkupWriter::comment(const OvrinDOMString& text) {
     m_encoder->putASCII("<!--");
     m_escaper->strict(safe, "a comment");
     m_encoder->putASCII("-->");
-    if (m_open.empty() && m_method == Method::XML) {
-        m_encoder->putASCII('\n');
+    if (m_open.empty()) {
+        m_wroteTopLevel = true;
     }
 }
 
 void OvrinXSLTMarkupWriter::processingInstruction(const OvrinDOMString& target,
                                                   const OvrinDOMString& data) {
-    if (m_method == Method::Text) {
+    if (m_method == Method::Text || leaveOut()) {
         return;
     }
     beforeChild(false);
@@ -228,9 +261,17 @@ void OvrinXSLTMarkupWriter::processingInstruction(const OvrinDOMString& target,
         m_escaper->strict(safe, "a processing instruction");
     }
     m_encoder->putASCII(m_method == Method::HTML ? ">" : "?>");
-    if (m_open.empty() && m_method == Method::XML) {
-        m_encoder->putASCII('\n');
+    if (m_open.empty()) {
+        m_wroteTopLevel = true;
     }
+}
+
+bool OvrinXSLTMarkupWriter::leaveOut() {
+    if (m_tagPending && m_open.back().suppressed) {
+        m_tagPending = false;
+        ++m_suppressed;
+    }
+    return m_suppressed > 0;
 }
 
 void OvrinXSLTMarkupWriter::beforeChild(bool text) {
@@ -296,9 +337,11 @@ void OvrinXSLTMarkupWriter::closeStartTag(bool empty) {
                                                               : m_properties.mediaType);
         content.append("; charset=");
         content.append(m_encodingName.c_str());
+        m_writingMeta = true;
         startElement(OvrinDOMString(), OvrinDOMString("meta"));
         attribute(OvrinDOMString(), OvrinDOMString("http-equiv"), OvrinDOMString("Content-Type"));
         attribute(OvrinDOMString(), OvrinDOMString("content"), content);
+        m_writingMeta = false;
         endElement();
     }
 }

@@ -57,6 +57,9 @@ private:
         OvrinDOMString qualifiedName;
         // An element the html method writes as HTML: in no namespace.
         bool html = false;
+        // A meta element naming the content type inside head: the html
+        // method writes its own, so this one and its content are left out.
+        bool suppressed = false;
         bool rawText = false;
         bool cdata = false;
         // The html method's indentation: a known block element whose name
@@ -78,6 +81,9 @@ private:
     // Before content of the open element (or at top level): writes the
     // waiting start tag and settles the line breaks the content decides.
     void beforeChild(bool text);
+    // Whether events now fall inside a left-out element (a waiting start
+    // tag of one becomes left out here).
+    bool leaveOut();
     void closeStartTag(bool empty);
     void resolveHolds(OpenElement& element);
     void writeStartTag(const OpenElement& element, bool empty);
@@ -101,4 +107,10 @@ private:
     std::vector<OvrinXSLTNamespaceScope::Binding> m_pendingDeclarations;
     std::vector<OvrinXSLTNamespaceScope::Attribute> m_pendingAttributes;
     bool m_seenElement = false;
+    // How many open elements are left out (see OpenElement::suppressed).
+    unsigned m_suppressed = 0;
+    // The meta element naming the encoding is being written.
+    bool m_writingMeta = false;
+    // A top-level node has been written.
+    bool m_wroteTopLevel = false;
 };

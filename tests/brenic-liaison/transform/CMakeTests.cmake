@@ -11,13 +11,13 @@ if(TARGET brenic-liaison)
 
   # NAME|STATUS|ARGS (joined with "^")|CHECK (KEY=VALUE for run_tool.cmake)
   foreach(case
-      "builtin|0|${builtin}^${doc}|EXPECT_OUT=^${decl}hello world$"
-      "builtin_mapping|0|--mode^mapping^${builtin}^${doc}|EXPECT_OUT=^${decl}hello world$"
-      "several_to_standard_output|0|${builtin}^${doc}^${dir}/other.xml|EXPECT_OUT=^${decl}hello world${decl}second$"
-      "standard_input|0|${builtin}^-|EXPECT_OUT=^${decl}hello world$"
-      "embedded|0|${dir}/embedded.xml#style^${doc}|EXPECT_OUT=^${decl}hello world$"
-      "embedded_from_pi|0|--pi^${dir}/embedded.xml|EXPECT_OUT=^${decl}\n  \n  embedded\n$"
-      "from_pi|0|--pi^${dir}/with-pi.xml|EXPECT_OUT=^${decl}from the instruction$"
+      "builtin|0|${builtin}^${doc}|EXPECT_OUT=^${decl}hello world\n$"
+      "builtin_mapping|0|--mode^mapping^${builtin}^${doc}|EXPECT_OUT=^${decl}hello world\n$"
+      "several_to_standard_output|0|${builtin}^${doc}^${dir}/other.xml|EXPECT_OUT=^${decl}hello world\n${decl}second\n$"
+      "standard_input|0|${builtin}^-|EXPECT_OUT=^${decl}hello world\n$"
+      "embedded|0|${dir}/embedded.xml#style^${doc}|EXPECT_OUT=^${decl}hello world\n$"
+      "embedded_from_pi|0|--pi^${dir}/embedded.xml|EXPECT_OUT=^${decl}\n  \n  embedded\n\n$"
+      "from_pi|0|--pi^${dir}/with-pi.xml|EXPECT_OUT=^${decl}from the instruction\n$"
       "pi_missing|2|--pi^${doc}|EXPECT_ERR=doc.xml names no stylesheet in an xml-stylesheet instruction"
       "embedded_missing|2|${dir}/embedded.xml#none^${doc}|EXPECT_ERR=embedded.xml has no element with ID \"none\""
       "stylesheet_missing|2|${dir}/none.xsl^${doc}|EXPECT_ERR=the stylesheet [^\n]*none.xsl cannot be read"
@@ -44,7 +44,7 @@ if(TARGET brenic-liaison)
 
   # As for the other commands, options may come before the command word.
   brenic_tool_test(transform_options_before_command 0 --stringparam=p=v --mode thread-safe transform
-    ${builtin} ${doc} -- "EXPECT_OUT=^${decl}hello world$")
+    ${builtin} ${doc} -- "EXPECT_OUT=^${decl}hello world\n$")
 
   # -o DIR/: each input's result in DIR under the input's name.
   add_test(NAME tool.transform_to_directory
