@@ -141,7 +141,17 @@ private:
     void fillStrings(CacheEntry& entry);
     void fillNumbers(CacheEntry& entry);
 
+    // The core functions, by family, and their arguments' common forms.
     Value callFunction(const Expr& expr, const Focus& focus);
+    Value nodeSetFunction(const Expr& expr, const Focus& focus);
+    Value stringFunction(const Expr& expr, const Focus& focus);
+    Value booleanFunction(const Expr& expr, const Focus& focus);
+    Value numberFunction(const Expr& expr, const Focus& focus);
+    // The first node of the call's node-set argument, or the context node
+    // without one.
+    const OvrinNode* nodeArgument(const Expr& expr, const Focus& focus);
+    // Argument i as a string, or the context node's string value without it.
+    std::u16string stringArgument(const Expr& expr, std::size_t i, const Focus& focus);
     Value callExtension(const Expr& expr, const Focus& focus);
     Value variableValue(const Expr& expr);
     // The URI of a prefix slot; throws for an unbound prefix.
@@ -155,7 +165,11 @@ private:
             checkBounds();
         }
     }
-    void checkBounds();
+#if defined(__GNUC__)
+    __attribute__((cold, noinline))
+#endif
+    void
+    checkBounds();
 
     // Paths and steps.
     void evalPath(const Expr& path, const Focus& focus, NodeVec& out, Walk walk);
