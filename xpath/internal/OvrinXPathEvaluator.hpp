@@ -173,10 +173,10 @@ private:
 
     // Paths and steps.
     void evalPath(const Expr& path, const Focus& focus, NodeVec& out, Walk walk);
-    // ANY for a path: all steps but the last as node-sets (or walked depth
-    // first where they go down), then the last one node by node until one
-    // selects anything.
-    void anyOfPath(const Expr& path, const Focus& focus, NodeVec& out);
+    // ANY for a path (with steps): all steps but the last as node-sets (or
+    // walked depth first where they go down), then the last one node by
+    // node until one selects anything; that node, or null.
+    const OvrinNode* anyOfPath(const Expr& path, const Focus& focus);
     // Whether the steps of `path` before `end` only go down one level or
     // stay (child, attribute, self), so that a depth-first walk of them
     // from one node meets each node once and in document order.
@@ -201,12 +201,11 @@ private:
     // that no node of `input` lies below another, and is updated for the
     // output.
     void applyStep(const Step& step, const NodeVec& input, bool& antichain, NodeVec& out);
-    // The step from one node, appended to `out` in axis order (for ANY, at
-    // least one node when the step selects any).
-    void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out, Walk walk = Walk::ALL);
-    // selectFrom for ANY where a walk can stop early; false when the step
-    // must be taken whole.
-    bool selectAnyFrom(const Step& step, const OvrinNode* node, NodeVec& out);
+    // The step from one node, appended to `out` in axis order.
+    void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out);
+    // ANY for one step from one node: a node it selects, or null; the walk
+    // stops at the first where the predicates allow.
+    const OvrinNode* anyFrom(const Step& step, const OvrinNode* node);
     // The last node of a child or descendant step's axis (before its
     // predicates), in `last`; false for the other axes.
     bool lastOnForwardAxis(const Step& step, const OvrinNode* node, const OvrinNode*& last);
