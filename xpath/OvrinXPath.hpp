@@ -8,7 +8,7 @@
 //
 // A compiled expression is immutable: copies share it, and it may be
 // evaluated from several threads at once, each evaluation with its own
-// result. The documents must then allow concurrent reading themselves
+// result (and its own context, or one context that no thread changes). The documents must then allow concurrent reading themselves
 // (a thread-safe document of the liaison does; a document that makes its
 // nodes on demand does not).
 //
@@ -33,8 +33,9 @@
 // - Document order: a node precedes its descendants; an element's namespace
 //   nodes come right after it, then its attributes (in the order of its
 //   attribute map), then its children. Order comes from getIndex on an
-//   indexed document, otherwise from one walk of the document in the
-//   evaluation that needs it.
+//   indexed document, otherwise from the context's DOMSupport when it has
+//   one (OvrinXPathContext::setDOMSupport), else from one walk of the
+//   document in the evaluation that needs it.
 // - id() finds elements through OvrinDocument::getElementById, that is,
 //   through attributes the document knows to be of type ID.
 // - Strings are UTF-16; string-length, substring and translate count a

@@ -287,6 +287,33 @@ TEST_P(EvaluationTest, UnionsOfInterleavedOperandsComeInDocumentOrder) {
     EXPECT_EQ(got, want);
 }
 
+TEST_P(EvaluationTest, FollowingAndPrecedingStepsFromManyContextNodes) {
+    // Enough context nodes that the steps' memo numbers an unindexed
+    // document of its own.
+    std::string xml = "<r>";
+    for (int i = 1; i <= 40; ++i) {
+        xml += "<g i='" + std::to_string(i) + "'><a/><b/></g>";
+    }
+    OvrinDocument* document = parse(xml + "</r>");
+    struct Case {
+        const char* expression;
+        const char* value;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"count(//a[preceding::a])", "39"},
+             {"count(//a[preceding::a[5]])", "35"},
+             {"count(//a[following::a[10]])", "30"},
+             {"count(//b[following::a])", "39"},
+             {"count(//a[preceding::b[1]])", "39"},
+             {"count(//a[following::a[38]])", "2"},
+             {"string((//a[following::a[38]])[last()]/../@i)", "2"},
+             {"string(//b[preceding::a[40]]/../@i)", "40"},
+             {"count(//g[@i > 30]/b[preceding::g[@i = 35]])", "5"},
+         }) {
+        EXPECT_EQ(str(c.expression, *document), c.value) << c.expression;
+    }
+}
+
 // The liaison's support, counting the order questions it answers.
 class CountingSupport : public BrenicDOMSupport {
 public:

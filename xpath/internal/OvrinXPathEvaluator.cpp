@@ -339,6 +339,11 @@ bool OvrinXPathEvaluator::evalBoolean(const Expr& expr, const Focus& focus) {
             return result;
         }
         case Expr::PATH:
+            if (expr.cacheSlot < 0 && !expr.steps.empty()) {
+                // The usual predicate: straight to the path's ANY walk.
+                return anyOfPath(expr, focus) != nullptr;
+            }
+            [[fallthrough]];
         case Expr::UNION:
         case Expr::FILTER: {
             Lease temp(*this);

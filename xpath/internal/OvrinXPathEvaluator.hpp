@@ -141,7 +141,17 @@ private:
     void fillStrings(CacheEntry& entry);
     void fillNumbers(CacheEntry& entry);
 
+    // The core functions, by family, and their arguments' common forms.
     Value callFunction(const Expr& expr, const Focus& focus);
+    Value nodeSetFunction(const Expr& expr, const Focus& focus);
+    Value stringFunction(const Expr& expr, const Focus& focus);
+    Value booleanFunction(const Expr& expr, const Focus& focus);
+    Value numberFunction(const Expr& expr, const Focus& focus);
+    // The first node of the call's node-set argument, or the context node
+    // without one.
+    const OvrinNode* nodeArgument(const Expr& expr, const Focus& focus);
+    // Argument i as a string, or the context node's string value without it.
+    std::u16string stringArgument(const Expr& expr, std::size_t i, const Focus& focus);
     Value callExtension(const Expr& expr, const Focus& focus);
     Value variableValue(const Expr& expr);
     // The URI of a prefix slot; throws for an unbound prefix.
@@ -155,14 +165,18 @@ private:
             checkBounds();
         }
     }
-    void checkBounds();
+#if defined(__GNUC__)
+    __attribute__((cold, noinline))
+#endif
+    void
+    checkBounds();
 
     // Paths and steps.
     void evalPath(const Expr& path, const Focus& focus, NodeVec& out, Walk walk);
-    // ANY for a path: all steps but the last as node-sets (or walked depth
-    // first where they go down), then the last one node by node until one
-    // selects anything.
-    void anyOfPath(const Expr& path, const Focus& focus, NodeVec& out);
+    // ANY for a path (with steps): all steps but the last as node-sets (or
+    // walked depth first where they go down), then the last one node by
+    // node until one selects anything; that node, or null.
+    const OvrinNode* anyOfPath(const Expr& path, const Focus& focus);
     // Whether the steps of `path` before `end` only go down one level or
     // stay (child, attribute, self), so that a depth-first walk of them
     // from one node meets each node once and in document order.
@@ -187,12 +201,11 @@ private:
     // that no node of `input` lies below another, and is updated for the
     // output.
     void applyStep(const Step& step, const NodeVec& input, bool& antichain, NodeVec& out);
-    // The step from one node, appended to `out` in axis order (for ANY, at
-    // least one node when the step selects any).
-    void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out, Walk walk = Walk::ALL);
-    // selectFrom for ANY where a walk can stop early; false when the step
-    // must be taken whole.
-    bool selectAnyFrom(const Step& step, const OvrinNode* node, NodeVec& out);
+    // The step from one node, appended to `out` in axis order.
+    void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out);
+    // ANY for one step from one node: a node it selects, or null; the walk
+    // stops at the first where the predicates allow.
+    const OvrinNode* anyFrom(const Step& step, const OvrinNode* node);
     // The last node of a child or descendant step's axis (before its
     // predicates), in `last`; false for the other axes.
     bool lastOnForwardAxis(const Step& step, const OvrinNode* node, const OvrinNode*& last);
@@ -217,7 +230,12 @@ private:
         std::uint64_t nextKey = 0;
         std::vector<const OvrinNode*> nodes;
         std::vector<std::uint64_t> keys;
+        std::size_t unindexedWalks = 0;  // context nodes walked before numbering
     };
+    static constexpr std::size_t kWalksBeforeNumbering = 16;
+    // A node's number for the memo: its index, or on a document that is not
+    // indexed the evaluation's own numbering.
+    std::uint64_t memoKey(const OvrinNode* node);
     // The nth node (from 1) on a following or preceding step from `node`,
     // in `found` (null when there is none); false when the step or the
     // document does not allow remembering, and the axis must be walked.

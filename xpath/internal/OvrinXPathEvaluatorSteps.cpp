@@ -18,56 +18,6 @@ const std::u16string* OvrinXPathEvaluator::resolvedPrefix(const Step& step) {
     return &prefixURI(step.prefixSlot, step.offset);
 }
 
-bool OvrinXPathEvaluator::matches(const Step& step, const OvrinNode* node, OvrinNode::NodeType type,
-                                  bool principalIsElement) {
-    tick();
-    if (step.test == Step::NAME && principalIsElement) {
-        // The common case first: an element name test.
-        if (type != OvrinNode::ELEMENT_NODE) {
-            return false;
-        }
-        const OvrinDOMString& local = node->getLocalName();
-        if (!Text::equalName(local.empty() ? node->getNodeName() : local, step.local)) {
-            return false;
-        }
-        const OvrinDOMString& uri = node->getNamespaceURI();
-        return step.prefixSlot < 0 ? uri.empty() : Text::equalUnits(uri, *resolvedPrefix(step));
-    }
-    switch (step.test) {
-        case Step::NODE:
-            return true;
-        case Step::TEXT:
-            return type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
-        case Step::COMMENT:
-            return type == OvrinNode::COMMENT_NODE;
-        case Step::PI:
-            return type == OvrinNode::PROCESSING_INSTRUCTION_NODE &&
-                   (!step.piTarget || Text::equalUnits(node->getNodeName(), step.local));
-        case Step::ANY_NAME:
-            return principalIsElement ? type == OvrinNode::ELEMENT_NODE
-                                      : type != OvrinNode::ELEMENT_NODE;
-        case Step::NAME:
-        case Step::PREFIX_ANY:
-            break;
-    }
-    if (principalIsElement ? type != OvrinNode::ELEMENT_NODE : type == OvrinNode::ELEMENT_NODE) {
-        return false;
-    }
-    if (type == kNamespaceNode) {
-        // A namespace node's name is its prefix, in no namespace.
-        return step.test == Step::NAME && step.prefixSlot < 0 &&
-               Text::equalUnits(node->getNodeName(), step.local);
-    }
-    if (step.test == Step::NAME && !Text::equalUnits(Text::localNameOf(node), step.local)) {
-        return false;
-    }
-    const OvrinDOMString& uri = node->getNamespaceURI();
-    if (step.prefixSlot < 0) {
-        return uri.empty();
-    }
-    return Text::equalUnits(uri, *resolvedPrefix(step));
-}
-
 const OvrinXPathEvaluator::NodeVec& OvrinXPathEvaluator::namespaceNodes(const OvrinNode* element) {
     // Made on first use: most evaluations never ask for a namespace node.
     if (!m_namespaces) {
@@ -116,11 +66,7 @@ void OvrinXPathEvaluator::applyPredicates(const std::vector<std::unique_ptr<Expr
     }
 }
 
-void OvrinXPathEvaluator::selectFrom(const Step& step, const OvrinNode* node, NodeVec& out,
-                                     Walk walk) {
-    if (walk == Walk::ANY && selectAnyFrom(step, node, out)) {
-        return;
-    }
+void OvrinXPathEvaluator::selectFrom(const Step& step, const OvrinNode* node, NodeVec& out) {
     std::size_t begin = out.size();
     switch (step.first) {
         case Step::NONE:
@@ -268,21 +214,19 @@ bool OvrinXPathEvaluator::lastOnForwardAxis(const Step& step, const OvrinNode* n
     }
 }
 
-bool OvrinXPathEvaluator::selectAnyFrom(const Step& step, const OvrinNode* node, NodeVec& out) {
+const OvrinNode* OvrinXPathEvaluator::anyFrom(const Step& step, const OvrinNode* node) {
     if (step.axis == Step::FOLLOWING || step.axis == Step::PRECEDING) {
         const OvrinNode* found = nullptr;
         double nth = step.first == Step::NTH ? step.nth : 1;
         if (!(nth >= 1) || nth != std::floor(nth)) {
-            return true;
+            return nullptr;
         }
         if (rememberedOnAxis(step, node, static_cast<std::size_t>(std::min(nth, 1e15)), false,
                              found)) {
-            if (found != nullptr) {
-                out.push_back(found);
-            }
-            return true;
+            return found;
         }
     }
+    const OvrinNode* found = nullptr;
     if (step.first == Step::NONE || step.positionFree) {
         // The first candidate that passes the predicates (which see no
         // position) ends the walk.
@@ -290,12 +234,14 @@ bool OvrinXPathEvaluator::selectAnyFrom(const Step& step, const OvrinNode* node,
             if (step.first != Step::NONE && !predicatesHold(step, 0, candidate)) {
                 return true;
             }
-            out.push_back(candidate);
+            found = candidate;
             return false;
         });
-        return true;
+        return found;
     }
-    return false;
+    Lease selected(*this);
+    selectFrom(step, node, selected.nodes());
+    return selected.nodes().empty() ? nullptr : selected.nodes().front();
 }
 
 void OvrinXPathEvaluator::applyStep(const Step& step, const NodeVec& input, bool& antichain,
@@ -374,7 +320,10 @@ void OvrinXPathEvaluator::applyStep(const Step& step, const NodeVec& input, bool
 
 void OvrinXPathEvaluator::evalPath(const Expr& path, const Focus& focus, NodeVec& out, Walk walk) {
     if (walk == Walk::ANY && !path.steps.empty()) {
-        anyOfPath(path, focus, out);
+        out.clear();
+        if (const OvrinNode* found = anyOfPath(path, focus)) {
+            out.push_back(found);
+        }
         return;
     }
     if (walk == Walk::FIRST && walksInOrder(path, path.steps.size())) {
@@ -460,23 +409,22 @@ const OvrinNode* OvrinXPathEvaluator::pathStart(const Expr& path, const Focus& f
     return path.absolute ? Order::rootOf(focus.node) : focus.node;
 }
 
-void OvrinXPathEvaluator::anyOfPath(const Expr& path, const Focus& focus, NodeVec& out) {
-    out.clear();
+const OvrinNode* OvrinXPathEvaluator::anyOfPath(const Expr& path, const Focus& focus) {
     const Step& last = path.steps.back();
     if (path.steps.size() == 1 && path.operands.empty() && !path.absolute) {
-        selectFrom(last, focus.node, out, Walk::ANY);
-        return;
+        return anyFrom(last, focus.node);
     }
     std::size_t lastStep = path.steps.size() - 1;
+    const OvrinNode* found = nullptr;
     if (walksOnce(path, lastStep)) {
         // Depth first through the steps that go down: no node-sets, and the
         // walk stops at the first node that the last step selects from.
         auto none = [&](const OvrinNode* node) {
-            selectFrom(last, node, out, Walk::ANY);
-            return out.empty();
+            found = anyFrom(last, node);
+            return found == nullptr;
         };
         walkSteps(path.steps, 0, lastStep, pathStart(path, focus), none);
-        return;
+        return found;
     }
     NodeVec current;
     bool antichain = pathStartNodes(path, focus, current);
@@ -485,15 +433,15 @@ void OvrinXPathEvaluator::anyOfPath(const Expr& path, const Focus& focus, NodeVe
         applyStep(path.steps[i], current, antichain, next);
         current.swap(next);
         if (current.empty()) {
-            return;
+            return nullptr;
         }
     }
     for (const OvrinNode* node : current) {
-        selectFrom(last, node, out, Walk::ANY);
-        if (!out.empty()) {
-            return;
+        if ((found = anyFrom(last, node)) != nullptr) {
+            return found;
         }
     }
+    return nullptr;
 }
 
 bool OvrinXPathEvaluator::isCandidate(const Step& step, const OvrinNode* node,
