@@ -80,6 +80,8 @@ const std::vector<Case> s_cases = {
      "<a><b/></a>", "MD"},
     {"TextKeepsWhitespaceThatLiteralTextLoses",
      "<xsl:template match='a'> <r> <xsl:text> </xsl:text> </r></xsl:template>", "<a/>", "<r> </r>"},
+    {"WhitespaceNextToACDATASectionIsKept",
+     "<xsl:template match='a'><r>\n<![CDATA[x]]>\n</r></xsl:template>", "<a/>", "<r>\nx\n</r>"},
     {"DisableOutputEscapingReachesTheHandler",
      "<xsl:template match='a'><xsl:text "
      "disable-output-escaping='yes'>&lt;x&gt;</xsl:text><xsl:value-of select='.'/></xsl:template>",

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "interface/OvrinElement.hpp"
 #include "tests/xslt/support/XSLTTestSupport.hpp"
@@ -46,6 +47,27 @@ TEST(OvrinXSLTModuleTest, ImportsLoseToTheImporterAndIncludesShareItsPrecedence)
     std::sort(requests.begin(), requests.end());
     EXPECT_EQ(requests, (std::vector<std::string>{"file:///test/inc.xsl", "file:///test/inc2.xsl",
                                                   "file:///test/lib/imported.xsl"}));
+}
+
+TEST(OvrinXSLTModuleTest, TheCompiledStylesheetOutlivesTheDocumentsItCameFrom) {
+    std::unique_ptr<OvrinXSLTStylesheet> compiled;
+    {
+        Loader stylesheets(Mode::MAPPING);
+        stylesheets.add("file:///test/inc.xsl",
+                        sheet("<xsl:template match='b'><i n='{@n}'>inc</i></xsl:template>"));
+        const OvrinDocument* xsl = stylesheets.parse(
+            sheet("<xsl:include href='inc.xsl'/><xsl:template match='a'><p:r "
+                  "xmlns:p='urn:p'><xsl:apply-templates select='p:b | b'/></p:r></xsl:template>",
+                  "xmlns:p='urn:p'"),
+            "file:///test/main.xsl");
+        compiled = std::make_unique<OvrinXSLTStylesheet>(OvrinXSLTStylesheet::compile(
+            *xsl, OvrinDOMString("file:///test/main.xsl"), stylesheets));
+    }
+    Loader sources(Mode::BUILD);
+    StringResult result;
+    compiled->transform(*sources.parse("<a xmlns:p='urn:p'><b n='1'/><p:b/></a>"), result,
+                        OvrinXSLTParameters(), sources);
+    EXPECT_EQ(result.text, "<p:r xmlns:p=\"urn:p\"><i n=\"1\">inc</i></p:r>");
 }
 
 TEST(OvrinXSLTModuleTest, ApplyImportsRunsTheImportedRule) {

@@ -101,7 +101,13 @@ void OvrinXSLTBodyCompiler::addContent(const Site& site, const OvrinNode& parent
     for (const OvrinNode* child = parent.getFirstChild(); child != nullptr;
          child = child->getNextSibling()) {
         if (isText(*child)) {
-            const OvrinDOMString& text = child->getNodeValue();
+            // Adjacent text and CDATA sections are one text node: stripped
+            // only when all of it is whitespace.
+            OvrinDOMString text = child->getNodeValue();
+            while (child->getNextSibling() != nullptr && isText(*child->getNextSibling())) {
+                child = child->getNextSibling();
+                text.append(child->getNodeValue());
+            }
             if (!preserve && OvrinXSLTNames::isWhitespace(text) && !preservesSpace(*site.element)) {
                 continue;
             }
