@@ -13,6 +13,16 @@
 #include "xslt/internal/OvrinXSLTExecutor.hpp"
 #include "xslt/internal/OvrinXSLTStackThread.hpp"
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t kStackPerLevel = 8u << 10;
+#else
+constexpr std::size_t kStackPerLevel = 2u << 10;
+#endif
+
+}  // namespace
+
 OvrinXSLTStylesheet::OvrinXSLTStylesheet(
     std::shared_ptr<const OvrinXSLTCompiledStylesheet> compiled)
     : m_compiled(std::move(compiled)) {}
@@ -38,10 +48,10 @@ void OvrinXSLTStylesheet::transform(const OvrinNode& source, OvrinXSLTResultHand
                                     const OvrinXSLTParameters& params, OvrinXSLTLoader& loader,
                                     OvrinXSLTMessageHandler* messages,
                                     const OvrinXSLTTransformOptions& options) const {
-    // A stack for the depth limit: 16 KiB a level leaves room for the
-    // largest frames a level takes (under a sanitizer about 5 KiB).
-    const std::size_t levels = std::min<std::size_t>(options.maxDepth, 16384);
-    const std::size_t stackBytes = std::max<std::size_t>(16u << 20, levels * (16u << 10));
+    // A stack for the depth limit: a level of templates takes about 1.5 KiB
+    // (5 KiB under a sanitizer's larger frames), and a margin is left.
+    const std::size_t levels = std::min<std::size_t>(options.maxDepth, 65536);
+    const std::size_t stackBytes = levels * kStackPerLevel + (1u << 20);
     OvrinXSLTStackThread::run(stackBytes, [&]() {
         OvrinXSLTExecutor executor(*m_compiled, loader, messages, options);
         executor.run(source, out, params);

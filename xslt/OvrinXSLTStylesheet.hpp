@@ -14,9 +14,10 @@
 //
 // A compiled stylesheet is immutable: copies share it, and several threads
 // may transform with it at once, each call with its own state. The source
-// documents must allow concurrent reading themselves. transform() does its
-// work on a thread it starts and waits for (for a stack sized for the depth
-// limit): the result and message handlers and the loader are called from
+// documents must allow concurrent reading themselves. When the calling
+// thread's stack is too small for the depth limit (see
+// OvrinXSLTTransformOptions), transform() does its work on a thread it
+// starts and waits for: the handlers and the loader are then called from
 // that thread, one call at a time.
 //
 // Result tree fragments (the value of a variable or parameter with content)

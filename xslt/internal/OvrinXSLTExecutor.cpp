@@ -1,7 +1,5 @@
 #include "xslt/internal/OvrinXSLTExecutor.hpp"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include "platform/ovrin/DOMServices.hpp"
 #include "xpath/OvrinXPathException.hpp"
 #include "xslt/OvrinXSLTResultHandler.hpp"
+#include "xslt/internal/OvrinXSLTStackThread.hpp"
 #include "xslt/internal/OvrinXSLTStrippedCopy.hpp"
 #include "xslt/internal/OvrinXSLTTextCollector.hpp"
 #include "xslt/internal/OvrinXSLTTreeBuilder.hpp"
@@ -63,15 +62,7 @@ void OvrinXSLTExecutor::run(const OvrinNode& source, OvrinXSLTResultHandler& out
                             const OvrinXSLTParameters& params) {
     m_params = &params;
     m_root = &source;
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-        void* low = nullptr;
-        std::size_t size = 0;
-        if (pthread_attr_getstack(&attributes, &low, &size) == 0) {
-            m_stackLow = reinterpret_cast<std::uintptr_t>(low);
-        }
-        pthread_attr_destroy(&attributes);
-    }
+    m_stackLow = OvrinXSLTStackThread::stackLow();
     m_globals.assign(m_stylesheet.globals.size(), Global());
     OvrinXSLTOutput output(out);
     m_out = &output;
