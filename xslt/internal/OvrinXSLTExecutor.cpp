@@ -80,6 +80,7 @@ void OvrinXSLTExecutor::run(const OvrinNode& source, OvrinXSLTResultHandler& out
     m_context = Context{root, 1, 1};
     out.startDocument();
     OvrinXSLTQName mode{m_options.initialModeNamespaceURI, m_options.initialModeLocalName};
+    m_currentMode = &mode;
     processNode(*root, m_stylesheet.findMode(mode), mode, Params(), 0, 0);
     output.flush();
     out.endDocument();
@@ -130,21 +131,29 @@ void OvrinXSLTExecutor::fail(const std::string& text, const OvrinXSLTInstruction
 
 // Evaluation ---------------------------------------------------------------
 
-const OvrinXSLTExecutor::Binding* OvrinXSLTExecutor::lookup(const OvrinDOMString& key) {
+const OvrinXSLTExecutor::Binding* OvrinXSLTExecutor::lookup(const OvrinDOMString& namespaceURI,
+                                                            const OvrinDOMString& localName) {
+    const auto named = [&](const OvrinXSLTQName& name) {
+        return name.localName == localName && name.namespaceURI == namespaceURI;
+    };
     for (std::size_t i = m_locals.size(); i > m_frameBase; --i) {
-        if (m_locals[i - 1].key == key) {
+        if (named(*m_locals[i - 1].name)) {
             return &m_locals[i - 1];
         }
     }
-    auto index = m_stylesheet.globalIndex.find(key);
-    if (index == m_stylesheet.globalIndex.end()) {
+    std::size_t index = 0;
+    while (index < m_stylesheet.globals.size() &&
+           !named(m_stylesheet.globals[index].binding.name)) {
+        ++index;
+    }
+    if (index == m_stylesheet.globals.size()) {
         return nullptr;
     }
-    Global& global = m_globals[index->second];
+    Global& global = m_globals[index];
     if (global.state == Global::SET) {
         return &global.binding;
     }
-    const OvrinXSLTInstruction& binding = m_stylesheet.globals[index->second].binding;
+    const OvrinXSLTInstruction& binding = m_stylesheet.globals[index].binding;
     if (global.state == Global::EVALUATING) {
         fail("the global variable $" + binding.name.localName.toUTF8() + " depends on itself",
              &binding);
@@ -179,14 +188,14 @@ const OvrinXSLTExecutor::Binding* OvrinXSLTExecutor::lookup(const OvrinDOMString
         }
         value = evaluate(parameter);
     }
-    global.binding = Binding{key, std::move(value), m_nextSerial++};
+    global.binding = Binding{&binding.name, std::move(value), m_nextSerial++};
     global.state = Global::SET;
     return &global.binding;
 }
 
 const OvrinXPathResult* OvrinXSLTExecutor::Variables::resolveVariable(
     const OvrinDOMString& namespaceURI, const OvrinDOMString& localName) const {
-    const Binding* binding = m_executor.lookup(OvrinXSLTQName{namespaceURI, localName}.key());
+    const Binding* binding = m_executor.lookup(namespaceURI, localName);
     return binding != nullptr ? &binding->value : nullptr;
 }
 
@@ -363,15 +372,15 @@ OvrinXPathResult OvrinXSLTExecutor::bindingValue(const OvrinXSLTInstruction& bin
     return fragment(binding.children);
 }
 
-void OvrinXSLTExecutor::push(const OvrinDOMString& key, OvrinXPathResult value) {
-    m_locals.push_back(Binding{key, std::move(value), m_nextSerial++});
+void OvrinXSLTExecutor::push(const OvrinXSLTQName& name, OvrinXPathResult value) {
+    m_locals.push_back(Binding{&name, std::move(value), m_nextSerial++});
 }
 
 OvrinXSLTExecutor::Params OvrinXSLTExecutor::evaluateParams(
     const std::vector<OvrinXSLTInstruction>& params) {
     Params out;
     for (const OvrinXSLTInstruction& param : params) {
-        out.push_back(Binding{param.name.key(), bindingValue(param), 0});
+        out.push_back(Binding{&param.name, bindingValue(param), 0});
     }
     return out;
 }
@@ -540,23 +549,22 @@ void OvrinXSLTExecutor::instantiate(const OvrinXSLTTemplate& rule, const OvrinXS
     checkDepth();
     Restore<std::size_t> frame(m_frameBase);
     Restore<const OvrinXSLTTemplate*> current(m_currentRule);
-    Restore<OvrinXSLTQName> currentMode(m_currentMode);
+    Restore<const OvrinXSLTQName*> currentMode(m_currentMode);
     const std::size_t base = m_locals.size();
     m_frameBase = base;
     if (isRule) {
         m_currentRule = &rule;
     }
-    m_currentMode = mode;
+    m_currentMode = &mode;
     try {
         for (const OvrinXSLTInstruction& param : rule.params) {
-            const OvrinDOMString key = param.name.key();
             const Binding* given = nullptr;
             for (const Binding& passed : params) {
-                if (passed.key == key) {
+                if (*passed.name == param.name) {
                     given = &passed;
                 }
             }
-            push(key, given != nullptr ? given->value : bindingValue(param));
+            push(param.name, given != nullptr ? given->value : bindingValue(param));
         }
         execute(rule.body);
     } catch (...) {
@@ -610,7 +618,7 @@ void OvrinXSLTExecutor::callTemplate(const OvrinXSLTInstruction& instruction) {
     const Params params = evaluateParams(instruction.params);
     // The current template rule stays: xsl:apply-imports inside a named
     // template works on the rule that called it.
-    instantiate(*found->second, m_currentMode, params, false);
+    instantiate(*found->second, *m_currentMode, params, false);
 }
 
 void OvrinXSLTExecutor::applyImports(const OvrinXSLTInstruction& instruction) {
@@ -619,9 +627,9 @@ void OvrinXSLTExecutor::applyImports(const OvrinXSLTInstruction& instruction) {
     }
     const OvrinXSLTTemplate& rule = *m_currentRule;
     if (rule.importFloor >= rule.precedence) {
-        builtIn(*m_context.node, m_currentMode);
+        builtIn(*m_context.node, *m_currentMode);
         return;
     }
-    processNode(*m_context.node, m_stylesheet.findMode(m_currentMode), m_currentMode, Params(),
+    processNode(*m_context.node, m_stylesheet.findMode(*m_currentMode), *m_currentMode, Params(),
                 rule.importFloor, rule.precedence);
 }

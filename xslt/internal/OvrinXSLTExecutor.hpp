@@ -54,7 +54,8 @@ private:
         std::size_t size = 1;
     };
     struct Binding {
-        OvrinDOMString key;
+        // The name in the compiled binding element.
+        const OvrinXSLTQName* name = nullptr;
         OvrinXPathResult value;
         unsigned long serial = 0;
     };
@@ -86,7 +87,7 @@ private:
     Result evaluateWith(const OvrinXSLTExpression& expression, const Context& context,
                         Evaluate evaluate);
     OvrinDOMString valueTemplate(const OvrinXSLTAttributeValueTemplate& avt);
-    const Binding* lookup(const OvrinDOMString& key);
+    const Binding* lookup(const OvrinDOMString& namespaceURI, const OvrinDOMString& localName);
     // The index of key `name` over the document `root`, made when first
     // asked for.
     const KeyIndex& keyIndex(const OvrinDOMString& name, const OvrinNode& root);
@@ -94,7 +95,7 @@ private:
     OvrinXPathResult fragment(const std::vector<OvrinXSLTInstruction>& body);
     OvrinDOMString textOf(const std::vector<OvrinXSLTInstruction>& body,
                           const OvrinXSLTInstruction& from);
-    void push(const OvrinDOMString& key, OvrinXPathResult value);
+    void push(const OvrinXSLTQName& name, OvrinXPathResult value);
     Params evaluateParams(const std::vector<OvrinXSLTInstruction>& params);
 
     // Templates.
@@ -158,7 +159,7 @@ private:
     Context m_context;
     const OvrinNode* m_root = nullptr;
     const OvrinXSLTTemplate* m_currentRule = nullptr;
-    OvrinXSLTQName m_currentMode;
+    const OvrinXSLTQName* m_currentMode = nullptr;
     OvrinXSLTOutput* m_out = nullptr;
 
     // A deque, so that a value handed to XPath stays where it is while

@@ -141,7 +141,7 @@ void OvrinXSLTExecutor::executeOne(const OvrinXSLTInstruction& instruction) {
             return;
         case I::VARIABLE:
         case I::PARAM:
-            push(instruction.name.key(), bindingValue(instruction));
+            push(instruction.name, bindingValue(instruction));
             return;
         case I::MESSAGE:
             message(instruction);
