@@ -179,6 +179,8 @@ TEST(OvrinXSLTDynamicErrorTest, RunTimeErrorsHaveTheirKind) {
         "<xsl:template match='/'><xsl:apply-templates select='1'/></xsl:template>",
         "<xsl:template match='/'><xsl:value-of select='$undeclared'/></xsl:template>",
         "<xsl:template match='/'><xsl:value-of select=\"key('none', 1)\"/></xsl:template>",
+        "<xsl:template match='/'><xsl:for-each select='*'><xsl:apply-imports/></xsl:for-each>"
+        "</xsl:template>",
         "<xsl:variable name='a' select='$b'/><xsl:variable name='b' select='$a'/>"
         "<xsl:template match='/'><xsl:value-of select='$a'/></xsl:template>",
     };

@@ -10,6 +10,7 @@
 #include "xpath/OvrinXPathNamespaceNode.hpp"
 #include "xslt/internal/OvrinXSLTExecutor.hpp"
 #include "xslt/internal/OvrinXSLTNumber.hpp"
+#include "xslt/internal/OvrinXSLTRestore.hpp"
 
 namespace {
 
@@ -170,18 +171,15 @@ void OvrinXSLTExecutor::forEach(const OvrinXSLTInstruction& instruction) {
     if (!instruction.sorts.empty()) {
         sort(nodes, instruction.sorts);
     }
-    const Context saved = m_context;
+    OvrinXSLTRestore<Context> context(m_context);
+    // Inside xsl:for-each there is no current template rule (XSLT 1.0 §5.6).
+    OvrinXSLTRestore<const OvrinXSLTTemplate*> rule(m_currentRule);
+    m_currentRule = nullptr;
     const std::size_t size = nodes.size();
-    try {
-        for (std::size_t i = 0; i < size; ++i) {
-            m_context = Context{nodes[i], i + 1, size};
-            execute(instruction.children);
-        }
-    } catch (...) {
-        m_context = saved;
-        throw;
+    for (std::size_t i = 0; i < size; ++i) {
+        m_context = Context{nodes[i], i + 1, size};
+        execute(instruction.children);
     }
-    m_context = saved;
 }
 
 void OvrinXSLTExecutor::literalElement(const OvrinXSLTInstruction& instruction) {
@@ -515,7 +513,7 @@ void OvrinXSLTExecutor::sort(std::vector<const OvrinNode*>& nodes,
     const std::size_t size = nodes.size();
     std::vector<OvrinDOMString> strings(size * keys.size());
     std::vector<double> numbers(size * keys.size());
-    const Context saved = m_context;
+    OvrinXSLTRestore<Context> saved(m_context);
     for (std::size_t i = 0; i < size; ++i) {
         // Each key is evaluated with its node as the current node.
         m_context = Context{nodes[i], i + 1, size};
@@ -528,7 +526,6 @@ void OvrinXSLTExecutor::sort(std::vector<const OvrinNode*>& nodes,
             }
         }
     }
-    m_context = saved;
     const auto compareText = [](const OvrinDOMString& a, const OvrinDOMString& b, bool upperFirst) {
         // Letters compare without case first; case decides only a tie.
         const auto fold = [](OvrinDOMChar c) {
