@@ -368,7 +368,7 @@ void OvrinXSLTExecutor::builtIn(const OvrinNode& node, const OvrinXSLTQName& mod
             checkDepth();
             std::vector<const OvrinNode*> children;
             childrenOf(node, children);
-            applyTemplates(std::move(children), mode, Params(), {});
+            applyTemplates(children, mode, Params(), {});
             break;
         }
         case OvrinNode::TEXT_NODE:
@@ -381,12 +381,15 @@ void OvrinXSLTExecutor::builtIn(const OvrinNode& node, const OvrinXSLTQName& mod
     }
 }
 
-void OvrinXSLTExecutor::applyTemplates(std::vector<const OvrinNode*> nodes,
+void OvrinXSLTExecutor::applyTemplates(const std::vector<const OvrinNode*>& selected,
                                        const OvrinXSLTQName& mode, const Params& params,
                                        const std::vector<OvrinXSLTSortKey>& sorts) {
+    std::vector<const OvrinNode*> sorted;
     if (!sorts.empty()) {
-        sort(nodes, sorts);
+        sorted = selected;
+        sort(sorted, sorts);
     }
+    const std::vector<const OvrinNode*>& nodes = sorts.empty() ? selected : sorted;
     const OvrinXSLTRuleSet* rules = m_stylesheet.findMode(mode);
     OvrinXSLTRestore<Context> context(m_context);
     const std::size_t size = nodes.size();

@@ -99,7 +99,7 @@ private:
     Params evaluateParams(const std::vector<OvrinXSLTInstruction>& params);
 
     // Templates.
-    void applyTemplates(std::vector<const OvrinNode*> nodes, const OvrinXSLTQName& mode,
+    void applyTemplates(const std::vector<const OvrinNode*>& selected, const OvrinXSLTQName& mode,
                         const Params& params, const std::vector<OvrinXSLTSortKey>& sorts);
     void processNode(const OvrinNode& node, const OvrinXSLTRuleSet* rules,
                      const OvrinXSLTQName& mode, const Params& params, int minPrecedence,

@@ -47,20 +47,22 @@ void OvrinXSLTExecutor::executeOne(const OvrinXSLTInstruction& instruction) {
                               instruction.disableOutputEscaping);
             return;
         case I::APPLY_TEMPLATES: {
-            std::vector<const OvrinNode*> nodes;
+            std::vector<const OvrinNode*> children;
+            OvrinXPathResult selected;
             if (instruction.select.empty()) {
-                childrenOf(*m_context.node, nodes);
+                childrenOf(*m_context.node, children);
             } else {
-                OvrinXPathResult selected = evaluate(instruction.select);
+                selected = evaluate(instruction.select);
                 if (!selected.isNodeSet()) {
                     fail("xsl:apply-templates selects '" + instruction.select.text().toUTF8() +
                              "', which is not a node-set",
                          &instruction);
                 }
-                nodes = selected.getNodes();
             }
             const Params params = evaluateParams(instruction.params);
-            applyTemplates(std::move(nodes), instruction.name, params, instruction.sorts);
+            const std::vector<const OvrinNode*>* nodes =
+                instruction.select.empty() ? &children : &selected.getNodes();
+            applyTemplates(*nodes, instruction.name, params, instruction.sorts);
             return;
         }
         case I::CALL_TEMPLATE:
@@ -167,10 +169,13 @@ void OvrinXSLTExecutor::forEach(const OvrinXSLTInstruction& instruction) {
                  "', which is not a node-set",
              &instruction);
     }
-    std::vector<const OvrinNode*> nodes = selected.getNodes();
+    std::vector<const OvrinNode*> sorted;
     if (!instruction.sorts.empty()) {
-        sort(nodes, instruction.sorts);
+        sorted = selected.getNodes();
+        sort(sorted, instruction.sorts);
     }
+    const std::vector<const OvrinNode*>& nodes =
+        instruction.sorts.empty() ? selected.getNodes() : sorted;
     OvrinXSLTRestore<Context> context(m_context);
     // Inside xsl:for-each there is no current template rule (XSLT 1.0 §5.6).
     OvrinXSLTRestore<const OvrinXSLTTemplate*> rule(m_currentRule);
