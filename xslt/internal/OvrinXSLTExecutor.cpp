@@ -68,7 +68,7 @@ void OvrinXSLTExecutor::run(const OvrinNode& source, OvrinXSLTResultHandler& out
     out.startDocument();
     OvrinXSLTQName mode{m_options.initialModeNamespaceURI, m_options.initialModeLocalName};
     m_currentMode = &mode;
-    processNode(*root, m_stylesheet.findMode(mode), mode, Params(), 0, 0);
+    processNode(*root, rulesOf(mode), mode, Params(), 0, 0);
     output.flush();
     out.endDocument();
 }
@@ -318,6 +318,16 @@ void OvrinXSLTExecutor::warnConflict(const OvrinXSLTRule& chosen, const OvrinNod
     }
 }
 
+const OvrinXSLTRuleSet* OvrinXSLTExecutor::rulesOf(const OvrinXSLTQName& mode) {
+    // Modes are names of the compiled stylesheet (or the initial mode), so
+    // the same mode is mostly the same object: the last answer is kept.
+    if (&mode != m_lastMode) {
+        m_lastMode = &mode;
+        m_lastRules = m_stylesheet.findMode(mode);
+    }
+    return m_lastRules;
+}
+
 void OvrinXSLTExecutor::processNode(const OvrinNode& node, const OvrinXSLTRuleSet* rules,
                                     const OvrinXSLTQName& mode, const Params& params,
                                     int minPrecedence, int maxPrecedence) {
@@ -390,7 +400,7 @@ void OvrinXSLTExecutor::applyTemplates(const std::vector<const OvrinNode*>& sele
         sort(sorted, sorts);
     }
     const std::vector<const OvrinNode*>& nodes = sorts.empty() ? selected : sorted;
-    const OvrinXSLTRuleSet* rules = m_stylesheet.findMode(mode);
+    const OvrinXSLTRuleSet* rules = rulesOf(mode);
     OvrinXSLTRestore<Context> context(m_context);
     const std::size_t size = nodes.size();
     for (std::size_t i = 0; i < size; ++i) {
@@ -419,6 +429,6 @@ void OvrinXSLTExecutor::applyImports(const OvrinXSLTInstruction& instruction) {
         builtIn(*m_context.node, *m_currentMode);
         return;
     }
-    processNode(*m_context.node, m_stylesheet.findMode(*m_currentMode), *m_currentMode, Params(),
+    processNode(*m_context.node, rulesOf(*m_currentMode), *m_currentMode, Params(),
                 rule.importFloor, rule.precedence);
 }

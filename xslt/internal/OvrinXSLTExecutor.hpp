@@ -104,6 +104,8 @@ private:
     void processNode(const OvrinNode& node, const OvrinXSLTRuleSet* rules,
                      const OvrinXSLTQName& mode, const Params& params, int minPrecedence,
                      int maxPrecedence);
+    // The rules of `mode` (an object that lives while the transformation runs).
+    const OvrinXSLTRuleSet* rulesOf(const OvrinXSLTQName& mode);
     const OvrinXSLTTemplate* findRule(const OvrinNode& node, const OvrinXSLTRuleSet* rules,
                                       int minPrecedence, int maxPrecedence);
     // `isRule`: the template becomes the current template rule (not so for
@@ -160,6 +162,8 @@ private:
     const OvrinNode* m_root = nullptr;
     const OvrinXSLTTemplate* m_currentRule = nullptr;
     const OvrinXSLTQName* m_currentMode = nullptr;
+    const OvrinXSLTQName* m_lastMode = nullptr;
+    const OvrinXSLTRuleSet* m_lastRules = nullptr;
     OvrinXSLTOutput* m_out = nullptr;
 
     // A deque, so that a value handed to XPath stays where it is while
