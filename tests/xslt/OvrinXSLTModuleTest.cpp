@@ -134,6 +134,26 @@ TEST(OvrinXSLTModuleTest, ForwardsCompatibleStylesheetsFallBack) {
     EXPECT_EQ(transformWith(loader, main, "<a/>"), "F1F2ok1");
 }
 
+TEST(OvrinXSLTModuleTest, ExtensionFunctionsFailOnlyWhenCalled) {
+    Loader loader(Mode::BUILD);
+    const std::string guarded = sheet(
+        "<xsl:template match='/'><xsl:choose><xsl:when test=\"function-available('e:f')\">"
+        "<xsl:value-of select='e:f()'/></xsl:when><xsl:otherwise>none</xsl:otherwise>"
+        "</xsl:choose></xsl:template>",
+        "xmlns:e='urn:ext'");
+    EXPECT_EQ(transformWith(loader, guarded, "<a/>"), "none");
+    const std::string called =
+        sheet("<xsl:template match='/'><xsl:value-of select='e:f()'/></xsl:template>",
+              "xmlns:e='urn:ext'");
+    EXPECT_THROW(transformWith(loader, called, "<a/>"), OvrinXSLTException);
+    // In a forwards-compatible module an unknown unprefixed function too.
+    const std::string future =
+        "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+        "<xsl:template match='/'><xsl:if test='false()'><xsl:value-of "
+        "select='frob(1)'/></xsl:if>ok</xsl:template></xsl:stylesheet>";
+    EXPECT_EQ(transformWith(loader, future, "<a/>"), "ok");
+}
+
 TEST(OvrinXSLTModuleTest, AnUnknownInstructionWithoutFallbackFailsOnlyWhenRun) {
     Loader loader(Mode::BUILD);
     const std::string main =

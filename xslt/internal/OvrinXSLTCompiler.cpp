@@ -135,7 +135,7 @@ OvrinXSLTExpression OvrinXSLTCompiler::expression(const Site& site, const OvrinD
     OvrinXSLTExpression out;
     OvrinXPathContext staticContext;
     staticContext.setNamespaceNode(*site.element);
-    staticContext.setFunctionResolver(&OvrinXSLTFunctions::names());
+    staticContext.setFunctionResolver(&OvrinXSLTFunctions::names(site.forwardsCompatible));
     try {
         out.path = std::make_shared<const OvrinXPath>(OvrinXPath::compile(text, staticContext));
     } catch (const OvrinXPathException& e) {

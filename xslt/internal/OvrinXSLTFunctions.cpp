@@ -79,8 +79,12 @@ const char* const s_functions[] = {"document",
 
 }  // namespace
 
-OvrinXSLTFunctions::OvrinXSLTFunctions(OvrinXSLTExecutor* executor)
+OvrinXSLTFunctions::OvrinXSLTFunctions(OvrinXSLTExecutor* executor, bool lenient)
     : m_executor(executor),
+      m_lenient(lenient),
+      m_unavailable([](const OvrinXPathFunctionCall&) -> OvrinXPathResult {
+          throw std::runtime_error("the function is not available");
+      }),
       m_document([this](const OvrinXPathFunctionCall& call) { return document(call); }),
       m_key([this](const OvrinXPathFunctionCall& call) { return key(call); }),
       m_formatNumber([this](const OvrinXPathFunctionCall& call) { return formatNumber(call); }),
@@ -98,9 +102,10 @@ OvrinXSLTFunctions::OvrinXSLTFunctions(OvrinXSLTExecutor* executor)
 
 OvrinXSLTFunctions::~OvrinXSLTFunctions() = default;
 
-const OvrinXSLTFunctions& OvrinXSLTFunctions::names() {
-    static const OvrinXSLTFunctions s_names(nullptr);
-    return s_names;
+const OvrinXSLTFunctions& OvrinXSLTFunctions::names(bool forwardsCompatible) {
+    static const OvrinXSLTFunctions s_names(nullptr, false);
+    static const OvrinXSLTFunctions s_lenient(nullptr, true);
+    return forwardsCompatible ? s_lenient : s_names;
 }
 
 bool OvrinXSLTFunctions::isXSLTFunction(const OvrinDOMString& localName) {
@@ -115,7 +120,7 @@ bool OvrinXSLTFunctions::isXSLTFunction(const OvrinDOMString& localName) {
 const OvrinXPathFunctionResolver::Function* OvrinXSLTFunctions::findFunction(
     const OvrinDOMString& namespaceURI, const OvrinDOMString& localName, std::size_t arity) const {
     if (!namespaceURI.empty()) {
-        return nullptr;
+        return &m_unavailable;
     }
     const auto within = [arity](std::size_t low, std::size_t high) {
         return arity >= low && arity <= high;
@@ -147,7 +152,8 @@ const OvrinXPathFunctionResolver::Function* OvrinXSLTFunctions::findFunction(
     if (is(localName, "function-available") && within(1, 1)) {
         return &m_functionAvailable;
     }
-    return nullptr;
+    // At run time only calls compiled leniently reach here.
+    return m_lenient || m_executor != nullptr ? &m_unavailable : nullptr;
 }
 
 OvrinXPathResult OvrinXSLTFunctions::document(const OvrinXPathFunctionCall& call) const {
