@@ -29,6 +29,10 @@ const std::vector<Case> s_cases = {
      "<xsl:template match='/'><xsl:for-each select='//p'><xsl:number level='any' "
      "from='ch'/>,</xsl:for-each></xsl:template>",
      kChapters, "1,1,2,"},
+    {"AnyLevelFromDoesNotCountTheFromNode",
+     "<xsl:template match='/'><xsl:for-each select='//s'><xsl:number level='any' count='ch|s' "
+     "from='ch'/>,</xsl:for-each></xsl:template>",
+     kChapters, "1,2,1,"},
     {"ValueWithFormats",
      "<xsl:template match='/'><xsl:number value='4' format='I'/>,<xsl:number value='1999' "
      "format='i'/>,<xsl:number value='28' format='A'/>,<xsl:number value='3' format='001'/>,"
