@@ -71,6 +71,11 @@ const StaticCase s_static[] = {
      "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><xsl:variable "
      "name='v' select='1'>x</xsl:variable></xsl:stylesheet>",
      OvrinXSLTException::STATIC_ERROR},
+    {"LocalVariableShadowingAnother",
+     "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><xsl:template "
+     "match='/'><xsl:param name='v'/><r><xsl:variable "
+     "name='v'/></r></xsl:template></xsl:stylesheet>",
+     OvrinXSLTException::STATIC_ERROR},
     {"ImportAfterOtherElements",
      "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><xsl:template "
      "match='/'/><xsl:import href='x.xsl'/></xsl:stylesheet>",

@@ -61,6 +61,11 @@ const std::vector<Case> s_cases = {
      "select=\"'local'\"/><xsl:value-of select='$v'/>,<xsl:call-template "
      "name='t'/></xsl:template><xsl:template name='t'><xsl:value-of select='$v'/></xsl:template>",
      "<a/>", "local,global"},
+    {"AVariableMayBeBoundAgainOnceOutOfScope",
+     "<xsl:template match='a'><xsl:for-each select='.'><xsl:variable name='v' "
+     "select='1'/><xsl:value-of select='$v'/></xsl:for-each><xsl:variable name='v' "
+     "select='2'/><xsl:value-of select='$v'/></xsl:template>",
+     "<a/>", "12"},
     {"CallTemplatePassesParametersAndDefaultsTheOthers",
      "<xsl:template match='a'><xsl:call-template name='t'><xsl:with-param name='p' "
      "select='1'/></xsl:call-template></xsl:template><xsl:template name='t'><xsl:param name='p' "

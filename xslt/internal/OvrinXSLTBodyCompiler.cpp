@@ -98,6 +98,9 @@ bool OvrinXSLTBodyCompiler::preservesSpace(const OvrinNode& element) {
 
 void OvrinXSLTBodyCompiler::addContent(const Site& site, const OvrinNode& parent, bool preserve,
                                        std::vector<OvrinXSLTInstruction>& out) {
+    // The variables bound here are in scope for the siblings after them and
+    // their content, until this content ends.
+    const std::size_t scope = m_scope.size();
     for (const OvrinNode* child = parent.getFirstChild(); child != nullptr;
          child = child->getNextSibling()) {
         if (isText(*child)) {
@@ -128,8 +131,20 @@ void OvrinXSLTBodyCompiler::addContent(const Site& site, const OvrinNode& parent
             } else {
                 out.push_back(literalElement(inner));
             }
+            const OvrinXSLTInstruction& made = out.back();
+            if (made.kind == OvrinXSLTInstruction::VARIABLE ||
+                made.kind == OvrinXSLTInstruction::PARAM) {
+                for (const OvrinXSLTQName& name : m_scope) {
+                    if (name == made.name) {
+                        m_compiler.fail(inner, "the variable '" + made.name.localName.toUTF8() +
+                                                   "' is already bound in this template");
+                    }
+                }
+                m_scope.push_back(made.name);
+            }
         }
     }
+    m_scope.resize(scope);
 }
 
 std::vector<OvrinXSLTInstruction> OvrinXSLTBodyCompiler::content(const Site& site) {
