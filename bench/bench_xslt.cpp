@@ -29,8 +29,10 @@
 // input, end to end (our result streamed to a file), each side in a fresh
 // process; it too needs equal results.
 //
-// Exit status: 0 when every case passed; 1 when any failed (each named on
-// standard error with its reason) or a measurement could not be made.
+// Exit status: 0 when every case passed but those that
+// tests/xslt/xsltmark-known-failures.txt lists (printed as failed all the
+// same, with both reasons); 1 when any other failed (each named on
+// standard error) or a measurement could not be made.
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -270,6 +272,8 @@ int main(int argc, char** argv) {
     std::vector<double> transformRatios;
     std::vector<double> endToEndRatios;
     std::map<std::string, std::string> failures;
+    const std::map<std::string, std::string> known = xslt_test::xsltMarkKnownFailures();
+    std::vector<std::string> knownFailed;
     const std::vector<Case> cases = xslt_test::xsltMarkCases(scratch, only);
     for (const Case& c : cases) {
         const std::string oursPath = scratch + "/" + c.name + ".ours";
@@ -290,8 +294,15 @@ int main(int argc, char** argv) {
             reason = "the results differ (" + oursPath + " and " + theirsPath + ")";
         }
         if (!reason.empty()) {
-            failures[c.name] = reason;
-            std::printf("failed xslt-%s: %s\n", c.name.c_str(), reason.c_str());
+            const auto listed = known.find(c.name);
+            if (listed != known.end()) {
+                knownFailed.push_back(c.name);
+                std::printf("failed xslt-%s: %s (a known failure: %s)\n", c.name.c_str(),
+                            reason.c_str(), listed->second.c_str());
+            } else {
+                failures[c.name] = reason;
+                std::printf("failed xslt-%s: %s\n", c.name.c_str(), reason.c_str());
+            }
             std::fflush(stdout);
             continue;
         }
@@ -305,7 +316,8 @@ int main(int argc, char** argv) {
         std::printf("ratio xslt-geomean xsltmark %.4f\n", geometricMean(transformRatios));
         std::printf("ratio xslt-e2e-geomean xsltmark %.4f\n", geometricMean(endToEndRatios));
     }
-    std::printf("note xslt: %zu of %zu cases passed\n", transformRatios.size(), cases.size());
+    std::printf("note xslt: %zu of %zu cases passed, %zu known failures failed\n",
+                transformRatios.size(), cases.size(), knownFailed.size());
 
     if (only.empty() || only == "identity") {
         const std::string directory = xslt_test::xsltMarkDirectory();

@@ -6,7 +6,8 @@
 // The cases the processor does not yet get right are listed, each with its
 // reason, in xsltmark-known-failures.txt: such a case is reported as
 // skipped with the reason, and one that passes although listed says so, so
-// that the list only shrinks. Any other failing case fails the test.
+// that the list only shrinks; one listed as "not run:" is skipped without
+// running. Any other failing case fails the test.
 
 #include <gtest/gtest.h>
 
@@ -54,20 +55,6 @@ std::vector<MarkCase> markCases() {
     return cases;
 }
 
-std::map<std::string, std::string> knownFailures() {
-    std::map<std::string, std::string> known;
-    std::ifstream list(std::string(BRENIC_SOURCE_DIR) + "/tests/xslt/xsltmark-known-failures.txt");
-    std::string line;
-    while (std::getline(list, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        const std::size_t space = line.find(' ');
-        known[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
-    }
-    return known;
-}
-
 // Transforms the case; returns "" on success with `result` and `method`
 // set, or why it could not.
 std::string transform(const MarkCase& c, std::string& result, std::string& method) {
@@ -99,14 +86,17 @@ class XSLTMarkTest : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(XSLTMarkTest, MatchesExpectedOutput) {
     const MarkCase& c = GetParam();
+    static const std::map<std::string, std::string> s_known = xslt_test::xsltMarkKnownFailures();
+    const auto known = s_known.find(c.files.name);
+    if (known != s_known.end() && known->second.compare(0, 8, "not run:") == 0) {
+        GTEST_SKIP() << known->second;
+    }
     std::string result;
     std::string method;
     std::string problem = transform(c, result, method);
     if (problem.empty() && !xslt_test::sameResult(result, readFile(c.files.expected), method)) {
         problem = "the result differs from " + c.files.expected;
     }
-    static const std::map<std::string, std::string> s_known = knownFailures();
-    const auto known = s_known.find(c.files.name);
     if (known == s_known.end()) {
         EXPECT_EQ(problem, "") << c.files.name;
     } else if (problem.empty()) {

@@ -88,7 +88,7 @@ const OvrinDocument* ToolXSLTLoader::loadPath(const std::string& path) {
     if (found != m_documents.end()) {
         return found->second;
     }
-    const OvrinDocument* document = parse(path);
+    const OvrinDocument* document = m_parser ? m_parser(path) : parse(path);
     m_documents.emplace(path, document);
     return document;
 }

@@ -14,6 +14,7 @@
 // Thread-safety: load() may be called from several threads; the calls are
 // serialised.
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,6 +27,11 @@ public:
     // Does not take ownership of `liaison`.
     explicit ToolXSLTLoader(ToolParserLiaison& liaison);
     ~ToolXSLTLoader() override;
+
+    // Parses the file at a path; null when it cannot be read. The default
+    // parses through the liaison, which reports problems in its own words.
+    using Parser = std::function<const OvrinDocument*(const std::string& path)>;
+    void setParser(Parser parser) { m_parser = std::move(parser); }
 
     const OvrinDocument* load(const OvrinDOMString& uri) override;
 
@@ -46,4 +52,5 @@ private:
     ToolParserLiaison& m_liaison;
     std::mutex m_mutex;
     std::map<std::string, const OvrinDocument*> m_documents;
+    Parser m_parser;
 };

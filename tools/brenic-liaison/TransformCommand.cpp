@@ -17,10 +17,9 @@
 #include "interface/OvrinDocument.hpp"
 #include "interface/OvrinElement.hpp"
 #include "interface/OvrinNamedNodeMap.hpp"
-#include "platform/brenic/CatalogEntityResolver.hpp"
-#include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/SAXParseException.hpp"
-#include "platform/brenic/StdInInputSource.hpp"
+#include "tools/brenic-liaison/ToolDiagnostics.hpp"
+#include "tools/brenic-liaison/ToolInput.hpp"
 #include "tools/brenic-liaison/ToolParserLiaison.hpp"
 #include "tools/brenic-liaison/ToolXSLTLoader.hpp"
 #include "xslt/OvrinXSLTException.hpp"
@@ -33,176 +32,6 @@ namespace {
 constexpr int s_exitSuccess = 0;
 constexpr int s_exitRunError = 1;
 constexpr int s_exitUsageError = 2;
-
-const char s_usage[] =
-    "usage: brenic-liaison transform [--param NAME=XPATH]... [--stringparam NAME=STRING]...\n"
-    "                                [-o FILE | -o DIR/] [--initial-mode NAME] [--mode M]\n"
-    "                                [--external none|dtd|all] [--no-catalogs]\n"
-    "                                (STYLESHEET | --pi) FILE...\n"
-    "\n"
-    "Applies the XSLT 1.0 STYLESHEET to each FILE (\"-\" for standard input), both\n"
-    "parsed through the parser liaison, and writes each result as the stylesheet's\n"
-    "xsl:output asks. STYLESHEET may be FILE#ID, the stylesheet embedded in FILE with\n"
-    "that ID. Options may stand before or after \"transform\", as --name value or\n"
-    "--name=value; \"--\" ends them.\n"
-    "\n"
-    "options:\n"
-    "  --param NAME=XPATH       sets the top-level parameter NAME to the value of the\n"
-    "                           XPath expression XPATH\n"
-    "  --stringparam NAME=STRING\n"
-    "                           sets the top-level parameter NAME to STRING\n"
-    "  -o, --output FILE        writes the result to FILE; -o DIR/ writes each FILE's\n"
-    "                           result to DIR/ under the input's own name\n"
-    "  --pi                     takes each FILE's stylesheet from its xml-stylesheet\n"
-    "                           processing instruction\n"
-    "  --initial-mode NAME      processes the source's root in mode NAME\n"
-    "  --mode build|mapping|thread-safe\n"
-    "                           how the bridge documents are made (default build)\n"
-    "  --external none|dtd|all  what is read from local files besides the documents:\n"
-    "                           nothing, the external DTD subset and parameter\n"
-    "                           entities (default), or every external entity\n"
-    "  --no-catalogs            resolves no identifier through the XML catalogs\n"
-    "  --help                   this text\n"
-    "\n"
-    "exit status: 0 transformed, 1 run-time error, terminated or unreadable input,\n"
-    "2 usage error or a stylesheet that does not compile\n";
-
-struct Options {
-    std::vector<std::pair<std::string, std::string>> params;
-    std::vector<std::pair<std::string, std::string>> stringParams;
-    std::string output;
-    bool fromPI = false;
-    std::string initialMode;
-    std::string mode = "build";
-    ExternalLoading external = ExternalLoading::DtdAndParameterEntities;
-    bool catalogs = true;
-    std::string stylesheet;
-    std::vector<std::string> files;
-};
-
-int usageError(const std::string& problem) {
-    std::cerr << "brenic-liaison: transform: " << problem << "\n"
-              << "(brenic-liaison transform --help tells the options)\n";
-    return s_exitUsageError;
-}
-
-bool takesValue(const std::string& name) {
-    return name == "--param" || name == "--stringparam" || name == "-o" || name == "--output" ||
-           name == "--initial-mode" || name == "--mode" || name == "--external";
-}
-
-// The words that are not options: the command word, STYLESHEET and FILEs.
-std::vector<std::string> operandsOf(int argc, const char* const* argv) {
-    std::vector<std::string> operands;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-            operands.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (takesValue(arg)) {
-            ++i;
-        }
-    }
-    return operands;
-}
-
-bool splitBinding(const std::string& text, std::pair<std::string, std::string>& binding) {
-    const std::size_t equals = text.find('=');
-    if (equals == std::string::npos || equals == 0) {
-        return false;
-    }
-    binding = {text.substr(0, equals), text.substr(equals + 1)};
-    return true;
-}
-
-// Reads the arguments into `options`; returns -1 to go on, or the exit
-// status to end with.
-int parseArguments(int argc, const char* const* argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--") {
-            break;
-        }
-        if (arg == "--help" || arg == "-h") {
-            std::cout << s_usage;
-            return s_exitSuccess;
-        }
-        if (arg.size() < 2 || arg[0] != '-') {
-            continue;
-        }
-        const std::size_t equals = arg.compare(0, 2, "--") == 0 ? arg.find('=') : std::string::npos;
-        const std::string name = arg.substr(0, equals);
-        std::string value;
-        if (takesValue(name)) {
-            if (equals != std::string::npos) {
-                value = arg.substr(equals + 1);
-            } else if (i + 1 < argc) {
-                value = argv[++i];
-            } else {
-                return usageError(name + " needs a value");
-            }
-        } else if (equals != std::string::npos) {
-            return usageError(name + " takes no value");
-        }
-        if (name == "--param" || name == "--stringparam") {
-            std::pair<std::string, std::string> binding;
-            if (!splitBinding(value, binding)) {
-                return usageError(name +
-                                  (name == "--param" ? " needs NAME=XPATH" : " needs NAME=STRING"));
-            }
-            (name == "--param" ? options.params : options.stringParams)
-                .push_back(std::move(binding));
-        } else if (name == "-o" || name == "--output") {
-            if (!options.output.empty() || value.empty()) {
-                return usageError("-o needs one FILE or DIR/");
-            }
-            options.output = value;
-        } else if (name == "--pi") {
-            options.fromPI = true;
-        } else if (name == "--initial-mode") {
-            options.initialMode = value;
-        } else if (name == "--mode") {
-            if (value != "build" && value != "mapping" && value != "thread-safe") {
-                return usageError("--mode needs build, mapping or thread-safe");
-            }
-            options.mode = value;
-        } else if (name == "--external") {
-            if (value == "none") {
-                options.external = ExternalLoading::None;
-            } else if (value == "dtd") {
-                options.external = ExternalLoading::DtdAndParameterEntities;
-            } else if (value == "all") {
-                options.external = ExternalLoading::AllLocal;
-            } else {
-                return usageError("--external needs none, dtd or all");
-            }
-        } else if (name == "--no-catalogs") {
-            options.catalogs = false;
-        } else {
-            return usageError("unknown option \"" + name + "\"");
-        }
-    }
-    std::vector<std::string> operands = operandsOf(argc, argv);
-    operands.erase(operands.begin());  // the command word
-    if (!options.fromPI) {
-        if (operands.empty()) {
-            return usageError("no STYLESHEET given");
-        }
-        options.stylesheet = operands.front();
-        operands.erase(operands.begin());
-    }
-    if (operands.empty()) {
-        return usageError("no FILE given");
-    }
-    options.files = std::move(operands);
-    const bool toDirectory = !options.output.empty() && options.output.back() == '/';
-    if (options.files.size() > 1 && !options.output.empty() && !toDirectory) {
-        return usageError("several FILEs write to a directory: -o DIR/");
-    }
-    return -1;
-}
 
 // xsl:message and warnings, on standard error.
 class StandardErrorMessages : public OvrinXSLTMessageHandler {
@@ -317,25 +146,20 @@ bool isFile(const std::string& path) {
 
 class Transformer {
 public:
-    explicit Transformer(const Options& options) : m_options(options), m_loader(m_liaison) {
-        if (options.catalogs) {
-            m_liaison.setEntityResolver(&m_catalogs);
-        }
-        m_liaison.setExternalLoading(options.external);
-        if (options.mode == "thread-safe") {
-            m_liaison.setThreadSafe(true);
-        } else {
-            m_liaison.setBuildBridgeNodes(options.mode == "build");
-        }
-        for (const auto& [name, value] : options.params) {
+    Transformer(const ToolOptions& options, EntityResolver* resolver)
+        : m_options(options), m_loader(m_liaison) {
+        m_liaison.configure(options, false, resolver);
+        m_loader.setParser([this](const std::string& path) { return parse(path); });
+        for (const auto& [name, value] : options.transform.params) {
             m_params.setExpression(OvrinDOMString(), OvrinDOMString::fromUTF8(name),
                                    OvrinDOMString::fromUTF8(value));
         }
-        for (const auto& [name, value] : options.stringParams) {
+        for (const auto& [name, value] : options.transform.stringParams) {
             m_params.setString(OvrinDOMString(), OvrinDOMString::fromUTF8(name),
                                OvrinDOMString::fromUTF8(value));
         }
-        m_transformOptions.initialModeLocalName = OvrinDOMString::fromUTF8(options.initialMode);
+        m_transformOptions.initialModeLocalName =
+            OvrinDOMString::fromUTF8(options.transform.initialMode);
     }
 
     // The stylesheet that `reference` names (PATH or PATH#ID), compiled, or
@@ -379,22 +203,14 @@ public:
 
     // Parses, transforms and writes one FILE; returns its exit status.
     int transformFile(const std::string& file, const OvrinXSLTStylesheet* given) {
-        const OvrinDocument* source = nullptr;
-        if (file == "-") {
-            StdInInputSource input;
-            try {
-                source = m_liaison.parseXMLStream(input, OvrinDOMString());
-            } catch (const SAXParseException&) {
-                return s_exitRunError;
-            }
-        } else {
-            source = m_loader.loadPath(file);
-        }
+        // Standard input is read once; a named FILE through the loader, so
+        // that document('') of the same file is the same document.
+        const OvrinDocument* source = file == "-" ? parse(file) : m_loader.loadPath(file);
         if (source == nullptr) {
             return s_exitRunError;
         }
         const OvrinXSLTStylesheet* sheet = given;
-        if (m_options.fromPI) {
+        if (m_options.transform.fromPI) {
             const std::string href = stylesheetHref(*source);
             if (href.empty()) {
                 std::cerr << "brenic-liaison: transform: " << file
@@ -421,11 +237,34 @@ public:
     }
 
 private:
+    // Parses one file ("-": standard input) with the tool's diagnostics;
+    // null when it cannot be read or has errors.
+    const OvrinDocument* parse(const std::string& path) {
+        const ToolInput input = ToolInput::open(path, false);
+        ToolDiagnostics diagnostics(m_options, input, std::cerr);
+        if (!input.problem.empty()) {
+            diagnostics.cannotRead();
+            return nullptr;
+        }
+        diagnostics.attach(m_liaison);
+        const unsigned int errorsBefore = m_liaison.getErrorCount();
+        const OvrinDocument* document = nullptr;
+        try {
+            document = m_liaison.parseXMLStream(*input.source, OvrinDOMString());
+        } catch (const SAXParseException&) {
+            // Already reported.
+        }
+        diagnostics.leftOut(m_liaison);
+        // The diagnostics end here: later reports take the liaison's form.
+        m_liaison.setPresenter(ToolParserLiaison::Presenter());
+        return m_liaison.getErrorCount() == errorsBefore ? document : nullptr;
+    }
+
     int write(const std::string& file, const OvrinDocument& source,
               const OvrinXSLTStylesheet& sheet) {
         std::ofstream out;
         std::ostream* stream = &std::cout;
-        std::string target = m_options.output;
+        std::string target = m_options.transform.output;
         if (!target.empty()) {
             if (target.back() == '/') {
                 target += file == "-" ? std::string("stdin") : fileNameOf(file);
@@ -458,8 +297,7 @@ private:
         return s_exitSuccess;
     }
 
-    const Options& m_options;
-    CatalogEntityResolver m_catalogs;
+    const ToolOptions& m_options;
     ToolParserLiaison m_liaison;
     ToolXSLTLoader m_loader;
     OvrinXSLTParameters m_params;
@@ -467,45 +305,25 @@ private:
     std::map<std::string, std::unique_ptr<OvrinXSLTStylesheet>> m_stylesheets;
 };
 
-int runParsed(const Options& options) {
-    Transformer transformer(options);
-    const OvrinXSLTStylesheet* sheet = nullptr;
-    if (!options.fromPI) {
-        // The stylesheet is compiled before any input is read: a static
-        // error costs no parse.
-        sheet = transformer.stylesheet(options.stylesheet);
-        if (sheet == nullptr) {
-            return s_exitUsageError;
-        }
-    }
-    int worst = s_exitSuccess;
-    for (const std::string& file : options.files) {
-        worst = std::max(worst, transformer.transformFile(file, sheet));
-    }
-    return worst;
-}
-
 }  // namespace
 
-bool TransformCommand::isCommand(int argc, const char* const* argv) {
-    const std::vector<std::string> operands = operandsOf(argc, argv);
-    return !operands.empty() && operands[0] == "transform";
-}
-
-int TransformCommand::run(int argc, const char* const* argv) {
-    Options options;
-    const int status = parseArguments(argc, argv, options);
-    if (status >= 0) {
-        return status;
-    }
+int TransformCommand::run(const ToolOptions& options, EntityResolver* resolver) {
     try {
-        const int result = runParsed(options);
-        std::cout.flush();
-        if (!std::cout) {
-            std::cerr << "brenic-liaison: transform: standard output cannot be written\n";
-            return std::max(result, s_exitRunError);
+        Transformer transformer(options, resolver);
+        const OvrinXSLTStylesheet* sheet = nullptr;
+        if (!options.transform.fromPI) {
+            // The stylesheet is compiled before any input is read: a static
+            // error costs no parse.
+            sheet = transformer.stylesheet(options.transform.stylesheet);
+            if (sheet == nullptr) {
+                return s_exitUsageError;
+            }
         }
-        return result;
+        int worst = s_exitSuccess;
+        for (const std::string& file : options.files) {
+            worst = std::max(worst, transformer.transformFile(file, sheet));
+        }
+        return worst;
     } catch (const OvrinDOMException& e) {
         std::cerr << "brenic-liaison: node interface exception " << e.getExceptionCode() << '\n';
     } catch (const std::exception& e) {

@@ -16,9 +16,9 @@ const char* const s_booleanAttributes[] = {
     "checked", "compact",  "declare", "defer",  "disabled", "ismap",    "multiple",
     "nohref",  "noresize", "noshade", "nowrap", "readonly", "selected", nullptr};
 
-const char* const s_uriAttributes[] = {"action",   "background", "cite",   "classid",
-                                       "codebase", "data",       "href",   "longdesc",
-                                       "profile",  "src",        "usemap", nullptr};
+// The URI attributes that common HTML serializers escape: the links and
+// sources a browser follows or fetches.
+const char* const s_uriAttributes[] = {"action", "href", "src", nullptr};
 
 const char* const s_inlineElements[] = {
     "a",      "abbr",   "acronym",  "applet", "b",     "basefont", "bdo",    "big",

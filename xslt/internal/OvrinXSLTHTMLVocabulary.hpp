@@ -14,8 +14,9 @@ bool isRawTextElement(const OvrinDOMString& name);
 // An attribute with a single allowed value equal to its name, written in
 // minimized form when it has that value (checked, selected, ...).
 bool isBooleanAttribute(const OvrinDOMString& name);
-// An attribute whose value is a URI, written with characters above U+007F
-// and blanks as %HH escapes of their UTF-8 bytes (href, src, action, ...).
+// A URI attribute the html method escapes (href, src, action): written
+// with characters above U+007F and blanks as %HH escapes of their UTF-8
+// bytes.
 bool isURIAttribute(const OvrinDOMString& name);
 
 // How an indenting html serializer lays an element out: a known element

@@ -51,4 +51,18 @@ std::vector<XSLTMarkCase> xsltMarkCases(const std::string& scratch, const std::s
     return cases;
 }
 
+std::map<std::string, std::string> xsltMarkKnownFailures() {
+    std::map<std::string, std::string> known;
+    std::ifstream list(std::string(BRENIC_SOURCE_DIR) + "/tests/xslt/xsltmark-known-failures.txt");
+    std::string line;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        const std::size_t space = line.find(' ');
+        known[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+    }
+    return known;
+}
+
 }  // namespace xslt_test

@@ -5,6 +5,7 @@
 // the database inputs (dbN.xml) made by the corpus's dbgen.pl when first
 // asked for.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,9 @@ std::string xsltMarkInput(const std::string& input, const std::string& scratch);
 // empty.
 std::vector<XSLTMarkCase> xsltMarkCases(const std::string& scratch,
                                         const std::string& only = std::string());
+
+// The cases tests/xslt/xsltmark-known-failures.txt lists as not yet
+// right, each with its reason.
+std::map<std::string, std::string> xsltMarkKnownFailures();
 
 }  // namespace xslt_test
