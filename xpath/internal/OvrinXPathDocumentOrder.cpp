@@ -249,15 +249,6 @@ void OvrinXPathDocumentOrder::sortUnique(NodeVec& nodes) {
     nodes.resize(kept);
 }
 
-std::uint64_t OvrinXPathDocumentOrder::numberedKey(const OvrinNode* node) {
-    auto found = m_keys.find(node);
-    if (found == m_keys.end()) {
-        buildOrder(rootOf(node));
-        found = m_keys.find(node);
-    }
-    return found == m_keys.end() ? 0 : found->second;
-}
-
 bool OvrinXPathDocumentOrder::usesSupport(const NodeVec& nodes) const {
     // Not once the evaluation has numbered the document itself, nor for the
     // evaluator's namespace nodes, which only the numbering orders among

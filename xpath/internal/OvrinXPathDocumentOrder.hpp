@@ -41,9 +41,6 @@ public:
     std::uint64_t orderKey(const OvrinNode* node);
     // Numbers every node of the tree of `root`, once per evaluation.
     void buildOrder(const OvrinNode* root);
-    // The node's key from the evaluation's own numbering of its tree (made
-    // here when there is none yet), whether or not the document is indexed.
-    std::uint64_t numberedKey(const OvrinNode* node);
 
     // Puts `nodes` in document order and removes duplicates.
     void sortUnique(NodeVec& nodes);

@@ -230,12 +230,7 @@ private:
         std::uint64_t nextKey = 0;
         std::vector<const OvrinNode*> nodes;
         std::vector<std::uint64_t> keys;
-        std::size_t unindexedWalks = 0;  // context nodes walked before numbering
     };
-    static constexpr std::size_t kWalksBeforeNumbering = 16;
-    // A node's number for the memo: its index, or on a document that is not
-    // indexed the evaluation's own numbering.
-    std::uint64_t memoKey(const OvrinNode* node);
     // The nth node (from 1) on a following or preceding step from `node`,
     // in `found` (null when there is none); false when the step or the
     // document does not allow remembering, and the axis must be walked.

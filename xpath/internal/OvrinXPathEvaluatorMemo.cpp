@@ -25,7 +25,7 @@ void OvrinXPathEvaluator::memoAdvance(const Step& step, AxisMemo& memo) {
         memo.nextKey = std::numeric_limits<std::uint64_t>::max();
         return;
     }
-    std::uint64_t key = memoKey(memo.next);
+    std::uint64_t key = Order::indexOf(memo.next);
     if (key <= memo.nextKey) {
         // Not numbered in document order (made after the numbering): the
         // memo cannot be trusted for this step any more.
@@ -34,19 +34,13 @@ void OvrinXPathEvaluator::memoAdvance(const Step& step, AxisMemo& memo) {
     memo.nextKey = key;
 }
 
-std::uint64_t OvrinXPathEvaluator::memoKey(const OvrinNode* node) {
-    if (node->isIndexed()) {
-        return Order::indexOf(node);
-    }
-    return m_order.numberedKey(node);
-}
-
 bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* node, std::size_t nth,
                                            bool exact, const OvrinNode*& found) {
-    // Following and preceding nodes of many context nodes overlap: the nodes that pass the step's
-    // test and predicates are found once, in document order, and kept with their numbers, so that
-    // each context node only looks its answer up. Only for steps whose predicates do not see
-    // positions, or that have one numeric predicate.
+    // Following and preceding nodes of many context nodes overlap: on an
+    // indexed document the nodes that pass the step's test and predicates
+    // are found once, in document order, and kept with their numbers, so
+    // that each context node only looks its answer up. Only for steps whose
+    // predicates do not see positions, or that have one numeric predicate.
     bool memoable = step.first == Step::NONE || step.positionFree ||
                     (step.first == Step::NTH && step.predicates.size() == 1);
     if (!memoable) {
@@ -60,22 +54,17 @@ bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* no
             return false;
         }
     }
-    AxisMemo& memo = m_axisMemos[&step];
-    if (memo.broken) {
-        return false;
-    }
-    // A document that is not indexed is numbered by a walk of its own: worth
-    // it only once the step has been taken from several context nodes.
-    if (!anchor->isIndexed() && ++memo.unindexedWalks <= kWalksBeforeNumbering) {
-        return false;
-    }
-    std::uint64_t anchorKey = memoKey(anchor);
+    std::uint64_t anchorKey = Order::indexOf(anchor);
     if (anchorKey == 0) {
         return false;
     }
     const OvrinNode* document = anchor->getNodeType() == OvrinNode::DOCUMENT_NODE
                                     ? anchor
                                     : static_cast<const OvrinNode*>(anchor->getOwnerDocument());
+    AxisMemo& memo = m_axisMemos[&step];
+    if (memo.broken) {
+        return false;
+    }
     found = nullptr;
     if (step.axis == Step::FOLLOWING) {
         const OvrinNode* start = anchor != node ? Model::nextInSubtree(anchor, nullptr)
@@ -83,7 +72,7 @@ bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* no
         if (start == nullptr) {
             return true;
         }
-        std::uint64_t startKey = memoKey(start);
+        std::uint64_t startKey = Order::indexOf(start);
         if (startKey == 0) {
             return false;
         }
@@ -120,8 +109,8 @@ bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* no
         memo.active = true;
         memo.document = document;
         memo.next = Model::nextInSubtree(root, nullptr);
-        memo.nextKey =
-            memo.next == nullptr ? std::numeric_limits<std::uint64_t>::max() : memoKey(memo.next);
+        memo.nextKey = memo.next == nullptr ? std::numeric_limits<std::uint64_t>::max()
+                                            : Order::indexOf(memo.next);
         if (memo.next != nullptr && memo.nextKey == 0) {
             memo.broken = true;
             return false;
@@ -144,7 +133,7 @@ bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* no
         ++depth;
     };
     for (const OvrinNode* up = Model::parent(anchor); up != nullptr; up = Model::parent(up)) {
-        keep(memoKey(up));
+        keep(Order::indexOf(up));
     }
     keep(anchorKey);
     const std::uint64_t* ancestorsBegin = depth <= 32 ? shallow : deep.data();
