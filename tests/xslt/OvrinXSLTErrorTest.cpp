@@ -153,6 +153,54 @@ TEST(OvrinXSLTDynamicErrorTest, RecursionWithinTheLimitRuns) {
     EXPECT_EQ(run(Mode::BUILD, counting, "<a/>"), "done");
 }
 
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+TEST(OvrinXSLTHostileStylesheetTest, DeepNestingIsAnErrorAndNeverACrash) {
+    Loader loader(Mode::BUILD);
+    // Elements nested past the compiler's bound.
+    const std::string nested = wrap("<xsl:template match='/'>" + repeat("<e>", 3000) +
+                                    repeat("</e>", 3000) + "</xsl:template>");
+    EXPECT_THROW(
+        {
+            try {
+                OvrinXSLTStylesheet::compile(*loader.parse(nested, "file:///test/n.xsl"),
+                                             OvrinDOMString("file:///test/n.xsl"), loader);
+            } catch (const OvrinXSLTException& e) {
+                EXPECT_EQ(e.getKind(), OvrinXSLTException::STATIC_ERROR);
+                throw;
+            }
+        },
+        OvrinXSLTException);
+    // A pattern of more steps than matching may recurse on.
+    const std::string longPattern = wrap("<xsl:template match='a" + repeat("/a", 300) + "'/>");
+    EXPECT_THROW(OvrinXSLTStylesheet::compile(*loader.parse(longPattern, "file:///test/p.xsl"),
+                                              OvrinDOMString("file:///test/p.xsl"), loader),
+                 OvrinXSLTException);
+    // Deep literal content in each level of a recursion: the stack check
+    // ends it before the depth limit does.
+    const std::string heavy = wrap(
+        "<xsl:template match='/'><xsl:call-template name='r'/></xsl:template>"
+        "<xsl:template name='r'>" +
+        repeat("<e>", 1000) + "<xsl:call-template name='r'/>" + repeat("</e>", 1000) +
+        "</xsl:template>");
+    EXPECT_EQ(transformKind(heavy, OvrinXSLTTransformOptions()),
+              OvrinXSLTException::RECURSION_LIMIT);
+}
+
+TEST(OvrinXSLTHostileStylesheetTest, ManyDescendantJoinsMatchWithoutRetrying) {
+    // Forty '//' joins over sixty nested elements: without remembering the
+    // failed (step, node) pairs this would try every choice of ancestors.
+    const std::string body = "<xsl:template match='a" + repeat("//a", 39) +
+                             "'>x</xsl:template><xsl:template match='text()'/>";
+    EXPECT_EQ(run(Mode::BUILD, wrap(body), repeat("<a>", 60) + repeat("</a>", 60)), "x");
+}
+
 TEST(OvrinXSLTDynamicErrorTest, StepBudgetAndCancellationEndTheTransformation) {
     const std::string looping = wrap(
         "<xsl:template match='/'><xsl:call-template name='r'/></xsl:template>"

@@ -6,6 +6,7 @@
 #include "interface/OvrinNamedNodeMap.hpp"
 #include "platform/ovrin/DOMServices.hpp"
 #include "xslt/internal/OvrinXSLTNumber.hpp"
+#include "xslt/internal/OvrinXSLTStackThread.hpp"
 
 namespace {
 
@@ -98,6 +99,12 @@ bool OvrinXSLTBodyCompiler::preservesSpace(const OvrinNode& element) {
 
 void OvrinXSLTBodyCompiler::addContent(const Site& site, const OvrinNode& parent, bool preserve,
                                        std::vector<OvrinXSLTInstruction>& out) {
+    // Compiling recurses into the content: bound it, and keep a margin of
+    // the stack.
+    if (++m_nesting > kMaxNesting || OvrinXSLTStackThread::remaining() < kStackMargin) {
+        m_compiler.fail(site, "the stylesheet's elements are nested more than " +
+                                  std::to_string(m_nesting - 1) + " deep here");
+    }
     // The variables bound here are in scope for the siblings after them and
     // their content, until this content ends.
     const std::size_t scope = m_scope.size();
@@ -145,6 +152,7 @@ void OvrinXSLTBodyCompiler::addContent(const Site& site, const OvrinNode& parent
         }
     }
     m_scope.resize(scope);
+    --m_nesting;
 }
 
 std::vector<OvrinXSLTInstruction> OvrinXSLTBodyCompiler::content(const Site& site) {

@@ -12,6 +12,11 @@
 
 class OvrinXSLTBodyCompiler {
 public:
+    // How deeply a template's elements may nest (a static error beyond, as
+    // when less than kStackMargin of the stack is left).
+    static constexpr std::size_t kMaxNesting = 1024;
+    static constexpr std::size_t kStackMargin = 256 * 1024;
+
     using Site = OvrinXSLTCompiler::Site;
 
     explicit OvrinXSLTBodyCompiler(OvrinXSLTCompiler& compiler) : m_compiler(compiler) {}
@@ -42,4 +47,5 @@ private:
     // The local variables and parameters in scope where the compiler is
     // (XSLT 1.0 §11.5: none may shadow another of the same template).
     std::vector<OvrinXSLTQName> m_scope;
+    std::size_t m_nesting = 0;
 };

@@ -92,9 +92,13 @@ void OvrinXSLTExecutor::checkDepth() {
                  " deep (infinite recursion?)",
              nullptr, OvrinXSLTException::RECURSION_LIMIT);
     }
+    checkStack();
+}
+
+void OvrinXSLTExecutor::checkStack() {
     // The stack may end before the depth limit (a small thread stack, a
-    // sanitizer's larger frames): stop with the same error while a margin
-    // is left.
+    // sanitizer's larger frames, instructions nested deep within each
+    // template): stop with the same error while a margin is left.
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     if (m_stackLow != 0 && here > m_stackLow && here - m_stackLow < kStackMargin) {
         fail("the stack ran out with templates nested " + std::to_string(m_depth) + " deep",

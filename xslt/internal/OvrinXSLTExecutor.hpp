@@ -44,6 +44,7 @@ public:
 
     OvrinXPathResult evaluatePatternPart(const OvrinXSLTExpression& expression,
                                          const OvrinNode& contextNode) override;
+    void patternStep() override { step(); }
 
 private:
     friend class OvrinXSLTFunctions;
@@ -148,6 +149,7 @@ private:
     static constexpr std::uintptr_t kStackMargin = 512 * 1024;
     void step();
     void checkDepth();
+    void checkStack();
     void warn(const std::string& text, const OvrinXSLTInstruction* at = nullptr);
     [[noreturn]] void fail(const std::string& text, const OvrinXSLTInstruction* at = nullptr,
                            OvrinXSLTException::Kind kind = OvrinXSLTException::DYNAMIC_ERROR);

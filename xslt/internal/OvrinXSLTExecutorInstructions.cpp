@@ -26,6 +26,7 @@ OvrinDOMString withPrefix(const OvrinDOMString& prefix, const OvrinDOMString& qu
 }  // namespace
 
 void OvrinXSLTExecutor::execute(const std::vector<OvrinXSLTInstruction>& body) {
+    checkStack();
     const std::size_t size = m_locals.size();
     for (const OvrinXSLTInstruction& instruction : body) {
         executeOne(instruction);

@@ -285,6 +285,11 @@ OvrinXSLTPattern OvrinXSLTPattern::parse(const OvrinDOMString& text, ExpressionC
         alternative.priority = defaultPriority(alternative);
         pattern.alternatives.push_back(std::move(alternative));
     }
+    for (const Alternative& alternative : pattern.alternatives) {
+        if (alternative.steps.size() > kMaxSteps) {
+            fail("the pattern has more than " + std::to_string(kMaxSteps) + " steps");
+        }
+    }
     return pattern;
 }
 
@@ -332,8 +337,9 @@ bool OvrinXSLTPattern::testMatches(const Step& step, const OvrinNode& node) {
 }
 
 bool OvrinXSLTPattern::matchFrom(const Alternative& alternative, std::size_t step,
-                                 const OvrinNode& node, Evaluator& evaluator) {
+                                 const OvrinNode& node, Failures& failures, Evaluator& evaluator) {
     const Step& current = alternative.steps[step];
+    evaluator.patternStep();
     if (!testMatches(current, node)) {
         return false;
     }
@@ -387,12 +393,16 @@ bool OvrinXSLTPattern::matchFrom(const Alternative& alternative, std::size_t ste
         return false;
     }
     if (!current.afterDescendant) {
-        return parent != nullptr && matchFrom(alternative, step - 1, *parent, evaluator);
+        return parent != nullptr && matchFrom(alternative, step - 1, *parent, failures, evaluator);
     }
     for (const OvrinNode* ancestor = parent; ancestor != nullptr; ancestor = parentOf(*ancestor)) {
-        if (matchFrom(alternative, step - 1, *ancestor, evaluator)) {
+        if (failures.count({step - 1, ancestor}) != 0) {
+            continue;
+        }
+        if (matchFrom(alternative, step - 1, *ancestor, failures, evaluator)) {
             return true;
         }
+        failures.insert({step - 1, ancestor});
     }
     return false;
 }
@@ -411,7 +421,8 @@ bool OvrinXSLTPattern::matches(const Alternative& alternative, const OvrinNode& 
         }
         return node.getNodeType() == OvrinNode::DOCUMENT_NODE;
     }
-    return matchFrom(alternative, alternative.steps.size() - 1, node, evaluator);
+    Failures failures;
+    return matchFrom(alternative, alternative.steps.size() - 1, node, failures, evaluator);
 }
 
 bool OvrinXSLTPattern::matches(const OvrinNode& node, Evaluator& evaluator) const {

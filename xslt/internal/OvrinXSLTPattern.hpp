@@ -11,7 +11,9 @@
 // starts with id() or key() matches below the nodes that call selects.
 #pragma once
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ovrin/OvrinDOMString.hpp"
@@ -30,6 +32,9 @@ public:
         virtual ~Evaluator();
         virtual OvrinXPathResult evaluatePatternPart(const OvrinXSLTExpression& expression,
                                                      const OvrinNode& contextNode) = 0;
+        // Called for each node a step is tried at, so that the caller's
+        // bounds (a step budget, a cancel flag) hold within matching too.
+        virtual void patternStep() {}
     };
 
     // Compiles XPath texts for the pattern (predicates with their step, id()
@@ -76,6 +81,9 @@ public:
 
     std::vector<Alternative> alternatives;
 
+    // The most steps an alternative may have (matching recurses on them).
+    static constexpr std::size_t kMaxSteps = 256;
+
     // Parses `text`; throws std::invalid_argument with a message for a
     // pattern that is not one (the caller reports it as a static error).
     static OvrinXSLTPattern parse(const OvrinDOMString& text, ExpressionCompiler& compiler);
@@ -90,7 +98,10 @@ public:
     static const OvrinNode* parentOf(const OvrinNode& node);
 
 private:
+    // The (step, node) pairs known not to match within one test: with
+    // several '//' joins the same pair is reached along many roads.
+    using Failures = std::set<std::pair<std::size_t, const OvrinNode*>>;
     static bool matchFrom(const Alternative& alternative, std::size_t step, const OvrinNode& node,
-                          Evaluator& evaluator);
+                          Failures& failures, Evaluator& evaluator);
     static bool testMatches(const Step& step, const OvrinNode& node);
 };
