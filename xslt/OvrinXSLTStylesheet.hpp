@@ -23,7 +23,19 @@
 // Result tree fragments (the value of a variable or parameter with content)
 // are held in a small read-only tree of the processor's own, implementing
 // the node interface; they live as long as the transformation that made
-// them.
+// them. Such a value is a node-set of the fragment's root, so that it may
+// also be used where XSLT 1.0 allows only strings and copies ($f/item is
+// not an error). xsl:strip-space works on a copy of the source, made in
+// the same kind of tree, without the stripped text.
+//
+// Where the Recommendation leaves a choice: document() resolves a relative
+// URI against the stylesheet module that calls it, also for the strings of
+// a node-set argument (the node interface gives no base URI of a source
+// node); xsl:sort compares text by UTF-16 code units with the case of the
+// ASCII letters set aside, case deciding ties as case-order asks, and
+// ignores lang; a stylesheet whose
+// template content nests more than 1,024 elements deep, or with a pattern
+// of more than 256 steps, is a static error.
 //
 // Errors: compile throws OvrinXSLTException with a static kind
 // (STATIC_ERROR, XPATH_SYNTAX, LOAD_FAILURE); transform throws it with a

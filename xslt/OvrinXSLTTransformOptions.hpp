@@ -8,8 +8,8 @@
 //   8 KiB in a sanitizer build, and 1 MiB more; the default needs about
 //   7 MiB), else on a thread of its own with a stack that size (for a limit
 //   above 65,536, the size of 65,536 levels). Should the stack near its end
-//   before the limit (templates with unusually large frames), the same
-//   error ends the transformation.
+//   before the limit (templates with deeply nested content, larger frames),
+//   the same error ends the transformation.
 // - stepBudget: how many instructions and pattern tests the transformation
 //   may perform (0: unlimited); beyond it, OvrinXSLTException(STEP_BUDGET).
 // - cancel: when not null, a flag the caller may raise from another thread;
