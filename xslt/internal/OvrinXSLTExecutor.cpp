@@ -344,7 +344,7 @@ void OvrinXSLTExecutor::processNode(const OvrinNode& node, const OvrinXSLTRuleSe
 }
 
 void OvrinXSLTExecutor::instantiate(const OvrinXSLTTemplate& rule, const OvrinXSLTQName& mode,
-                                    const Params& params, bool isRule) {
+                                    const Params& params, bool isRule, Params* consumed) {
     DepthGuard depth(m_depth);
     checkDepth();
     OvrinXSLTRestore<std::size_t> frame(m_frameBase);
@@ -364,7 +364,14 @@ void OvrinXSLTExecutor::instantiate(const OvrinXSLTTemplate& rule, const OvrinXS
                     given = &passed;
                 }
             }
-            push(param.name, given != nullptr ? given->value : bindingValue(param));
+            if (given == nullptr) {
+                push(param.name, bindingValue(param));
+            } else if (consumed != nullptr) {
+                // The caller is done with the value: it moves.
+                push(param.name, std::move((*consumed)[given - params.data()].value));
+            } else {
+                push(param.name, given->value);
+            }
         }
         execute(rule.body);
     } catch (...) {
@@ -418,10 +425,10 @@ void OvrinXSLTExecutor::callTemplate(const OvrinXSLTInstruction& instruction) {
     if (found == m_stylesheet.named.end()) {
         fail("no template is named '" + instruction.name.localName.toUTF8() + "'", &instruction);
     }
-    const Params params = evaluateParams(instruction.params);
+    Params params = evaluateParams(instruction.params);
     // The current template rule stays: xsl:apply-imports inside a named
     // template works on the rule that called it.
-    instantiate(*found->second, *m_currentMode, params, false);
+    instantiate(*found->second, *m_currentMode, params, false, &params);
 }
 
 void OvrinXSLTExecutor::applyImports(const OvrinXSLTInstruction& instruction) {

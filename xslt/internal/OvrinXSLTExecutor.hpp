@@ -109,15 +109,16 @@ private:
     const OvrinXSLTRuleSet* rulesOf(const OvrinXSLTQName& mode);
     const OvrinXSLTTemplate* findRule(const OvrinNode& node, const OvrinXSLTRuleSet* rules,
                                       int minPrecedence, int maxPrecedence);
-    // `isRule`: the template becomes the current template rule (not so for
-    // xsl:call-template).
     // Warns, once for a pair of templates, when a rule after the chosen one
     // in lists `a` (from i) and `b` (from j) ties with it and also matches.
     void warnConflict(const OvrinXSLTRule& chosen, const OvrinNode& node,
                       const std::vector<const OvrinXSLTRule*>& a, std::size_t i,
                       const std::vector<const OvrinXSLTRule*>& b, std::size_t j);
+    // `isRule`: the template becomes the current template rule (not so for
+    // xsl:call-template). `consumed`: `params` itself, when the caller lets
+    // the values move.
     void instantiate(const OvrinXSLTTemplate& rule, const OvrinXSLTQName& mode,
-                     const Params& params, bool isRule);
+                     const Params& params, bool isRule, Params* consumed = nullptr);
     void builtIn(const OvrinNode& node, const OvrinXSLTQName& mode);
     void callTemplate(const OvrinXSLTInstruction& instruction);
     void applyImports(const OvrinXSLTInstruction& instruction);
