@@ -389,7 +389,8 @@ void OvrinXSLTExecutor::builtIn(const OvrinNode& node, const OvrinXSLTQName& mod
             checkDepth();
             std::vector<const OvrinNode*> children;
             childrenOf(node, children);
-            applyTemplates(children, mode, Params(), {});
+            static const std::vector<OvrinXSLTSortKey> s_unsorted;
+            applyTemplates(children, mode, Params(), s_unsorted);
             break;
         }
         case OvrinNode::TEXT_NODE:
