@@ -120,18 +120,18 @@ void OvrinXSLTExecutor::fail(const std::string& text, const OvrinXSLTInstruction
     throw OvrinXSLTException(kind, text, uri != nullptr ? *uri : std::string());
 }
 
+void OvrinXSLTExecutor::executeInto(OvrinXSLTResultHandler& handler,
+                                    const std::vector<OvrinXSLTInstruction>& body) {
+    OvrinXSLTOutput output(handler);
+    OvrinXSLTRestore<OvrinXSLTOutput*> out(m_out);
+    m_out = &output;
+    execute(body);
+    output.flush();
+}
+
 OvrinXPathResult OvrinXSLTExecutor::fragment(const std::vector<OvrinXSLTInstruction>& body) {
     OvrinXSLTTreeBuilder builder;
-    OvrinXSLTOutput output(builder);
-    {
-        OvrinXSLTRestore<OvrinXSLTOutput*> out(m_out);
-        m_out = &output;
-        execute(body);
-        output.flush();
-        while (output.isOpen()) {
-            output.endElement();
-        }
-    }
+    executeInto(builder, body);
     m_fragments.push_back(builder.take());
     return OvrinXPathResult::fromNodes({static_cast<OvrinDocument*>(m_fragments.back().get())});
 }
@@ -139,13 +139,7 @@ OvrinXPathResult OvrinXSLTExecutor::fragment(const std::vector<OvrinXSLTInstruct
 OvrinDOMString OvrinXSLTExecutor::textOf(const std::vector<OvrinXSLTInstruction>& body,
                                          const OvrinXSLTInstruction& from) {
     OvrinXSLTTextCollector collector;
-    OvrinXSLTOutput output(collector);
-    {
-        OvrinXSLTRestore<OvrinXSLTOutput*> out(m_out);
-        m_out = &output;
-        execute(body);
-        output.flush();
-    }
+    executeInto(collector, body);
     if (collector.dropped != 0) {
         warn("only text may be made here; the other nodes were left out", &from);
     }

@@ -93,6 +93,9 @@ private:
     // asked for.
     const KeyIndex& keyIndex(const OvrinDOMString& name, const OvrinNode& root);
     OvrinXPathResult bindingValue(const OvrinXSLTInstruction& binding);
+    // Runs `body` with its result going to `handler`.
+    void executeInto(OvrinXSLTResultHandler& handler,
+                     const std::vector<OvrinXSLTInstruction>& body);
     OvrinXPathResult fragment(const std::vector<OvrinXSLTInstruction>& body);
     OvrinDOMString textOf(const std::vector<OvrinXSLTInstruction>& body,
                           const OvrinXSLTInstruction& from);
