@@ -7,7 +7,8 @@
 //   way, and the result written by OvrinXSLTSerializer into memory;
 // - libxslt: xsltParseStylesheetDoc once over xmlReadFile (with xsltproc's
 //   parse options), xsltApplyStylesheet, xsltSaveResultToString.
-// Each side keeps the quickest of --reps=N runs (default 3) after a warm-up,
+// Each side keeps the quickest of --reps=N runs (default 3) after a warm-up
+// (or the warm-up alone when it took over 5 s),
 // of the transform with its serialization (the input parsed beforehand), and
 // of the same end to end (parse + transform + serialize). Times are CPU
 // times of the process.
@@ -102,13 +103,27 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// A first run that takes longer than this is the figure itself: such a
+// case has done enough work that repeating it tells nothing more.
+constexpr double kLongRunSeconds = 5.0;
+
 template <typename Function>
 double quickestOf(int reps, Function&& function) {
-    return forkedside::quickest(reps, [&] {
+    const auto timed = [&] {
         const double start = cpuSeconds();
         function();
         return cpuSeconds() - start;
-    });
+    };
+    const double first = timed();
+    if (first > kLongRunSeconds) {
+        return first;
+    }
+    double best = 0.0;
+    for (int i = 0; i < reps; ++i) {
+        const double seconds = timed();
+        best = i == 0 || seconds < best ? seconds : best;
+    }
+    return best;
 }
 
 // Our side: returns the figures and writes the result (or the error) to
