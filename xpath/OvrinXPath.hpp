@@ -8,9 +8,10 @@
 //
 // A compiled expression is immutable: copies share it, and it may be
 // evaluated from several threads at once, each evaluation with its own
-// result. The documents must then allow concurrent reading themselves
-// (a thread-safe document of the liaison does; a document that makes its
-// nodes on demand does not).
+// result (and its own context, or one context that no thread changes). The
+// documents must then allow concurrent reading themselves (a thread-safe
+// document of the liaison does; a document that makes its nodes on demand
+// does not).
 //
 // The data model. XPath's tree is read from the DOM as follows:
 // - Entity reference nodes are transparent: their children stand in their
@@ -33,8 +34,9 @@
 // - Document order: a node precedes its descendants; an element's namespace
 //   nodes come right after it, then its attributes (in the order of its
 //   attribute map), then its children. Order comes from getIndex on an
-//   indexed document, otherwise from one walk of the document in the
-//   evaluation that needs it.
+//   indexed document, otherwise from the context's DOMSupport when it has
+//   one (OvrinXPathContext::setDOMSupport), else from one walk of the
+//   document in the evaluation that needs it.
 // - id() finds elements through OvrinDocument::getElementById, that is,
 //   through attributes the document knows to be of type ID.
 // - Strings are UTF-16; string-length, substring and translate count a
@@ -49,8 +51,8 @@
 //   only by the length.
 // - Length: at most 1,048,576 code units (kLengthLimit).
 // - Work: none unless the context sets one (OvrinXPathContext::setMaxSteps,
-//   setCancelFlag). A union holds no more nodes than its result at any
-//   time.
+//   setCancelFlag). A union never holds more than the nodes of its result
+//   and of one operand.
 //
 // Extension functions and variables: see OvrinXPathFunctionResolver and
 // OvrinXPathVariableResolver. Node-sets may hold nodes of several

@@ -11,7 +11,8 @@
 //   variable resolver gives (setVariableResolver);
 // - the extension functions' resolver (setFunctionResolver; see
 //   OvrinXPathFunctionResolver): installed per context;
-// - bounds on the work: a number of steps and a cancel flag.
+// - bounds on the work: a number of steps and a cancel flag;
+// - optionally, a DOMSupport that orders the nodes of unindexed documents.
 //
 // The same context, given to OvrinXPath::compile as its static context,
 // fixes the prefixes it binds into the expression and lets its function
@@ -37,6 +38,7 @@
 #include "platform/ovrin/OvrinDOMString.hpp"
 #include "xpath/OvrinXPathResult.hpp"
 
+class DOMSupport;
 class OvrinNode;
 class OvrinXPathFunctionResolver;
 class OvrinXPathVariableResolver;
@@ -88,6 +90,17 @@ public:
     }
     const OvrinXPathFunctionResolver* getFunctionResolver() const { return m_functionResolver; }
 
+    // Document order on documents that are not indexed (a liaison's
+    // mapping-mode document): without a support, an evaluation that must
+    // sort nodes of such a document numbers the whole document once; with
+    // one, it asks support->isNodeAfter instead (the liaison's
+    // BrenicDOMSupport answers in constant time after one pass that lasts
+    // until the document changes), and numbers the document only for
+    // node-sets that hold namespace nodes. Null for none; the support must
+    // outlive the evaluations and answer from the evaluating threads.
+    void setDOMSupport(const DOMSupport* support) { m_domSupport = support; }
+    const DOMSupport* getDOMSupport() const { return m_domSupport; }
+
     // Ends an evaluation with an OvrinXPathException of kind STOPPED once it
     // has taken more than `maxSteps` steps (0, the default, for no bound). A
     // step is one node looked at by an axis walk (a node an axis reaches,
@@ -119,4 +132,5 @@ private:
     const OvrinXPathFunctionResolver* m_functionResolver = nullptr;
     std::uint64_t m_maxSteps = 0;
     const std::atomic<bool>* m_cancelFlag = nullptr;
+    const DOMSupport* m_domSupport = nullptr;
 };

@@ -14,7 +14,11 @@
 //
 // A compiled stylesheet is immutable: copies share it, and several threads
 // may transform with it at once, each call with its own state. The source
-// documents must allow concurrent reading themselves.
+// documents must allow concurrent reading themselves. When the calling
+// thread's stack is too small for the depth limit (see
+// OvrinXSLTTransformOptions), transform() does its work on a thread it
+// starts and waits for: the handlers and the loader are then called from
+// that thread, one call at a time.
 //
 // Result tree fragments (the value of a variable or parameter with content)
 // are held in a small read-only tree of the processor's own, implementing

@@ -1,10 +1,15 @@
 // OvrinXSLTTransformOptions: the limits of one transformation.
 //
 // - maxDepth: how deeply template instantiations (apply-templates,
-//   call-template, apply-imports) and the instructions within them may nest.
-//   Beyond it the transformation ends with OvrinXSLTException
-//   (RECURSION_LIMIT) rather than exhausting the stack. The default, 3000,
-//   keeps the processor's own stack use within a few megabytes.
+//   call-template, apply-imports, and the built-in rules) may nest. Beyond
+//   it the transformation ends with OvrinXSLTException (RECURSION_LIMIT)
+//   rather than exhausting the stack. The transformation runs on the
+//   calling thread when its stack has room for this depth (2 KiB a level,
+//   8 KiB in a sanitizer build, and 1 MiB more; the default needs about
+//   7 MiB), else on a thread of its own with a stack that size (for a limit
+//   above 65,536, the size of 65,536 levels). Should the stack near its end
+//   before the limit (templates with unusually large frames), the same
+//   error ends the transformation.
 // - stepBudget: how many instructions and pattern tests the transformation
 //   may perform (0: unlimited); beyond it, OvrinXSLTException(STEP_BUDGET).
 // - cancel: when not null, a flag the caller may raise from another thread;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interface/OvrinElement.hpp"
+#include "liaison/BrenicDOMSupport.hpp"
 #include "tests/xpath/support/AllocationWatch.hpp"
 #include "tests/xpath/support/XPathTestSupport.hpp"
 #include "xpath/OvrinXPathFunctionCall.hpp"
@@ -42,6 +43,15 @@ protected:
             return error.getKind();
         }
         return std::nullopt;
+    }
+
+    // <r> with `count` empty <a> children.
+    static std::string manyElements(int count) {
+        std::string xml = "<r>";
+        for (int i = 0; i < count; ++i) {
+            xml += "<a/>";
+        }
+        return xml + "</r>";
     }
 
     Parsed m_parsed;
@@ -150,12 +160,7 @@ TEST_P(EvaluationTest, AComparisonWithNaNIsFalseWhereverTheNodeSetComesFrom) {
 }
 
 TEST_P(EvaluationTest, AStepBoundEndsTheEvaluation) {
-    std::string xml = "<r>";
-    for (int i = 0; i < 2000; ++i) {
-        xml += "<a/>";
-    }
-    xml += "</r>";
-    OvrinDocument* document = parse(xml);
+    OvrinDocument* document = parse(manyElements(2000));
     OvrinXPathContext context(*document);
     // Each expression runs within its bound and not within a third of it
     // (about one step for each node an axis walk meets).
@@ -207,12 +212,7 @@ private:
 };
 
 TEST_P(EvaluationTest, ACancelFlagEndsTheEvaluation) {
-    std::string xml = "<r>";
-    for (int i = 0; i < 2000; ++i) {
-        xml += "<a/>";
-    }
-    xml += "</r>";
-    OvrinDocument* document = parse(xml);
+    OvrinDocument* document = parse(manyElements(2000));
     std::atomic<bool> flag{false};
     Canceller canceller(flag);
     OvrinXPathContext context(*document);
@@ -236,12 +236,7 @@ TEST_P(EvaluationTest, ACancelFlagEndsTheEvaluation) {
 }
 
 TEST_P(EvaluationTest, AUnionHoldsNoMoreThanItsNodes) {
-    std::string xml = "<r>";
-    for (int i = 0; i < 2000; ++i) {
-        xml += "<a/>";
-    }
-    xml += "</r>";
-    OvrinDocument* document = parse(xml);
+    OvrinDocument* document = parse(manyElements(2000));
     std::string terms = "//a";
     for (int i = 1; i < 200; ++i) {
         terms += i % 2 == 0 ? "|//a" : "|/r/a";
@@ -290,6 +285,64 @@ TEST_P(EvaluationTest, UnionsOfInterleavedOperandsComeInDocumentOrder) {
         }
     }
     EXPECT_EQ(got, want);
+}
+
+TEST_P(EvaluationTest, FollowingAndPrecedingStepsFromManyContextNodes) {
+    // Enough context nodes that the steps' memo numbers an unindexed
+    // document of its own.
+    std::string xml = "<r>";
+    for (int i = 1; i <= 40; ++i) {
+        xml += "<g i='" + std::to_string(i) + "'><a/><b/></g>";
+    }
+    OvrinDocument* document = parse(xml + "</r>");
+    struct Case {
+        const char* expression;
+        const char* value;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"count(//a[preceding::a])", "39"},
+             {"count(//a[preceding::a[5]])", "35"},
+             {"count(//a[following::a[10]])", "30"},
+             {"count(//b[following::a])", "39"},
+             {"count(//a[preceding::b[1]])", "39"},
+             {"count(//a[following::a[38]])", "2"},
+             {"string((//a[following::a[38]])[last()]/../@i)", "2"},
+             {"string(//b[preceding::a[40]]/../@i)", "40"},
+             {"count(//g[@i > 30]/b[preceding::g[@i = 35]])", "5"},
+         }) {
+        EXPECT_EQ(str(c.expression, *document), c.value) << c.expression;
+    }
+}
+
+// The liaison's support, counting the order questions it answers.
+class CountingSupport : public BrenicDOMSupport {
+public:
+    bool isNodeAfter(const OvrinNode& node1, const OvrinNode& node2) const override {
+        ++m_calls;
+        return BrenicDOMSupport::isNodeAfter(node1, node2);
+    }
+    mutable int m_calls = 0;
+};
+
+TEST_P(EvaluationTest, ACallersSupportOrdersUnindexedDocuments) {
+    OvrinDocument* document = parse(
+        "<!DOCTYPE r [<!ENTITY e '<x>in</x>'>]>"
+        "<r xmlns:p='urn:p' a='1'><b c='2'>t<!--k-->&e;<d/></b><p:e f='3'>u<x/></p:e>v</r>");
+    CountingSupport support;
+    OvrinXPathContext plain(*document);
+    OvrinXPathContext supported(*document);
+    supported.setDOMSupport(&support);
+    for (const char* expression :
+         {"//* | //@*", "//x/preceding::node()", "//d/ancestor-or-self::* | //text()",
+          "(//x | //b)[1]", "/r/*/@* | /r/*", "//comment() | //text() | //@c",
+          "/r/b/namespace::* | /r/@a | /r/b/@c", "//x[2]/preceding-sibling::node() | //d",
+          "//node()[preceding::x] | //@*"}) {
+        OvrinXPath path = OvrinXPath::compile(expression);
+        EXPECT_EQ(describe(path.evaluate(supported)), describe(path.evaluate(plain))) << expression;
+    }
+    // A mapping-mode document is not indexed: the support answered.
+    bool indexed = document->isIndexed();
+    EXPECT_EQ(support.m_calls > 0, !indexed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EvaluationTest, ::testing::Values(Mode::BUILD, Mode::MAPPING),

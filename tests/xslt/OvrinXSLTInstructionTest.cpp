@@ -10,16 +10,7 @@ using namespace xslt_test;
 
 namespace {
 
-struct Case {
-    const char* name;
-    const char* body;
-    const char* source;
-    const char* expected;
-    // More attributes for the xsl:stylesheet element.
-    const char* sheetAttributes = "";
-};
-
-const Case s_cases[] = {
+const std::vector<Case> s_cases = {
     {"ValueOfSelectsTheStringValue",
      "<xsl:template match='/'><xsl:value-of select='a/b'/>|<xsl:value-of "
      "select='count(//b)'/></xsl:template>",
@@ -70,6 +61,11 @@ const Case s_cases[] = {
      "select=\"'local'\"/><xsl:value-of select='$v'/>,<xsl:call-template "
      "name='t'/></xsl:template><xsl:template name='t'><xsl:value-of select='$v'/></xsl:template>",
      "<a/>", "local,global"},
+    {"AVariableMayBeBoundAgainOnceOutOfScope",
+     "<xsl:template match='a'><xsl:for-each select='.'><xsl:variable name='v' "
+     "select='1'/><xsl:value-of select='$v'/></xsl:for-each><xsl:variable name='v' "
+     "select='2'/><xsl:value-of select='$v'/></xsl:template>",
+     "<a/>", "12"},
     {"CallTemplatePassesParametersAndDefaultsTheOthers",
      "<xsl:template match='a'><xsl:call-template name='t'><xsl:with-param name='p' "
      "select='1'/></xsl:call-template></xsl:template><xsl:template name='t'><xsl:param name='p' "
@@ -89,6 +85,8 @@ const Case s_cases[] = {
      "<a><b/></a>", "MD"},
     {"TextKeepsWhitespaceThatLiteralTextLoses",
      "<xsl:template match='a'> <r> <xsl:text> </xsl:text> </r></xsl:template>", "<a/>", "<r> </r>"},
+    {"WhitespaceNextToACDATASectionIsKept",
+     "<xsl:template match='a'><r>\n<![CDATA[x]]>\n</r></xsl:template>", "<a/>", "<r>\nx\n</r>"},
     {"DisableOutputEscapingReachesTheHandler",
      "<xsl:template match='a'><xsl:text "
      "disable-output-escaping='yes'>&lt;x&gt;</xsl:text><xsl:value-of select='.'/></xsl:template>",
@@ -115,10 +113,10 @@ const Case s_cases[] = {
     {"StripSpaceRemovesWhitespaceTextOfTheSource",
      "<xsl:strip-space elements='a'/><xsl:template match='a'><xsl:value-of "
      "select='count(node())'/>:<xsl:apply-templates/></xsl:template>",
-     "<a> <b>x</b> </a>", "3:x"},
+     "<a> <b>x</b> </a>", "1:x"},
 };
 
-class OvrinXSLTInstructionTest : public ::testing::TestWithParam<std::tuple<Case, Mode>> {};
+class OvrinXSLTInstructionTest : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(OvrinXSLTInstructionTest, MakesTheExpectedResult) {
     const Case& test = std::get<0>(GetParam());
@@ -126,12 +124,6 @@ TEST_P(OvrinXSLTInstructionTest, MakesTheExpectedResult) {
               test.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OvrinXSLTInstructionTest,
-                         ::testing::Combine(::testing::ValuesIn(s_cases),
-                                            ::testing::Values(Mode::BUILD, Mode::MAPPING)),
-                         [](const ::testing::TestParamInfo<std::tuple<Case, Mode>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    modeName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, OvrinXSLTInstructionTest, inBothModes(s_cases), modeCaseName);
 
 }  // namespace

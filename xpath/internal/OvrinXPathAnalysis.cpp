@@ -68,8 +68,8 @@ void OvrinXPathAnalysis::finishPath(OvrinXPathExprNode& path) {
     // descendant-or-self::node()/child::T[p] is descendant::T[p] when no
     // predicate reads positions: one walk instead of one per node.
     std::vector<Step>& steps = path.steps;
-    std::vector<Step> merged;
-    merged.reserve(steps.size());
+    // Merged in place: each kept step moves down over the ones dropped.
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         Step& step = steps[i];
         if (step.axis == Step::DESCENDANT_OR_SELF && step.test == Step::NODE &&
@@ -78,7 +78,10 @@ void OvrinXPathAnalysis::finishPath(OvrinXPathExprNode& path) {
             steps[i + 1].axis = Step::DESCENDANT;
             continue;
         }
-        merged.push_back(std::move(step));
+        if (kept != i) {
+            steps[kept] = std::move(step);
+        }
+        ++kept;
     }
-    steps = std::move(merged);
+    steps.resize(kept);
 }

@@ -4,13 +4,14 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "xpath/internal/OvrinXPathExprNode.hpp"
 
 class OvrinXPathCoreFunctions {
 public:
     struct Info {
-        const char16_t* name;
+        std::u16string_view name;  // compared length first
         OvrinXPathExprNode::Function function;
         std::size_t minArgs;
         std::size_t maxArgs;

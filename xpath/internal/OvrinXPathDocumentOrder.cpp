@@ -7,6 +7,7 @@
 #include "interface/OvrinDocument.hpp"
 #include "interface/OvrinNamedNodeMap.hpp"
 #include "platform/ovrin/DOMServices.hpp"
+#include "platform/ovrin/DOMSupport.hpp"
 #include "xpath/internal/OvrinXPathDataModel.hpp"
 #include "xpath/internal/OvrinXPathNamespaceStore.hpp"
 
@@ -20,8 +21,8 @@ constexpr OvrinNode::NodeType kNamespaceNode = Model::kNamespaceNode;
 }  // namespace
 
 OvrinXPathDocumentOrder::OvrinXPathDocumentOrder(
-    const std::shared_ptr<OvrinXPathNamespaceStore>& namespaces)
-    : m_namespaces(namespaces) {}
+    const std::shared_ptr<OvrinXPathNamespaceStore>& namespaces, const DOMSupport* support)
+    : m_namespaces(namespaces), m_support(support) {}
 
 std::uint64_t OvrinXPathDocumentOrder::indexOf(const OvrinNode* node) {
     if (!node->isIndexed()) {
@@ -110,6 +111,27 @@ void OvrinXPathDocumentOrder::mergeInto(NodeVec& into, const NodeVec& nodes) {
         ownerOf(nodes.back()) != document) {
         into.insert(into.end(), nodes.begin(), nodes.end());
         sortUnique(into);
+        return;
+    }
+    if (usesSupport(into) && usesSupport(nodes)) {
+        // Compared by the caller's support, in one pass over both.
+        NodeVec merged;
+        merged.reserve(into.size() + nodes.size());
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < into.size() && j < nodes.size()) {
+            if (into[i] == nodes[j]) {
+                merged.push_back(into[i++]);
+                ++j;
+            } else if (m_support->isNodeAfter(*nodes[j], *into[i])) {
+                merged.push_back(into[i++]);
+            } else {
+                merged.push_back(nodes[j++]);
+            }
+        }
+        merged.insert(merged.end(), into.begin() + static_cast<std::ptrdiff_t>(i), into.end());
+        merged.insert(merged.end(), nodes.begin() + static_cast<std::ptrdiff_t>(j), nodes.end());
+        into.swap(merged);
         return;
     }
     // Keys from the nodes' indexes, unless one has none: then the document
@@ -203,6 +225,14 @@ void OvrinXPathDocumentOrder::sortUnique(NodeVec& nodes) {
         nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
         return;
     }
+    if (!indexed && usesSupport(nodes)) {
+        // The caller's support compares them: no walk of the document.
+        std::sort(nodes.begin(), nodes.end(), [this](const OvrinNode* a, const OvrinNode* b) {
+            return a != b && m_support->isNodeAfter(*b, *a);
+        });
+        nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+        return;
+    }
     if (!indexed) {
         buildOrder(rootOf(nodes.front()));
         for (auto& entry : keyed) {
@@ -217,6 +247,32 @@ void OvrinXPathDocumentOrder::sortUnique(NodeVec& nodes) {
         }
     }
     nodes.resize(kept);
+}
+
+bool OvrinXPathDocumentOrder::usesSupport(const NodeVec& nodes) const {
+    // Not once the evaluation has numbered the document itself, nor for the
+    // evaluator's namespace nodes, which only the numbering orders among
+    // their element's attributes.
+    if (m_support == nullptr || nodes.empty() || orderKnown(nodes.front())) {
+        return false;
+    }
+    for (const OvrinNode* node : nodes) {
+        if (node->getNodeType() == kNamespaceNode) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OvrinXPathDocumentOrder::orderKnown(const OvrinNode* node) const {
+    if (m_keys.count(node) != 0) {
+        return true;
+    }
+    if (node->isIndexed()) {
+        unsigned long index = node->getIndex();
+        return index != 0 && index != kUnsetIndex;
+    }
+    return false;
 }
 
 bool OvrinXPathDocumentOrder::isOrdered(const NodeVec& nodes) {

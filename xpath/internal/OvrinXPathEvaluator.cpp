@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -18,25 +19,12 @@
 #include "xpath/internal/OvrinXPathNumbers.hpp"
 #include "xpath/internal/OvrinXPathText.hpp"
 
-namespace {
-
-using Model = OvrinXPathDataModel;
-using Text = OvrinXPathText;
-using Conv = OvrinXPathConversions;
-using Order = OvrinXPathDocumentOrder;
-using Expr = OvrinXPathExprNode;
-using Step = OvrinXPathStep;
-
-constexpr OvrinNode::NodeType kNamespaceNode = Model::kNamespaceNode;
-
-}  // namespace
-
 OvrinXPathEvaluator::OvrinXPathEvaluator(const OvrinXPathExpression& expression,
                                          const OvrinXPathContext& context)
     : m_expression(expression),
       m_context(context),
       m_cache(expression.getSlots().cache),
-      m_order(m_namespaces),
+      m_order(m_namespaces, context.getDOMSupport()),
       m_variables(expression.getSlots().variables, nullptr),
       m_functions(expression.getSlots().functions, nullptr) {
     const std::vector<std::optional<std::u16string>>& fixed = expression.getFixedURIs();
@@ -195,7 +183,8 @@ namespace {
 std::string qualifiedName(const OvrinXPathExpression& expression, const OvrinXPathExprNode& expr) {
     std::string name = expr.localName.toUTF8();
     if (expr.prefixSlot >= 0) {
-        name = Text::domString(expression.getPrefixes()[static_cast<std::size_t>(expr.prefixSlot)])
+        name = OvrinXPathText::domString(
+                   expression.getPrefixes()[static_cast<std::size_t>(expr.prefixSlot)])
                    .toUTF8() +
                ":" + name;
     }
@@ -350,10 +339,15 @@ bool OvrinXPathEvaluator::evalBoolean(const Expr& expr, const Focus& focus) {
             return result;
         }
         case Expr::PATH:
+            if (expr.cacheSlot < 0 && !expr.steps.empty()) {
+                // The usual predicate: straight to the path's ANY walk.
+                return anyOfPath(expr, focus) != nullptr;
+            }
+            [[fallthrough]];
         case Expr::UNION:
         case Expr::FILTER: {
-            NodeVec temp;
-            return !evalNodes(expr, focus, temp, Walk::ANY).empty();
+            Lease temp(*this);
+            return !evalNodes(expr, focus, temp.nodes(), Walk::ANY).empty();
         }
         case Expr::FUNCTION:
             switch (expr.function) {
@@ -478,9 +472,25 @@ const OvrinXPathEvaluator::NodeVec& OvrinXPathEvaluator::evalNodes(const Expr& e
 }
 
 const OvrinNode* OvrinXPathEvaluator::firstNode(const Expr& expr, const Focus& focus) {
-    NodeVec temp;
-    const NodeVec& nodes = evalNodes(expr, focus, temp, Walk::FIRST);
+    Lease temp(*this);
+    const NodeVec& nodes = evalNodes(expr, focus, temp.nodes(), Walk::FIRST);
     return nodes.empty() ? nullptr : nodes.front();
+}
+
+OvrinXPathEvaluator::Lease::Lease(OvrinXPathEvaluator& owner) : m_owner(owner) {
+    if (!owner.m_spare.empty()) {
+        m_nodes = std::move(owner.m_spare.back());
+        owner.m_spare.pop_back();
+    }
+}
+
+OvrinXPathEvaluator::Lease::~Lease() {
+    m_nodes.clear();
+    try {
+        m_owner.m_spare.push_back(std::move(m_nodes));
+    } catch (const std::bad_alloc&) {
+        // Not kept: the next lease starts empty.
+    }
 }
 
 void OvrinXPathEvaluator::evalNodesUncached(const Expr& expr, const Focus& focus, NodeVec& out,

@@ -35,8 +35,11 @@
 #include "xpath/OvrinXPathContext.hpp"
 #include "xpath/OvrinXPathFunctionResolver.hpp"
 #include "xpath/OvrinXPathResult.hpp"
+#include "xpath/internal/OvrinXPathConversions.hpp"
+#include "xpath/internal/OvrinXPathDataModel.hpp"
 #include "xpath/internal/OvrinXPathDocumentOrder.hpp"
 #include "xpath/internal/OvrinXPathExprNode.hpp"
+#include "xpath/internal/OvrinXPathText.hpp"
 #include "xpath/internal/OvrinXPathValue.hpp"
 
 class OvrinXPathExpression;
@@ -56,10 +59,32 @@ public:
     OvrinXPathResult runFirstNode();
 
 private:
+    // The names the evaluator's parts use for their helpers.
     using Expr = OvrinXPathExprNode;
     using Step = OvrinXPathStep;
+    using Model = OvrinXPathDataModel;
+    using Text = OvrinXPathText;
+    using Conv = OvrinXPathConversions;
+    using Order = OvrinXPathDocumentOrder;
+    static constexpr OvrinNode::NodeType kNamespaceNode = OvrinXPathDataModel::kNamespaceNode;
     using NodeVec = std::vector<const OvrinNode*>;
     using Value = OvrinXPathValue;
+
+    // A node vector lent for one ANY or FIRST walk and given back with its
+    // capacity: predicates ask for one for each candidate node, and a
+    // vector of their own would cost an allocation each time.
+    class Lease {
+    public:
+        explicit Lease(OvrinXPathEvaluator& owner);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        NodeVec& nodes() { return m_nodes; }
+
+    private:
+        OvrinXPathEvaluator& m_owner;
+        NodeVec m_nodes;
+    };
 
     // The context of one subexpression: node, position and size.
     struct Focus {
@@ -116,7 +141,17 @@ private:
     void fillStrings(CacheEntry& entry);
     void fillNumbers(CacheEntry& entry);
 
+    // The core functions, by family, and their arguments' common forms.
     Value callFunction(const Expr& expr, const Focus& focus);
+    Value nodeSetFunction(const Expr& expr, const Focus& focus);
+    Value stringFunction(const Expr& expr, const Focus& focus);
+    Value booleanFunction(const Expr& expr, const Focus& focus);
+    Value numberFunction(const Expr& expr, const Focus& focus);
+    // The first node of the call's node-set argument, or the context node
+    // without one.
+    const OvrinNode* nodeArgument(const Expr& expr, const Focus& focus);
+    // Argument i as a string, or the context node's string value without it.
+    std::u16string stringArgument(const Expr& expr, std::size_t i, const Focus& focus);
     Value callExtension(const Expr& expr, const Focus& focus);
     Value variableValue(const Expr& expr);
     // The URI of a prefix slot; throws for an unbound prefix.
@@ -130,14 +165,18 @@ private:
             checkBounds();
         }
     }
-    void checkBounds();
+#if defined(__GNUC__)
+    __attribute__((cold, noinline))
+#endif
+    void
+    checkBounds();
 
     // Paths and steps.
     void evalPath(const Expr& path, const Focus& focus, NodeVec& out, Walk walk);
-    // ANY for a path: all steps but the last as node-sets (or walked depth
-    // first where they go down), then the last one node by node until one
-    // selects anything.
-    void anyOfPath(const Expr& path, const Focus& focus, NodeVec& out);
+    // ANY for a path (with steps): all steps but the last as node-sets (or
+    // walked depth first where they go down), then the last one node by
+    // node until one selects anything; that node, or null.
+    const OvrinNode* anyOfPath(const Expr& path, const Focus& focus);
     // Whether the steps of `path` before `end` only go down one level or
     // stay (child, attribute, self), so that a depth-first walk of them
     // from one node meets each node once and in document order.
@@ -148,6 +187,10 @@ private:
     // The node a path starts from (the root for an absolute path); only
     // for paths without a filter expression.
     const OvrinNode* pathStart(const Expr& path, const Focus& focus);
+    // The nodes the first step of a path applies to: the filter's node-set,
+    // or the one node pathStart gives; true when none of them lies below
+    // another.
+    bool pathStartNodes(const Expr& path, const Focus& focus, NodeVec& out);
     // Calls visit(node) for the nodes that steps [i, end) select from
     // `node`, depth first, until it returns false; returns false then. In
     // document order and without repeats when walksInOrder(path, end).
@@ -158,12 +201,11 @@ private:
     // that no node of `input` lies below another, and is updated for the
     // output.
     void applyStep(const Step& step, const NodeVec& input, bool& antichain, NodeVec& out);
-    // The step from one node, appended to `out` in axis order (for ANY, at
-    // least one node when the step selects any).
-    void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out, Walk walk = Walk::ALL);
-    // selectFrom for ANY where a walk can stop early; false when the step
-    // must be taken whole.
-    bool selectAnyFrom(const Step& step, const OvrinNode* node, NodeVec& out);
+    // The step from one node, appended to `out` in axis order.
+    void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out);
+    // ANY for one step from one node: a node it selects, or null; the walk
+    // stops at the first where the predicates allow.
+    const OvrinNode* anyFrom(const Step& step, const OvrinNode* node);
     // The last node of a child or descendant step's axis (before its
     // predicates), in `last`; false for the other axes.
     bool lastOnForwardAxis(const Step& step, const OvrinNode* node, const OvrinNode*& last);
@@ -223,6 +265,7 @@ private:
     // once each (null until then).
     std::vector<const OvrinXPathResult*> m_variables;
     std::vector<const OvrinXPathFunctionResolver::Function*> m_functions;
+    std::vector<NodeVec> m_spare;  // for Lease
     std::uint64_t m_steps = 0;
     std::uint64_t m_nextCheck;
 };

@@ -15,19 +15,6 @@
 #include "xpath/internal/OvrinXPathNumbers.hpp"
 #include "xpath/internal/OvrinXPathText.hpp"
 
-namespace {
-
-using Model = OvrinXPathDataModel;
-using Text = OvrinXPathText;
-using Conv = OvrinXPathConversions;
-using Order = OvrinXPathDocumentOrder;
-using Expr = OvrinXPathExprNode;
-using Step = OvrinXPathStep;
-
-constexpr OvrinNode::NodeType kNamespaceNode = Model::kNamespaceNode;
-
-}  // namespace
-
 bool OvrinXPathEvaluator::compare(const Expr& left, Expr::Op op, const Expr& right,
                                   const Focus& focus) {
     bool leftNodes = left.type == Expr::NODE_SET;
@@ -148,7 +135,7 @@ public:
     explicit StringValues(const std::vector<const OvrinNode*>& nodes) : m_views(nodes.size()) {
         m_storage.resize(nodes.size());
         for (std::size_t i = 0; i < nodes.size(); ++i) {
-            m_views[i] = Model::stringView(nodes[i], m_storage[i]);
+            m_views[i] = OvrinXPathDataModel::stringView(nodes[i], m_storage[i]);
         }
     }
     std::size_t size() const { return m_views.size(); }

@@ -16,39 +16,71 @@
 #include "xpath/internal/OvrinXPathNumbers.hpp"
 #include "xpath/internal/OvrinXPathText.hpp"
 
-namespace {
+const OvrinNode* OvrinXPathEvaluator::nodeArgument(const Expr& expr, const Focus& focus) {
+    // The first node of the argument, or the context node without one.
+    if (expr.operands.empty()) {
+        return focus.node;
+    }
+    const Expr& argument = *expr.operands[0];
+    if (!mayBeNodeSet(argument)) {
+        typeError(argument, "the argument is not a node-set");
+    }
+    return firstNode(argument, focus);
+}
 
-using Model = OvrinXPathDataModel;
-using Text = OvrinXPathText;
-using Conv = OvrinXPathConversions;
-using Order = OvrinXPathDocumentOrder;
-using Expr = OvrinXPathExprNode;
-using Step = OvrinXPathStep;
-
-constexpr OvrinNode::NodeType kNamespaceNode = Model::kNamespaceNode;
-
-}  // namespace
+std::u16string OvrinXPathEvaluator::stringArgument(const Expr& expr, std::size_t i,
+                                                   const Focus& focus) {
+    // The argument as a string, or the context node's string value without one.
+    if (i < expr.operands.size()) {
+        return evalString(*expr.operands[i], focus);
+    }
+    std::u16string text;
+    Model::appendStringValue(focus.node, text);
+    return text;
+}
 
 OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus& focus) {
+    switch (expr.function) {
+        case Expr::F_LAST:
+        case Expr::F_POSITION:
+        case Expr::F_COUNT:
+        case Expr::F_ID:
+        case Expr::F_LOCAL_NAME:
+        case Expr::F_NAMESPACE_URI:
+        case Expr::F_NAME:
+            return nodeSetFunction(expr, focus);
+        case Expr::F_STRING:
+        case Expr::F_CONCAT:
+        case Expr::F_STARTS_WITH:
+        case Expr::F_CONTAINS:
+        case Expr::F_SUBSTRING_BEFORE:
+        case Expr::F_SUBSTRING_AFTER:
+        case Expr::F_SUBSTRING:
+        case Expr::F_STRING_LENGTH:
+        case Expr::F_NORMALIZE_SPACE:
+        case Expr::F_TRANSLATE:
+            return stringFunction(expr, focus);
+        case Expr::F_BOOLEAN:
+        case Expr::F_NOT:
+        case Expr::F_TRUE:
+        case Expr::F_FALSE:
+        case Expr::F_LANG:
+            return booleanFunction(expr, focus);
+        case Expr::F_NUMBER:
+        case Expr::F_SUM:
+        case Expr::F_FLOOR:
+        case Expr::F_CEILING:
+        case Expr::F_ROUND:
+            return numberFunction(expr, focus);
+        case Expr::F_EXTENSION:
+            return callExtension(expr, focus);
+    }
+    return Value();
+}
+
+// last(), position(), and the functions on node-sets and nodes.
+OvrinXPathValue OvrinXPathEvaluator::nodeSetFunction(const Expr& expr, const Focus& focus) {
     const auto& args = expr.operands;
-    auto nodeArgument = [&]() -> const OvrinNode* {
-        // The first node of the argument, or the context node without one.
-        if (args.empty()) {
-            return focus.node;
-        }
-        if (!mayBeNodeSet(*args[0])) {
-            typeError(*args[0], "the argument is not a node-set");
-        }
-        return firstNode(*args[0], focus);
-    };
-    auto stringArgument = [&](std::size_t i) -> std::u16string {
-        if (i < args.size()) {
-            return evalString(*args[i], focus);
-        }
-        std::u16string text;
-        Model::appendStringValue(focus.node, text);
-        return text;
-    };
     switch (expr.function) {
         case Expr::F_LAST:
             return Value::ofNumber(static_cast<double>(focus.size));
@@ -117,7 +149,7 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
         case Expr::F_LOCAL_NAME:
         case Expr::F_NAMESPACE_URI:
         case Expr::F_NAME: {
-            const OvrinNode* node = nodeArgument();
+            const OvrinNode* node = nodeArgument(expr, focus);
             if (node == nullptr) {
                 return Value::ofString(std::u16string());
             }
@@ -144,8 +176,18 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
                     return Value::ofString(Text::units(node->getNodeName()));
             }
         }
+        default:
+            break;
+    }
+    return Value();
+}
+
+// The string functions.
+OvrinXPathValue OvrinXPathEvaluator::stringFunction(const Expr& expr, const Focus& focus) {
+    const auto& args = expr.operands;
+    switch (expr.function) {
         case Expr::F_STRING:
-            return Value::ofString(stringArgument(0));
+            return Value::ofString(stringArgument(expr, 0, focus));
         case Expr::F_CONCAT: {
             std::u16string text;
             for (std::size_t i = 0; i < args.size(); ++i) {
@@ -184,68 +226,30 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
             if (args.size() == 3) {
                 end = start + OvrinXPathNumbers::round(evalNumber(*args[2], focus));
             }
-            // Characters at positions p (from 1) with start <= p < end;
-            // NaN bounds select nothing.
-            std::u16string out;
-            double position = 1;
-            for (std::size_t i = 0; i < text.size(); position += 1) {
-                std::size_t length = Text::charUnits(text, i);
-                if (position >= start && position < end) {
-                    out.append(text, i, length);
-                }
-                i += length;
-            }
-            return Value::ofString(std::move(out));
+            return Value::ofString(Text::substring(text, start, end));
         }
         case Expr::F_STRING_LENGTH:
-            return Value::ofNumber(static_cast<double>(Text::countChars(stringArgument(0))));
+            return Value::ofNumber(
+                static_cast<double>(Text::countChars(stringArgument(expr, 0, focus))));
         case Expr::F_NORMALIZE_SPACE: {
-            std::u16string text = stringArgument(0);
-            std::u16string out;
-            bool pendingSpace = false;
-            for (char16_t unit : text) {
-                if (OvrinXPathNumbers::isXMLWhitespace(unit)) {
-                    pendingSpace = !out.empty();
-                } else {
-                    if (pendingSpace) {
-                        out.push_back(u' ');
-                        pendingSpace = false;
-                    }
-                    out.push_back(unit);
-                }
-            }
-            return Value::ofString(std::move(out));
+            return Value::ofString(Text::normalizeSpace(stringArgument(expr, 0, focus)));
         }
         case Expr::F_TRANSLATE: {
             std::u16string text = evalString(*args[0], focus);
             std::u16string from = evalString(*args[1], focus);
             std::u16string to = evalString(*args[2], focus);
-            // Characters, not code units, are mapped.
-            std::vector<std::u16string_view> fromChars;
-            std::vector<std::u16string_view> toChars;
-            for (std::size_t i = 0; i < from.size(); i += Text::charUnits(from, i)) {
-                fromChars.push_back(std::u16string_view(from).substr(i, Text::charUnits(from, i)));
-            }
-            for (std::size_t i = 0; i < to.size(); i += Text::charUnits(to, i)) {
-                toChars.push_back(std::u16string_view(to).substr(i, Text::charUnits(to, i)));
-            }
-            std::u16string out;
-            for (std::size_t i = 0; i < text.size();) {
-                std::size_t length = Text::charUnits(text, i);
-                std::u16string_view c = std::u16string_view(text).substr(i, length);
-                std::size_t k = 0;
-                while (k < fromChars.size() && fromChars[k] != c) {
-                    ++k;
-                }
-                if (k == fromChars.size()) {
-                    out.append(c);
-                } else if (k < toChars.size()) {
-                    out.append(toChars[k]);
-                }
-                i += length;
-            }
-            return Value::ofString(std::move(out));
+            return Value::ofString(Text::translate(text, from, to));
         }
+        default:
+            break;
+    }
+    return Value();
+}
+
+// The boolean functions.
+OvrinXPathValue OvrinXPathEvaluator::booleanFunction(const Expr& expr, const Focus& focus) {
+    const auto& args = expr.operands;
+    switch (expr.function) {
         case Expr::F_BOOLEAN:
         case Expr::F_NOT:
         case Expr::F_TRUE:
@@ -274,29 +278,20 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
                 if (lang == nullptr) {
                     continue;
                 }
-                const OvrinDOMString& value = lang->getNodeValue();
-                if (value.length() < wanted.size()) {
-                    return Value::ofBoolean(false);
-                }
-                for (std::size_t i = 0; i < wanted.size(); ++i) {
-                    char16_t a = value[static_cast<OvrinDOMString::size_type>(i)];
-                    char16_t b = wanted[i];
-                    if (a >= u'A' && a <= u'Z') {
-                        a = static_cast<char16_t>(a - u'A' + u'a');
-                    }
-                    if (b >= u'A' && b <= u'Z') {
-                        b = static_cast<char16_t>(b - u'A' + u'a');
-                    }
-                    if (a != b) {
-                        return Value::ofBoolean(false);
-                    }
-                }
-                return Value::ofBoolean(
-                    value.length() == wanted.size() ||
-                    value[static_cast<OvrinDOMString::size_type>(wanted.size())] == u'-');
+                return Value::ofBoolean(Text::langMatches(lang->getNodeValue(), wanted));
             }
             return Value::ofBoolean(false);
         }
+        default:
+            break;
+    }
+    return Value();
+}
+
+// The number functions.
+OvrinXPathValue OvrinXPathEvaluator::numberFunction(const Expr& expr, const Focus& focus) {
+    const auto& args = expr.operands;
+    switch (expr.function) {
         case Expr::F_NUMBER:
             if (args.empty()) {
                 std::u16string scratch;
@@ -333,8 +328,8 @@ OvrinXPathValue OvrinXPathEvaluator::callFunction(const Expr& expr, const Focus&
             return Value::ofNumber(std::ceil(evalNumber(*args[0], focus)));
         case Expr::F_ROUND:
             return Value::ofNumber(OvrinXPathNumbers::round(evalNumber(*args[0], focus)));
-        case Expr::F_EXTENSION:
-            return callExtension(expr, focus);
+        default:
+            break;
     }
     return Value();
 }

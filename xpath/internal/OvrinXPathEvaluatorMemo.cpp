@@ -12,19 +12,6 @@
 #include "xpath/internal/OvrinXPathEvaluator.hpp"
 #include "xpath/internal/OvrinXPathText.hpp"
 
-namespace {
-
-using Model = OvrinXPathDataModel;
-using Text = OvrinXPathText;
-using Conv = OvrinXPathConversions;
-using Order = OvrinXPathDocumentOrder;
-using Expr = OvrinXPathExprNode;
-using Step = OvrinXPathStep;
-
-constexpr OvrinNode::NodeType kNamespaceNode = Model::kNamespaceNode;
-
-}  // namespace
-
 void OvrinXPathEvaluator::memoAdvance(const Step& step, AxisMemo& memo) {
     const OvrinNode* node = memo.next;
     OvrinNode::NodeType type = node->getNodeType();

@@ -14,71 +14,8 @@
 #include "xpath/internal/OvrinXPathNamespaceStore.hpp"
 #include "xpath/internal/OvrinXPathText.hpp"
 
-namespace {
-
-using Model = OvrinXPathDataModel;
-using Text = OvrinXPathText;
-using Conv = OvrinXPathConversions;
-using Order = OvrinXPathDocumentOrder;
-using Expr = OvrinXPathExprNode;
-using Step = OvrinXPathStep;
-
-constexpr OvrinNode::NodeType kNamespaceNode = Model::kNamespaceNode;
-
-}  // namespace
-
 const std::u16string* OvrinXPathEvaluator::resolvedPrefix(const Step& step) {
     return &prefixURI(step.prefixSlot, step.offset);
-}
-
-bool OvrinXPathEvaluator::matches(const Step& step, const OvrinNode* node, OvrinNode::NodeType type,
-                                  bool principalIsElement) {
-    tick();
-    if (step.test == Step::NAME && principalIsElement) {
-        // The common case first: an element name test.
-        if (type != OvrinNode::ELEMENT_NODE) {
-            return false;
-        }
-        const OvrinDOMString& local = node->getLocalName();
-        if (!Text::equalName(local.empty() ? node->getNodeName() : local, step.local)) {
-            return false;
-        }
-        const OvrinDOMString& uri = node->getNamespaceURI();
-        return step.prefixSlot < 0 ? uri.empty() : Text::equalUnits(uri, *resolvedPrefix(step));
-    }
-    switch (step.test) {
-        case Step::NODE:
-            return true;
-        case Step::TEXT:
-            return type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
-        case Step::COMMENT:
-            return type == OvrinNode::COMMENT_NODE;
-        case Step::PI:
-            return type == OvrinNode::PROCESSING_INSTRUCTION_NODE &&
-                   (!step.piTarget || Text::equalUnits(node->getNodeName(), step.local));
-        case Step::ANY_NAME:
-            return principalIsElement ? type == OvrinNode::ELEMENT_NODE
-                                      : type != OvrinNode::ELEMENT_NODE;
-        case Step::NAME:
-        case Step::PREFIX_ANY:
-            break;
-    }
-    if (principalIsElement ? type != OvrinNode::ELEMENT_NODE : type == OvrinNode::ELEMENT_NODE) {
-        return false;
-    }
-    if (type == kNamespaceNode) {
-        // A namespace node's name is its prefix, in no namespace.
-        return step.test == Step::NAME && step.prefixSlot < 0 &&
-               Text::equalUnits(node->getNodeName(), step.local);
-    }
-    if (step.test == Step::NAME && !Text::equalUnits(Text::localNameOf(node), step.local)) {
-        return false;
-    }
-    const OvrinDOMString& uri = node->getNamespaceURI();
-    if (step.prefixSlot < 0) {
-        return uri.empty();
-    }
-    return Text::equalUnits(uri, *resolvedPrefix(step));
 }
 
 const OvrinXPathEvaluator::NodeVec& OvrinXPathEvaluator::namespaceNodes(const OvrinNode* element) {
@@ -129,11 +66,7 @@ void OvrinXPathEvaluator::applyPredicates(const std::vector<std::unique_ptr<Expr
     }
 }
 
-void OvrinXPathEvaluator::selectFrom(const Step& step, const OvrinNode* node, NodeVec& out,
-                                     Walk walk) {
-    if (walk == Walk::ANY && selectAnyFrom(step, node, out)) {
-        return;
-    }
+void OvrinXPathEvaluator::selectFrom(const Step& step, const OvrinNode* node, NodeVec& out) {
     std::size_t begin = out.size();
     switch (step.first) {
         case Step::NONE:
@@ -281,21 +214,19 @@ bool OvrinXPathEvaluator::lastOnForwardAxis(const Step& step, const OvrinNode* n
     }
 }
 
-bool OvrinXPathEvaluator::selectAnyFrom(const Step& step, const OvrinNode* node, NodeVec& out) {
+const OvrinNode* OvrinXPathEvaluator::anyFrom(const Step& step, const OvrinNode* node) {
     if (step.axis == Step::FOLLOWING || step.axis == Step::PRECEDING) {
         const OvrinNode* found = nullptr;
         double nth = step.first == Step::NTH ? step.nth : 1;
         if (!(nth >= 1) || nth != std::floor(nth)) {
-            return true;
+            return nullptr;
         }
         if (rememberedOnAxis(step, node, static_cast<std::size_t>(std::min(nth, 1e15)), false,
                              found)) {
-            if (found != nullptr) {
-                out.push_back(found);
-            }
-            return true;
+            return found;
         }
     }
+    const OvrinNode* found = nullptr;
     if (step.first == Step::NONE || step.positionFree) {
         // The first candidate that passes the predicates (which see no
         // position) ends the walk.
@@ -303,12 +234,14 @@ bool OvrinXPathEvaluator::selectAnyFrom(const Step& step, const OvrinNode* node,
             if (step.first != Step::NONE && !predicatesHold(step, 0, candidate)) {
                 return true;
             }
-            out.push_back(candidate);
+            found = candidate;
             return false;
         });
-        return true;
+        return found;
     }
-    return false;
+    Lease selected(*this);
+    selectFrom(step, node, selected.nodes());
+    return selected.nodes().empty() ? nullptr : selected.nodes().front();
 }
 
 void OvrinXPathEvaluator::applyStep(const Step& step, const NodeVec& input, bool& antichain,
@@ -387,7 +320,10 @@ void OvrinXPathEvaluator::applyStep(const Step& step, const NodeVec& input, bool
 
 void OvrinXPathEvaluator::evalPath(const Expr& path, const Focus& focus, NodeVec& out, Walk walk) {
     if (walk == Walk::ANY && !path.steps.empty()) {
-        anyOfPath(path, focus, out);
+        out.clear();
+        if (const OvrinNode* found = anyOfPath(path, focus)) {
+            out.push_back(found);
+        }
         return;
     }
     if (walk == Walk::FIRST && walksInOrder(path, path.steps.size())) {
@@ -412,17 +348,7 @@ void OvrinXPathEvaluator::evalPath(const Expr& path, const Focus& focus, NodeVec
         return;
     }
     NodeVec current;
-    bool antichain = true;
-    if (!path.operands.empty()) {
-        NodeVec temp;
-        const NodeVec& start = evalNodes(*path.operands[0], focus, temp);
-        current = start;
-        antichain = current.size() <= 1;
-    } else if (path.absolute) {
-        current.push_back(Order::rootOf(focus.node));
-    } else {
-        current.push_back(focus.node);
-    }
+    bool antichain = pathStartNodes(path, focus, current);
     NodeVec next;
     for (const Step& step : path.steps) {
         applyStep(step, current, antichain, next);
@@ -444,12 +370,13 @@ bool downward(const OvrinXPathExprNode& path, std::size_t end, int descents) {
         return false;
     }
     for (std::size_t i = 0; i < end; ++i) {
-        Step::Axis axis = path.steps[i].axis;
-        if (axis == Step::DESCENDANT || axis == Step::DESCENDANT_OR_SELF) {
+        OvrinXPathStep::Axis axis = path.steps[i].axis;
+        if (axis == OvrinXPathStep::DESCENDANT || axis == OvrinXPathStep::DESCENDANT_OR_SELF) {
             if (--descents < 0) {
                 return false;
             }
-        } else if (axis != Step::CHILD && axis != Step::ATTRIBUTE && axis != Step::SELF) {
+        } else if (axis != OvrinXPathStep::CHILD && axis != OvrinXPathStep::ATTRIBUTE &&
+                   axis != OvrinXPathStep::SELF) {
             return false;
         }
     }
@@ -468,53 +395,53 @@ bool OvrinXPathEvaluator::walksOnce(const Expr& path, std::size_t end) {
     return downward(path, end, 1);
 }
 
+bool OvrinXPathEvaluator::pathStartNodes(const Expr& path, const Focus& focus, NodeVec& out) {
+    if (!path.operands.empty()) {
+        NodeVec temp;
+        out = evalNodes(*path.operands[0], focus, temp);
+        return out.size() <= 1;
+    }
+    out.assign(1, pathStart(path, focus));
+    return true;
+}
+
 const OvrinNode* OvrinXPathEvaluator::pathStart(const Expr& path, const Focus& focus) {
     return path.absolute ? Order::rootOf(focus.node) : focus.node;
 }
 
-void OvrinXPathEvaluator::anyOfPath(const Expr& path, const Focus& focus, NodeVec& out) {
-    out.clear();
+const OvrinNode* OvrinXPathEvaluator::anyOfPath(const Expr& path, const Focus& focus) {
     const Step& last = path.steps.back();
     if (path.steps.size() == 1 && path.operands.empty() && !path.absolute) {
-        selectFrom(last, focus.node, out, Walk::ANY);
-        return;
+        return anyFrom(last, focus.node);
     }
     std::size_t lastStep = path.steps.size() - 1;
+    const OvrinNode* found = nullptr;
     if (walksOnce(path, lastStep)) {
         // Depth first through the steps that go down: no node-sets, and the
         // walk stops at the first node that the last step selects from.
         auto none = [&](const OvrinNode* node) {
-            selectFrom(last, node, out, Walk::ANY);
-            return out.empty();
+            found = anyFrom(last, node);
+            return found == nullptr;
         };
         walkSteps(path.steps, 0, lastStep, pathStart(path, focus), none);
-        return;
+        return found;
     }
     NodeVec current;
-    bool antichain = true;
-    if (!path.operands.empty()) {
-        NodeVec temp;
-        current = evalNodes(*path.operands[0], focus, temp);
-        antichain = current.size() <= 1;
-    } else if (path.absolute) {
-        current.push_back(Order::rootOf(focus.node));
-    } else {
-        current.push_back(focus.node);
-    }
+    bool antichain = pathStartNodes(path, focus, current);
     NodeVec next;
     for (std::size_t i = 0; i < lastStep; ++i) {
         applyStep(path.steps[i], current, antichain, next);
         current.swap(next);
         if (current.empty()) {
-            return;
+            return nullptr;
         }
     }
     for (const OvrinNode* node : current) {
-        selectFrom(last, node, out, Walk::ANY);
-        if (!out.empty()) {
-            return;
+        if ((found = anyFrom(last, node)) != nullptr) {
+            return found;
         }
     }
+    return nullptr;
 }
 
 bool OvrinXPathEvaluator::isCandidate(const Step& step, const OvrinNode* node,

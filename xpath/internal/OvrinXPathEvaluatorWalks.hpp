@@ -10,6 +10,57 @@
 #include "xpath/internal/OvrinXPathDataModel.hpp"
 #include "xpath/internal/OvrinXPathEvaluator.hpp"
 
+// In the header with the walks, so that each walk inlines it.
+inline bool OvrinXPathEvaluator::matches(const Step& step, const OvrinNode* node,
+                                         OvrinNode::NodeType type, bool principalIsElement) {
+    tick();
+    if (step.test == Step::NAME && principalIsElement) {
+        // The common case first: an element name test.
+        if (type != OvrinNode::ELEMENT_NODE) {
+            return false;
+        }
+        const OvrinDOMString& local = node->getLocalName();
+        if (!Text::equalName(local.empty() ? node->getNodeName() : local, step.local)) {
+            return false;
+        }
+        const OvrinDOMString& uri = node->getNamespaceURI();
+        return step.prefixSlot < 0 ? uri.empty() : Text::equalUnits(uri, *resolvedPrefix(step));
+    }
+    switch (step.test) {
+        case Step::NODE:
+            return true;
+        case Step::TEXT:
+            return type == OvrinNode::TEXT_NODE || type == OvrinNode::CDATA_SECTION_NODE;
+        case Step::COMMENT:
+            return type == OvrinNode::COMMENT_NODE;
+        case Step::PI:
+            return type == OvrinNode::PROCESSING_INSTRUCTION_NODE &&
+                   (!step.piTarget || Text::equalUnits(node->getNodeName(), step.local));
+        case Step::ANY_NAME:
+            return principalIsElement ? type == OvrinNode::ELEMENT_NODE
+                                      : type != OvrinNode::ELEMENT_NODE;
+        case Step::NAME:
+        case Step::PREFIX_ANY:
+            break;
+    }
+    if (principalIsElement ? type != OvrinNode::ELEMENT_NODE : type == OvrinNode::ELEMENT_NODE) {
+        return false;
+    }
+    if (type == kNamespaceNode) {
+        // A namespace node's name is its prefix, in no namespace.
+        return step.test == Step::NAME && step.prefixSlot < 0 &&
+               Text::equalUnits(node->getNodeName(), step.local);
+    }
+    if (step.test == Step::NAME && !Text::equalUnits(Text::localNameOf(node), step.local)) {
+        return false;
+    }
+    const OvrinDOMString& uri = node->getNamespaceURI();
+    if (step.prefixSlot < 0) {
+        return uri.empty();
+    }
+    return Text::equalUnits(uri, *resolvedPrefix(step));
+}
+
 template <class Visit>
 bool OvrinXPathEvaluator::walkAxis(const Step& step, const OvrinNode* node, Visit&& visit) {
     // Calls visit(candidate) for each node on the axis that passes the node

@@ -7,8 +7,7 @@
 
 std::shared_ptr<const OvrinXPathExpression> OvrinXPathExpression::compile(
     const OvrinDOMString& text, const OvrinXPathContext* staticContext) {
-    std::u16string units(text.c_str(), text.length());
-    OvrinXPathParser parser(units, staticContext);
+    OvrinXPathParser parser(std::u16string_view(text.c_str(), text.length()), staticContext);
     std::unique_ptr<OvrinXPathExprNode> root = parser.parse();
     Slots slots;
     slots.cache = parser.getCacheSlots();

@@ -1,6 +1,7 @@
 #include "xpath/internal/OvrinXPathParser.hpp"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/ovrin/OvrinDOMString.hpp"
@@ -19,7 +20,7 @@ using Expr = OvrinXPathExprNode;
 using Step = OvrinXPathStep;
 
 struct AxisInfo {
-    const char16_t* name;
+    std::u16string_view name;
     Step::Axis axis;
 };
 
@@ -60,8 +61,7 @@ void inherit(Expr& node, const Expr& operand) {
 
 }  // namespace
 
-OvrinXPathParser::OvrinXPathParser(const std::u16string& text,
-                                   const OvrinXPathContext* staticContext)
+OvrinXPathParser::OvrinXPathParser(std::u16string_view text, const OvrinXPathContext* staticContext)
     : m_staticContext(staticContext) {
     if (text.size() > OvrinXPath::kLengthLimit) {
         throw OvrinXPathException(
@@ -326,6 +326,7 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
 }
 
 void OvrinXPathParser::parseRelativePath(OvrinXPathExprNode& path) {
+    path.steps.reserve(path.steps.size() + 4);
     path.steps.push_back(parseStep());
     for (;;) {
         if (accept(Token::SLASH)) {
@@ -445,7 +446,8 @@ OvrinXPathStep OvrinXPathParser::parseStep() {
             std::size_t colon = name.find(u':');
             if (colon == std::u16string::npos) {
                 step.test = Step::NAME;
-                step.local = name;
+                // The token is read no more: its text moves to the step.
+                step.local = std::move(m_tokens[m_pos].text);
             } else {
                 step.prefix = name.substr(0, colon);
                 step.local = name.substr(colon + 1);

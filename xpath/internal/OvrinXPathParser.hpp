@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ovrin/OvrinDOMString.hpp"
@@ -19,7 +20,7 @@ class OvrinXPathParser {
 public:
     // `staticContext` (may be null) gives the function resolver that decides
     // on names outside the core library, and the prefixes to look up.
-    OvrinXPathParser(const std::u16string& text, const OvrinXPathContext* staticContext);
+    OvrinXPathParser(std::u16string_view text, const OvrinXPathContext* staticContext);
 
     // Throws OvrinXPathException of kind SYNTAX, UNKNOWN_FUNCTION or ARITY.
     std::unique_ptr<OvrinXPathExprNode> parse();

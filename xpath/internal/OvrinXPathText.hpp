@@ -50,4 +50,17 @@ public:
     // The length of the character at `at` in code units.
     static std::size_t charUnits(std::u16string_view text, std::size_t at);
     static std::size_t countChars(std::u16string_view text);
+
+    // The string functions' work on their evaluated arguments.
+    // substring(): the characters at positions p (from 1) with
+    // start <= p < end, the bounds already rounded; NaN bounds select
+    // nothing.
+    static std::u16string substring(std::u16string_view text, double start, double end);
+    static std::u16string normalizeSpace(std::u16string_view text);
+    // Maps characters, not code units.
+    static std::u16string translate(std::u16string_view text, std::u16string_view from,
+                                    std::u16string_view to);
+    // Whether an xml:lang value is `wanted` or a sublanguage of it, ignoring
+    // ASCII case.
+    static bool langMatches(const OvrinDOMString& value, std::u16string_view wanted);
 };

@@ -98,10 +98,19 @@ bool OvrinXSLTBodyCompiler::preservesSpace(const OvrinNode& element) {
 
 void OvrinXSLTBodyCompiler::addContent(const Site& site, const OvrinNode& parent, bool preserve,
                                        std::vector<OvrinXSLTInstruction>& out) {
+    // The variables bound here are in scope for the siblings after them and
+    // their content, until this content ends.
+    const std::size_t scope = m_scope.size();
     for (const OvrinNode* child = parent.getFirstChild(); child != nullptr;
          child = child->getNextSibling()) {
         if (isText(*child)) {
-            const OvrinDOMString& text = child->getNodeValue();
+            // Adjacent text and CDATA sections are one text node: stripped
+            // only when all of it is whitespace.
+            OvrinDOMString text = child->getNodeValue();
+            while (child->getNextSibling() != nullptr && isText(*child->getNextSibling())) {
+                child = child->getNextSibling();
+                text.append(child->getNodeValue());
+            }
             if (!preserve && OvrinXSLTNames::isWhitespace(text) && !preservesSpace(*site.element)) {
                 continue;
             }
@@ -122,8 +131,20 @@ void OvrinXSLTBodyCompiler::addContent(const Site& site, const OvrinNode& parent
             } else {
                 out.push_back(literalElement(inner));
             }
+            const OvrinXSLTInstruction& made = out.back();
+            if (made.kind == OvrinXSLTInstruction::VARIABLE ||
+                made.kind == OvrinXSLTInstruction::PARAM) {
+                for (const OvrinXSLTQName& name : m_scope) {
+                    if (name == made.name) {
+                        m_compiler.fail(inner, "the variable '" + made.name.localName.toUTF8() +
+                                                   "' is already bound in this template");
+                    }
+                }
+                m_scope.push_back(made.name);
+            }
         }
     }
+    m_scope.resize(scope);
 }
 
 std::vector<OvrinXSLTInstruction> OvrinXSLTBodyCompiler::content(const Site& site) {

@@ -39,4 +39,7 @@ private:
     Site at(const Site& parent, const OvrinNode& element) const;
 
     OvrinXSLTCompiler& m_compiler;
+    // The local variables and parameters in scope where the compiler is
+    // (XSLT 1.0 §11.5: none may shadow another of the same template).
+    std::vector<OvrinXSLTQName> m_scope;
 };

@@ -121,7 +121,9 @@ public:
     OvrinXSLTTreeDocument namespaceHolders;
     std::unordered_map<OvrinDOMString, const OvrinNode*> holderByBindings;
 
-    // The best rule of `mode` for `node` among the templates whose
-    // precedence lies in [minPrecedence, maxPrecedence), or null.
+    // Ranks the rules of all templates with a pattern and files them by
+    // mode and by the kind of node they can match; once, after compile.
+    void buildRules();
+    // The rules of `mode`, or null when no template has that mode.
     const OvrinXSLTRuleSet* findMode(const OvrinXSLTQName& mode) const;
 };

@@ -10,6 +10,7 @@
 #include "xpath/OvrinXPathException.hpp"
 #include "xslt/OvrinXSLTLoader.hpp"
 #include "xslt/internal/OvrinXSLTBodyCompiler.hpp"
+#include "xslt/internal/OvrinXSLTFunctions.hpp"
 
 namespace {
 
@@ -53,7 +54,7 @@ std::shared_ptr<OvrinXSLTCompiledStylesheet> OvrinXSLTCompiler::compile(const Ov
     } else {
         compiler.compileSimplified(root, compiler.internURI(moduleURI));
     }
-    compiler.buildRules();
+    compiler.m_out->buildRules();
     return compiler.m_out;
 }
 
@@ -132,8 +133,11 @@ const OvrinNode* OvrinXSLTCompiler::namespaceHolder(const OvrinElement& element)
 
 OvrinXSLTExpression OvrinXSLTCompiler::expression(const Site& site, const OvrinDOMString& text) {
     OvrinXSLTExpression out;
+    OvrinXPathContext staticContext;
+    staticContext.setNamespaceNode(*site.element);
+    staticContext.setFunctionResolver(&OvrinXSLTFunctions::names(site.forwardsCompatible));
     try {
-        out.path = std::make_shared<const OvrinXPath>(OvrinXPath::compile(text));
+        out.path = std::make_shared<const OvrinXPath>(OvrinXPath::compile(text, staticContext));
     } catch (const OvrinXPathException& e) {
         throw OvrinXSLTException(OvrinXSLTException::XPATH_SYNTAX,
                                  "<" + site.element->getNodeName().toUTF8() + ">: '" +
@@ -141,9 +145,7 @@ OvrinXSLTExpression OvrinXSLTCompiler::expression(const Site& site, const OvrinD
                                  site.uri != nullptr ? *site.uri : std::string());
     }
     out.namespaces = namespaceHolder(*site.element);
-    for (const OvrinDOMString& name : OvrinXSLTExpression::variableNames(text)) {
-        out.variables.push_back({name, qname(site, name).key()});
-    }
+    out.moduleURI = site.uri;
     return out;
 }
 
@@ -531,89 +533,4 @@ void OvrinXSLTCompiler::compileDecimalFormat(const Site& site) {
     }
     const OvrinDOMString* name = attribute(site, "name");
     m_out->decimalFormats[name != nullptr ? qname(site, *name).key() : OvrinDOMString()] = format;
-}
-
-void OvrinXSLTCompiler::buildRules() {
-    std::vector<OvrinXSLTRule> all;
-    for (const OvrinXSLTTemplate& owner : m_out->templates) {
-        if (!owner.hasPattern) {
-            continue;
-        }
-        for (const OvrinXSLTPattern::Alternative& alternative : owner.pattern.alternatives) {
-            OvrinXSLTRule rule;
-            rule.owner = &owner;
-            rule.alternative = &alternative;
-            rule.priority = owner.hasPriority ? owner.priority : alternative.priority;
-            all.push_back(rule);
-        }
-    }
-    std::stable_sort(all.begin(), all.end(), [](const OvrinXSLTRule& a, const OvrinXSLTRule& b) {
-        if (a.owner->precedence != b.owner->precedence) {
-            return a.owner->precedence > b.owner->precedence;
-        }
-        if (a.priority != b.priority) {
-            return a.priority > b.priority;
-        }
-        return a.owner->position > b.owner->position;
-    });
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        all[i].rank = i;
-        m_out->rules.push_back(all[i]);
-        const OvrinXSLTRule* rule = &m_out->rules.back();
-        OvrinXSLTRuleSet& set = m_out->modes[rule->owner->mode.key()];
-        const OvrinXSLTPattern::Alternative& alternative = *rule->alternative;
-        if (alternative.steps.empty()) {
-            if (alternative.idOrKey.empty()) {
-                set.root.push_back(rule);
-                continue;
-            }
-            // id() and key() may select nodes of any kind.
-            set.anyElement.push_back(rule);
-            set.anyAttribute.push_back(rule);
-            set.text.push_back(rule);
-            set.comment.push_back(rule);
-            set.processingInstruction.push_back(rule);
-            continue;
-        }
-        const OvrinXSLTPattern::Step& last = alternative.steps.back();
-        if (last.attribute) {
-            if (last.test == OvrinXSLTPattern::NAME) {
-                set.attributesByName[last.name].push_back(rule);
-            } else if (last.test == OvrinXSLTPattern::ANY_NAME ||
-                       last.test == OvrinXSLTPattern::NAMESPACE_ANY ||
-                       last.test == OvrinXSLTPattern::ANY_NODE) {
-                set.anyAttribute.push_back(rule);
-            }
-            continue;
-        }
-        switch (last.test) {
-            case OvrinXSLTPattern::NAME:
-                set.elementsByName[last.name].push_back(rule);
-                break;
-            case OvrinXSLTPattern::ANY_NAME:
-            case OvrinXSLTPattern::NAMESPACE_ANY:
-                set.anyElement.push_back(rule);
-                break;
-            case OvrinXSLTPattern::ANY_NODE:
-                set.anyElement.push_back(rule);
-                set.text.push_back(rule);
-                set.comment.push_back(rule);
-                set.processingInstruction.push_back(rule);
-                break;
-            case OvrinXSLTPattern::TEXT:
-                set.text.push_back(rule);
-                break;
-            case OvrinXSLTPattern::COMMENT:
-                set.comment.push_back(rule);
-                break;
-            case OvrinXSLTPattern::PI:
-                set.processingInstruction.push_back(rule);
-                break;
-        }
-    }
-}
-
-const OvrinXSLTRuleSet* OvrinXSLTCompiledStylesheet::findMode(const OvrinXSLTQName& mode) const {
-    auto found = modes.find(mode.key());
-    return found != modes.end() ? &found->second : nullptr;
 }

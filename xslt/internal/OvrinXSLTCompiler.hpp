@@ -75,7 +75,6 @@ private:
     void compileDecimalFormat(const Site& site);
     void compileSimplified(const OvrinElement& root, const std::string* uri);
     void addGlobal(OvrinXSLTInstruction binding, int precedence, const Site& site);
-    void buildRules();
     const std::string* internURI(const std::string& uri);
 
     OvrinXSLTLoader& m_loader;

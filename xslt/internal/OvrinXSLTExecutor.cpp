@@ -2,31 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <set>
 
 #include "interface/OvrinAttr.hpp"
 #include "interface/OvrinDocument.hpp"
 #include "interface/OvrinElement.hpp"
+#include "interface/OvrinNamedNodeMap.hpp"
 #include "platform/ovrin/DOMServices.hpp"
 #include "xpath/OvrinXPathException.hpp"
 #include "xslt/OvrinXSLTResultHandler.hpp"
+#include "xslt/internal/OvrinXSLTRestore.hpp"
+#include "xslt/internal/OvrinXSLTStackThread.hpp"
+#include "xslt/internal/OvrinXSLTStrippedCopy.hpp"
 #include "xslt/internal/OvrinXSLTTextCollector.hpp"
 #include "xslt/internal/OvrinXSLTTreeBuilder.hpp"
 
 namespace {
-
-// Restores a value when the scope ends.
-template <class T>
-class Restore {
-public:
-    explicit Restore(T& slot) : m_slot(slot), m_saved(slot) {}
-    ~Restore() { m_slot = m_saved; }
-    Restore(const Restore&) = delete;
-    Restore& operator=(const Restore&) = delete;
-
-private:
-    T& m_slot;
-    T m_saved;
-};
 
 class DepthGuard {
 public:
@@ -57,13 +49,26 @@ void OvrinXSLTExecutor::run(const OvrinNode& source, OvrinXSLTResultHandler& out
                             const OvrinXSLTParameters& params) {
     m_params = &params;
     m_root = &source;
+    m_stackLow = OvrinXSLTStackThread::stackLow();
     m_globals.assign(m_stylesheet.globals.size(), Global());
     OvrinXSLTOutput output(out);
     m_out = &output;
-    m_context = Context{&source, 1, 1};
+    const OvrinNode* root = &source;
+    bool strips = false;
+    for (const OvrinXSLTSpaceRule& rule : m_stylesheet.spaceRules) {
+        strips = strips || rule.strip;
+    }
+    if (strips) {
+        m_fragments.push_back(OvrinXSLTStrippedCopy::copy(
+            source, [this](const OvrinNode& text) { return isStripped(text); }));
+        root = static_cast<const OvrinDocument*>(m_fragments.back().get());
+        m_root = root;
+    }
+    m_context = Context{root, 1, 1};
     out.startDocument();
     OvrinXSLTQName mode{m_options.initialModeNamespaceURI, m_options.initialModeLocalName};
-    processNode(source, m_stylesheet.findMode(mode), mode, Params(), 0, 0);
+    m_currentMode = &mode;
+    processNode(*root, rulesOf(mode), mode, Params(), 0, 0);
     output.flush();
     out.endDocument();
 }
@@ -81,6 +86,22 @@ void OvrinXSLTExecutor::step() {
     }
 }
 
+void OvrinXSLTExecutor::checkDepth() {
+    if (m_depth > m_options.maxDepth) {
+        fail("templates are nested more than " + std::to_string(m_options.maxDepth) +
+                 " deep (infinite recursion?)",
+             nullptr, OvrinXSLTException::RECURSION_LIMIT);
+    }
+    // The stack may end before the depth limit (a small thread stack, a
+    // sanitizer's larger frames): stop with the same error while a margin
+    // is left.
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (m_stackLow != 0 && here > m_stackLow && here - m_stackLow < kStackMargin) {
+        fail("the stack ran out with templates nested " + std::to_string(m_depth) + " deep",
+             nullptr, OvrinXSLTException::RECURSION_LIMIT);
+    }
+}
+
 void OvrinXSLTExecutor::warn(const std::string& text, const OvrinXSLTInstruction* at) {
     if (m_messages != nullptr) {
         const std::string* uri = at != nullptr ? at->moduleURI : nullptr;
@@ -95,128 +116,11 @@ void OvrinXSLTExecutor::fail(const std::string& text, const OvrinXSLTInstruction
     throw OvrinXSLTException(kind, text, uri != nullptr ? *uri : std::string());
 }
 
-// Evaluation ---------------------------------------------------------------
-
-const OvrinXSLTExecutor::Binding* OvrinXSLTExecutor::lookup(const OvrinDOMString& key) {
-    for (std::size_t i = m_locals.size(); i > m_frameBase; --i) {
-        if (m_locals[i - 1].key == key) {
-            return &m_locals[i - 1];
-        }
-    }
-    auto index = m_stylesheet.globalIndex.find(key);
-    if (index == m_stylesheet.globalIndex.end()) {
-        return nullptr;
-    }
-    Global& global = m_globals[index->second];
-    if (global.state == Global::SET) {
-        return &global.binding;
-    }
-    const OvrinXSLTInstruction& binding = m_stylesheet.globals[index->second].binding;
-    if (global.state == Global::EVALUATING) {
-        fail("the global variable $" + binding.name.localName.toUTF8() + " depends on itself",
-             &binding);
-    }
-    global.state = Global::EVALUATING;
-    // A global is evaluated at the root, with no local variable in scope.
-    Restore<Context> context(m_context);
-    Restore<std::size_t> frame(m_frameBase);
-    Restore<const OvrinXSLTTemplate*> rule(m_currentRule);
-    m_context = Context{m_root, 1, 1};
-    m_frameBase = m_locals.size();
-    m_currentRule = nullptr;
-    OvrinXPathResult value;
-    const OvrinXSLTParameters::Parameter* given =
-        binding.kind == OvrinXSLTInstruction::PARAM
-            ? m_params->find(binding.name.namespaceURI, binding.name.localName)
-            : nullptr;
-    if (given == nullptr) {
-        value = bindingValue(binding);
-    } else if (!given->isExpression) {
-        value = OvrinXPathResult::fromString(given->value);
-    } else {
-        OvrinXPath path = [&]() {
-            try {
-                return OvrinXPath::compile(given->value);
-            } catch (const OvrinXPathException& e) {
-                fail("the parameter " + binding.name.localName.toUTF8() + " = '" +
-                     given->value.toUTF8() + "': " + e.getMessage());
-            }
-        }();
-        try {
-            value = path.evaluate(*m_root);
-        } catch (const OvrinXPathException& e) {
-            fail("the parameter " + binding.name.localName.toUTF8() + ": " + e.getMessage());
-        }
-    }
-    global.binding = Binding{key, std::move(value), m_nextSerial++};
-    global.state = Global::SET;
-    return &global.binding;
-}
-
-void OvrinXSLTExecutor::bindVariables(const OvrinXSLTExpression& expression) {
-    for (const OvrinXSLTExpression::Variable& variable : expression.variables) {
-        const Binding* binding = lookup(variable.key);
-        if (binding == nullptr) {
-            throw OvrinXSLTException(OvrinXSLTException::DYNAMIC_ERROR,
-                                     "the variable $" + variable.written.toUTF8() +
-                                         " is not in scope in '" + expression.text().toUTF8() +
-                                         "'");
-        }
-        unsigned long& bound = m_bound[variable.written];
-        if (bound != binding->serial) {
-            m_xpath.setVariable(variable.written, binding->value);
-            bound = binding->serial;
-        }
-    }
-}
-
-OvrinXPathResult OvrinXSLTExecutor::evaluateAt(const OvrinXSLTExpression& expression,
-                                               const Context& context) {
-    bindVariables(expression);
-    m_xpath.setContextNode(*context.node);
-    m_xpath.setPosition(context.position, context.size);
-    m_xpath.setNamespaceNode(*expression.namespaces);
-    try {
-        return expression.path->evaluate(m_xpath);
-    } catch (const OvrinXPathException& e) {
-        throw OvrinXSLTException(OvrinXSLTException::DYNAMIC_ERROR,
-                                 "'" + expression.text().toUTF8() + "': " + e.getMessage());
-    }
-}
-
-OvrinXPathResult OvrinXSLTExecutor::evaluate(const OvrinXSLTExpression& expression) {
-    return evaluateAt(expression, m_context);
-}
-
-OvrinXPathResult OvrinXSLTExecutor::evaluatePatternPart(const OvrinXSLTExpression& expression,
-                                                        const OvrinNode& contextNode) {
-    return evaluateAt(expression, Context{&contextNode, 1, 1});
-}
-
-OvrinDOMString OvrinXSLTExecutor::evaluateString(const OvrinXSLTExpression& expression) {
-    return evaluate(expression).toString();
-}
-
-OvrinDOMString OvrinXSLTExecutor::valueTemplate(const OvrinXSLTAttributeValueTemplate& avt) {
-    if (avt.parts.size() == 1 && avt.parts[0].expression.empty()) {
-        return avt.parts[0].literal;
-    }
-    OvrinDOMString out;
-    for (const OvrinXSLTAttributeValueTemplate::Part& part : avt.parts) {
-        if (part.expression.empty()) {
-            out.append(part.literal);
-        } else {
-            out.append(evaluateString(part.expression));
-        }
-    }
-    return out;
-}
-
 OvrinXPathResult OvrinXSLTExecutor::fragment(const std::vector<OvrinXSLTInstruction>& body) {
     OvrinXSLTTreeBuilder builder;
     OvrinXSLTOutput output(builder);
     {
-        Restore<OvrinXSLTOutput*> out(m_out);
+        OvrinXSLTRestore<OvrinXSLTOutput*> out(m_out);
         m_out = &output;
         execute(body);
         output.flush();
@@ -233,7 +137,7 @@ OvrinDOMString OvrinXSLTExecutor::textOf(const std::vector<OvrinXSLTInstruction>
     OvrinXSLTTextCollector collector;
     OvrinXSLTOutput output(collector);
     {
-        Restore<OvrinXSLTOutput*> out(m_out);
+        OvrinXSLTRestore<OvrinXSLTOutput*> out(m_out);
         m_out = &output;
         execute(body);
         output.flush();
@@ -254,15 +158,15 @@ OvrinXPathResult OvrinXSLTExecutor::bindingValue(const OvrinXSLTInstruction& bin
     return fragment(binding.children);
 }
 
-void OvrinXSLTExecutor::push(const OvrinDOMString& key, OvrinXPathResult value) {
-    m_locals.push_back(Binding{key, std::move(value), m_nextSerial++});
+void OvrinXSLTExecutor::push(const OvrinXSLTQName& name, OvrinXPathResult value) {
+    m_locals.push_back(Binding{&name, std::move(value), m_nextSerial++});
 }
 
 OvrinXSLTExecutor::Params OvrinXSLTExecutor::evaluateParams(
     const std::vector<OvrinXSLTInstruction>& params) {
     Params out;
     for (const OvrinXSLTInstruction& param : params) {
-        out.push_back(Binding{param.name.key(), bindingValue(param), 0});
+        out.push_back(Binding{&param.name, bindingValue(param), 0});
     }
     return out;
 }
@@ -270,10 +174,6 @@ OvrinXSLTExecutor::Params OvrinXSLTExecutor::evaluateParams(
 // Templates ----------------------------------------------------------------
 
 bool OvrinXSLTExecutor::isStripped(const OvrinNode& node) {
-    if (m_stylesheet.spaceRules.empty() || !isTextNode(node) ||
-        !OvrinXSLTNames::isWhitespace(node.getNodeValue())) {
-        return false;
-    }
     const OvrinNode* parent = OvrinXSLTPattern::parentOf(node);
     if (parent == nullptr || parent->getNodeType() != OvrinNode::ELEMENT_NODE) {
         return false;
@@ -305,15 +205,6 @@ bool OvrinXSLTExecutor::isStripped(const OvrinNode& node) {
     return true;
 }
 
-void OvrinXSLTExecutor::filterStripped(std::vector<const OvrinNode*>& nodes) {
-    if (m_stylesheet.spaceRules.empty()) {
-        return;
-    }
-    nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
-                               [this](const OvrinNode* node) { return isStripped(*node); }),
-                nodes.end());
-}
-
 void OvrinXSLTExecutor::childrenOf(const OvrinNode& node, std::vector<const OvrinNode*>& out) {
     bool previousText = false;
     for (const OvrinNode* child = node.getFirstChild(); child != nullptr;
@@ -326,7 +217,7 @@ void OvrinXSLTExecutor::childrenOf(const OvrinNode& node, std::vector<const Ovri
             case OvrinNode::TEXT_NODE:
             case OvrinNode::CDATA_SECTION_NODE:
                 // Adjacent text is one XPath text node, named by its first.
-                if (!previousText && !isStripped(*child)) {
+                if (!previousText) {
                     out.push_back(child);
                 }
                 previousText = true;
@@ -395,11 +286,46 @@ const OvrinXSLTTemplate* OvrinXSLTExecutor::findRule(const OvrinNode& node,
             continue;
         }
         step();
-        if (OvrinXSLTPattern::matches(*rule->alternative, node, *this)) {
-            return rule->owner;
+        if (!OvrinXSLTPattern::matches(*rule->alternative, node, *this)) {
+            continue;
         }
+        if (m_messages != nullptr) {
+            warnConflict(*rule, node, a, i, b, j);
+        }
+        return rule->owner;
     }
     return nullptr;
+}
+
+void OvrinXSLTExecutor::warnConflict(const OvrinXSLTRule& chosen, const OvrinNode& node,
+                                     const std::vector<const OvrinXSLTRule*>& a, std::size_t i,
+                                     const std::vector<const OvrinXSLTRule*>& b, std::size_t j) {
+    // The rules after the chosen one in rank order, while they tie with it.
+    const auto ties = [&](const OvrinXSLTRule& other) {
+        return other.owner->precedence == chosen.owner->precedence &&
+               other.priority == chosen.priority && other.owner != chosen.owner;
+    };
+    for (const auto* list : {&a, &b}) {
+        for (std::size_t k = list == &a ? i : j; k < list->size() && ties(*(*list)[k]); ++k) {
+            const OvrinXSLTRule& other = *(*list)[k];
+            if (!OvrinXSLTPattern::matches(*other.alternative, node, *this) ||
+                !m_conflicts.insert({chosen.owner, other.owner}).second) {
+                continue;
+            }
+            warn("two template rules of the same precedence and priority match <" +
+                 node.getNodeName().toUTF8() + ">; the later one in the stylesheet is used");
+        }
+    }
+}
+
+const OvrinXSLTRuleSet* OvrinXSLTExecutor::rulesOf(const OvrinXSLTQName& mode) {
+    // Modes are names of the compiled stylesheet (or the initial mode), so
+    // the same mode is mostly the same object: the last answer is kept.
+    if (&mode != m_lastMode) {
+        m_lastMode = &mode;
+        m_lastRules = m_stylesheet.findMode(mode);
+    }
+    return m_lastRules;
 }
 
 void OvrinXSLTExecutor::processNode(const OvrinNode& node, const OvrinXSLTRuleSet* rules,
@@ -416,30 +342,25 @@ void OvrinXSLTExecutor::processNode(const OvrinNode& node, const OvrinXSLTRuleSe
 void OvrinXSLTExecutor::instantiate(const OvrinXSLTTemplate& rule, const OvrinXSLTQName& mode,
                                     const Params& params, bool isRule) {
     DepthGuard depth(m_depth);
-    if (m_depth > m_options.maxDepth) {
-        fail("templates are nested more than " + std::to_string(m_options.maxDepth) +
-                 " deep (infinite recursion?)",
-             nullptr, OvrinXSLTException::RECURSION_LIMIT);
-    }
-    Restore<std::size_t> frame(m_frameBase);
-    Restore<const OvrinXSLTTemplate*> current(m_currentRule);
-    Restore<OvrinXSLTQName> currentMode(m_currentMode);
+    checkDepth();
+    OvrinXSLTRestore<std::size_t> frame(m_frameBase);
+    OvrinXSLTRestore<const OvrinXSLTTemplate*> current(m_currentRule);
+    OvrinXSLTRestore<const OvrinXSLTQName*> currentMode(m_currentMode);
     const std::size_t base = m_locals.size();
     m_frameBase = base;
     if (isRule) {
         m_currentRule = &rule;
     }
-    m_currentMode = mode;
+    m_currentMode = &mode;
     try {
         for (const OvrinXSLTInstruction& param : rule.params) {
-            const OvrinDOMString key = param.name.key();
             const Binding* given = nullptr;
             for (const Binding& passed : params) {
-                if (passed.key == key) {
+                if (*passed.name == param.name) {
                     given = &passed;
                 }
             }
-            push(key, given != nullptr ? given->value : bindingValue(param));
+            push(param.name, given != nullptr ? given->value : bindingValue(param));
         }
         execute(rule.body);
     } catch (...) {
@@ -454,14 +375,10 @@ void OvrinXSLTExecutor::builtIn(const OvrinNode& node, const OvrinXSLTQName& mod
         case OvrinNode::DOCUMENT_NODE:
         case OvrinNode::ELEMENT_NODE: {
             DepthGuard depth(m_depth);
-            if (m_depth > m_options.maxDepth) {
-                fail("templates are nested more than " + std::to_string(m_options.maxDepth) +
-                         " deep",
-                     nullptr, OvrinXSLTException::RECURSION_LIMIT);
-            }
+            checkDepth();
             std::vector<const OvrinNode*> children;
             childrenOf(node, children);
-            applyTemplates(std::move(children), mode, Params(), {});
+            applyTemplates(children, mode, Params(), {});
             break;
         }
         case OvrinNode::TEXT_NODE:
@@ -474,14 +391,17 @@ void OvrinXSLTExecutor::builtIn(const OvrinNode& node, const OvrinXSLTQName& mod
     }
 }
 
-void OvrinXSLTExecutor::applyTemplates(std::vector<const OvrinNode*> nodes,
+void OvrinXSLTExecutor::applyTemplates(const std::vector<const OvrinNode*>& selected,
                                        const OvrinXSLTQName& mode, const Params& params,
                                        const std::vector<OvrinXSLTSortKey>& sorts) {
+    std::vector<const OvrinNode*> sorted;
     if (!sorts.empty()) {
-        sort(nodes, sorts);
+        sorted = selected;
+        sort(sorted, sorts);
     }
-    const OvrinXSLTRuleSet* rules = m_stylesheet.findMode(mode);
-    Restore<Context> context(m_context);
+    const std::vector<const OvrinNode*>& nodes = sorts.empty() ? selected : sorted;
+    const OvrinXSLTRuleSet* rules = rulesOf(mode);
+    OvrinXSLTRestore<Context> context(m_context);
     const std::size_t size = nodes.size();
     for (std::size_t i = 0; i < size; ++i) {
         m_context = Context{nodes[i], i + 1, size};
@@ -497,7 +417,7 @@ void OvrinXSLTExecutor::callTemplate(const OvrinXSLTInstruction& instruction) {
     const Params params = evaluateParams(instruction.params);
     // The current template rule stays: xsl:apply-imports inside a named
     // template works on the rule that called it.
-    instantiate(*found->second, m_currentMode, params, false);
+    instantiate(*found->second, *m_currentMode, params, false);
 }
 
 void OvrinXSLTExecutor::applyImports(const OvrinXSLTInstruction& instruction) {
@@ -506,9 +426,9 @@ void OvrinXSLTExecutor::applyImports(const OvrinXSLTInstruction& instruction) {
     }
     const OvrinXSLTTemplate& rule = *m_currentRule;
     if (rule.importFloor >= rule.precedence) {
-        builtIn(*m_context.node, m_currentMode);
+        builtIn(*m_context.node, *m_currentMode);
         return;
     }
-    processNode(*m_context.node, m_stylesheet.findMode(m_currentMode), m_currentMode, Params(),
+    processNode(*m_context.node, rulesOf(*m_currentMode), *m_currentMode, Params(),
                 rule.importFloor, rule.precedence);
 }

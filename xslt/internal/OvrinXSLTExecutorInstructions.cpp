@@ -10,6 +10,7 @@
 #include "xpath/OvrinXPathNamespaceNode.hpp"
 #include "xslt/internal/OvrinXSLTExecutor.hpp"
 #include "xslt/internal/OvrinXSLTNumber.hpp"
+#include "xslt/internal/OvrinXSLTRestore.hpp"
 
 namespace {
 
@@ -46,21 +47,22 @@ void OvrinXSLTExecutor::executeOne(const OvrinXSLTInstruction& instruction) {
                               instruction.disableOutputEscaping);
             return;
         case I::APPLY_TEMPLATES: {
-            std::vector<const OvrinNode*> nodes;
+            std::vector<const OvrinNode*> children;
+            OvrinXPathResult selected;
             if (instruction.select.empty()) {
-                childrenOf(*m_context.node, nodes);
+                childrenOf(*m_context.node, children);
             } else {
-                OvrinXPathResult selected = evaluate(instruction.select);
+                selected = evaluate(instruction.select);
                 if (!selected.isNodeSet()) {
                     fail("xsl:apply-templates selects '" + instruction.select.text().toUTF8() +
                              "', which is not a node-set",
                          &instruction);
                 }
-                nodes = selected.getNodes();
-                filterStripped(nodes);
             }
             const Params params = evaluateParams(instruction.params);
-            applyTemplates(std::move(nodes), instruction.name, params, instruction.sorts);
+            const std::vector<const OvrinNode*>* nodes =
+                instruction.select.empty() ? &children : &selected.getNodes();
+            applyTemplates(*nodes, instruction.name, params, instruction.sorts);
             return;
         }
         case I::CALL_TEMPLATE:
@@ -73,13 +75,13 @@ void OvrinXSLTExecutor::executeOne(const OvrinXSLTInstruction& instruction) {
             forEach(instruction);
             return;
         case I::IF:
-            if (evaluate(instruction.select).toBoolean()) {
+            if (evaluateBoolean(instruction.select)) {
                 execute(instruction.children);
             }
             return;
         case I::CHOOSE:
             for (const OvrinXSLTInstruction& branch : instruction.children) {
-                if (branch.kind == I::OTHERWISE || evaluate(branch.select).toBoolean()) {
+                if (branch.kind == I::OTHERWISE || evaluateBoolean(branch.select)) {
                     execute(branch.children);
                     return;
                 }
@@ -142,7 +144,7 @@ void OvrinXSLTExecutor::executeOne(const OvrinXSLTInstruction& instruction) {
             return;
         case I::VARIABLE:
         case I::PARAM:
-            push(instruction.name.key(), bindingValue(instruction));
+            push(instruction.name, bindingValue(instruction));
             return;
         case I::MESSAGE:
             message(instruction);
@@ -167,23 +169,22 @@ void OvrinXSLTExecutor::forEach(const OvrinXSLTInstruction& instruction) {
                  "', which is not a node-set",
              &instruction);
     }
-    std::vector<const OvrinNode*> nodes = selected.getNodes();
-    filterStripped(nodes);
+    std::vector<const OvrinNode*> sorted;
     if (!instruction.sorts.empty()) {
-        sort(nodes, instruction.sorts);
+        sorted = selected.getNodes();
+        sort(sorted, instruction.sorts);
     }
-    const Context saved = m_context;
+    const std::vector<const OvrinNode*>& nodes =
+        instruction.sorts.empty() ? selected.getNodes() : sorted;
+    OvrinXSLTRestore<Context> context(m_context);
+    // Inside xsl:for-each there is no current template rule (XSLT 1.0 §5.6).
+    OvrinXSLTRestore<const OvrinXSLTTemplate*> rule(m_currentRule);
+    m_currentRule = nullptr;
     const std::size_t size = nodes.size();
-    try {
-        for (std::size_t i = 0; i < size; ++i) {
-            m_context = Context{nodes[i], i + 1, size};
-            execute(instruction.children);
-        }
-    } catch (...) {
-        m_context = saved;
-        throw;
+    for (std::size_t i = 0; i < size; ++i) {
+        m_context = Context{nodes[i], i + 1, size};
+        execute(instruction.children);
     }
-    m_context = saved;
 }
 
 void OvrinXSLTExecutor::literalElement(const OvrinXSLTInstruction& instruction) {
@@ -417,7 +418,7 @@ void OvrinXSLTExecutor::copyNode(const OvrinNode& top) {
             case OvrinNode::CDATA_SECTION_NODE:
                 if (node == &top) {
                     m_out->characters(OvrinXPath::stringValue(*node), false);
-                } else if (!isStripped(*node)) {
+                } else {
                     m_out->characters(node->getNodeValue(), false);
                 }
                 break;
@@ -517,11 +518,12 @@ void OvrinXSLTExecutor::sort(std::vector<const OvrinNode*>& nodes,
     const std::size_t size = nodes.size();
     std::vector<OvrinDOMString> strings(size * keys.size());
     std::vector<double> numbers(size * keys.size());
-    const Context saved = m_context;
+    OvrinXSLTRestore<Context> saved(m_context);
     for (std::size_t i = 0; i < size; ++i) {
-        const Context context{nodes[i], i + 1, size};
+        // Each key is evaluated with its node as the current node.
+        m_context = Context{nodes[i], i + 1, size};
         for (std::size_t k = 0; k < keys.size(); ++k) {
-            const OvrinXPathResult value = evaluateAt(keys[k].select, context);
+            const OvrinXPathResult value = evaluate(keys[k].select);
             if (kinds[k].number) {
                 numbers[i * keys.size() + k] = value.toNumber();
             } else {
@@ -529,7 +531,6 @@ void OvrinXSLTExecutor::sort(std::vector<const OvrinNode*>& nodes,
             }
         }
     }
-    m_context = saved;
     const auto compareText = [](const OvrinDOMString& a, const OvrinDOMString& b, bool upperFirst) {
         // Letters compare without case first; case decides only a tie.
         const auto fold = [](OvrinDOMChar c) {

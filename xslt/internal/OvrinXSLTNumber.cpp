@@ -180,11 +180,13 @@ std::vector<double> OvrinXSLTNumber::place(const OvrinNode& node,
         double n = 0;
         const OvrinNode* at = &node;
         while (at != nullptr) {
+            // Only the nodes after the last one before the node that `from`
+            // matches count.
+            if (at != &node && hasFrom && from.matches(*at, evaluator)) {
+                break;
+            }
             if (counts(*at, node, evaluator)) {
                 ++n;
-            }
-            if (hasFrom && from.matches(*at, evaluator)) {
-                break;
             }
             const OvrinNode* previous =
                 at->getNodeType() == OvrinNode::ATTRIBUTE_NODE ? nullptr : at->getPreviousSibling();

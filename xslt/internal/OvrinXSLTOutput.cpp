@@ -2,13 +2,33 @@
 
 #include "xslt/OvrinXSLTResultHandler.hpp"
 
+#include <algorithm>
+
 namespace {
 
+// Where the local part of a qualified name starts (0 without a prefix).
+OvrinDOMString::size_type localStart(const OvrinDOMString& qualifiedName) {
+    const OvrinDOMChar* units = qualifiedName.c_str();
+    for (OvrinDOMString::size_type i = 0; units[i] != 0; ++i) {
+        if (units[i] == u':') {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
 OvrinDOMString prefixOf(const OvrinDOMString& qualifiedName) {
-    OvrinDOMString prefix;
-    OvrinDOMString local;
-    OvrinXSLTNames::split(qualifiedName, prefix, local);
-    return prefix;
+    const OvrinDOMString::size_type start = localStart(qualifiedName);
+    return start == 0 ? OvrinDOMString() : OvrinDOMString(qualifiedName, 0, start - 1);
+}
+
+// Whether two qualified names have the same local part.
+bool sameLocal(const OvrinDOMString& a, const OvrinDOMString& b) {
+    const OvrinDOMString::size_type startA = localStart(a);
+    const OvrinDOMString::size_type startB = localStart(b);
+    const OvrinDOMString::size_type length = a.length() - startA;
+    return length == b.length() - startB &&
+           std::equal(a.c_str() + startA, a.c_str() + a.length(), b.c_str() + startB);
 }
 
 }  // namespace
@@ -17,7 +37,9 @@ void OvrinXSLTOutput::startElement(const OvrinDOMString& namespaceURI,
                                    const OvrinDOMString& qualifiedName) {
     flush();
     m_open = true;
-    m_pending = Element{namespaceURI, qualifiedName, 0};
+    m_pending.namespaceURI = namespaceURI;
+    m_pending.qualifiedName = qualifiedName;
+    m_pending.declared = 0;
     m_pendingNamespaces.clear();
     m_pendingAttributes.clear();
 }
@@ -41,14 +63,9 @@ bool OvrinXSLTOutput::attribute(const OvrinDOMString& namespaceURI,
     if (!m_open) {
         return false;
     }
-    OvrinDOMString prefix;
-    OvrinDOMString local;
-    OvrinXSLTNames::split(qualifiedName, prefix, local);
     for (Attribute& attribute : m_pendingAttributes) {
-        OvrinDOMString otherPrefix;
-        OvrinDOMString otherLocal;
-        OvrinXSLTNames::split(attribute.qualifiedName, otherPrefix, otherLocal);
-        if (otherLocal == local && attribute.namespaceURI == namespaceURI) {
+        if (attribute.namespaceURI == namespaceURI &&
+            sameLocal(attribute.qualifiedName, qualifiedName)) {
             attribute.qualifiedName = qualifiedName;
             attribute.value = value;
             return true;
@@ -83,7 +100,8 @@ void OvrinXSLTOutput::flush() {
         return;
     }
     m_open = false;
-    Element element = m_pending;
+    m_elements.push_back(std::move(m_pending));
+    Element& element = m_elements.back();
     m_handler.startElement(element.namespaceURI, element.qualifiedName);
     // The element's own prefix first, then the namespaces asked for, then
     // those its attributes need.
@@ -139,7 +157,6 @@ void OvrinXSLTOutput::flush() {
     for (const Attribute& attribute : m_pendingAttributes) {
         m_handler.attribute(attribute.namespaceURI, attribute.qualifiedName, attribute.value);
     }
-    m_elements.push_back(element);
 }
 
 void OvrinXSLTOutput::endElement() {

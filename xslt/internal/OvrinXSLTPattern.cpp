@@ -171,6 +171,23 @@ OvrinXSLTPattern::Step parseStep(const std::u16string& rawText,
     if (!trim(predicates).empty()) {
         step.withPredicates =
             compiler.compileExpression(domString(axis + u"::" + test + predicates));
+        // Each predicate's text, between its brackets.
+        int depth = 0;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < predicates.size(); ++i) {
+            const char16_t c = predicates[i];
+            if (c == u'"' || c == u'\'') {
+                i = predicates.find(c, i + 1);
+            } else if (c == u'[' && depth++ == 0) {
+                start = i + 1;
+            } else if (c == u']' && --depth == 0) {
+                const std::u16string predicate = predicates.substr(start, i - start);
+                step.positional = step.positional ||
+                                  predicate.find(u"position") != std::u16string::npos ||
+                                  predicate.find(u"last") != std::u16string::npos;
+                step.predicates.push_back(compiler.compileExpression(domString(predicate)));
+            }
+        }
     }
     return step;
 }
@@ -321,10 +338,23 @@ bool OvrinXSLTPattern::matchFrom(const Alternative& alternative, std::size_t ste
         return false;
     }
     const OvrinNode* parent = parentOf(node);
-    if (!current.withPredicates.empty()) {
-        if (parent == nullptr) {
-            return false;
+    if (!current.withPredicates.empty() && parent == nullptr) {
+        return false;
+    }
+    bool needsWalk = !current.withPredicates.empty() && current.positional;
+    if (!current.withPredicates.empty() && !needsWalk) {
+        for (const OvrinXSLTExpression& predicate : current.predicates) {
+            const OvrinXPathResult value = evaluator.evaluatePatternPart(predicate, node);
+            if (value.getType() == OvrinXPathResult::NUMBER) {
+                needsWalk = true;
+                break;
+            }
+            if (!value.toBoolean()) {
+                return false;
+            }
         }
+    }
+    if (needsWalk) {
         const OvrinXPathResult selected =
             evaluator.evaluatePatternPart(current.withPredicates, *parent);
         bool found = false;

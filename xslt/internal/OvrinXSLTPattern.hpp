@@ -52,6 +52,11 @@ public:
         OvrinDOMString name;
         // With predicates: the step as an XPath expression from the parent.
         OvrinXSLTExpression withPredicates;
+        // The predicates alone, and whether one of them calls position() or
+        // last(). Predicates that do not are tried on the node itself; only
+        // a numeric result (a position) needs the walk from the parent.
+        std::vector<OvrinXSLTExpression> predicates;
+        bool positional = false;
         // How the step is joined to the one before it: '//' or '/'.
         bool afterDescendant = false;
     };

@@ -173,3 +173,12 @@ OvrinElement* OvrinXSLTTreeDocument::getDocumentElement() const {
     }
     return nullptr;
 }
+
+void OvrinXSLTTreeDocument::addId(const OvrinDOMString& id, OvrinXSLTTreeElement& element) {
+    m_ids.emplace(id, &element);
+}
+
+OvrinElement* OvrinXSLTTreeDocument::getElementById(const OvrinDOMString& elementId) const {
+    auto found = m_ids.find(elementId);
+    return found != m_ids.end() ? found->second : nullptr;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "interface/OvrinDocument.hpp"
@@ -30,6 +31,10 @@ public:
     void addComment(OvrinNode& parent, const OvrinDOMString& text);
     void addProcessingInstruction(OvrinNode& parent, const OvrinDOMString& target,
                                   const OvrinDOMString& text);
+    // getElementById(id) is to give `element`.
+    void addId(const OvrinDOMString& id, OvrinXSLTTreeElement& element);
+    // The document type getDoctype gives (another document's; null for none).
+    void setDoctype(OvrinDocumentType* doctype) { m_doctype = doctype; }
 
     OvrinElement* createElement(const OvrinDOMString&) override { throw readOnly(); }
     OvrinDocumentFragment* createDocumentFragment() override { throw readOnly(); }
@@ -44,7 +49,7 @@ public:
     OvrinEntityReference* createEntityReference(const OvrinDOMString&) override {
         throw readOnly();
     }
-    OvrinDocumentType* getDoctype() const override { return nullptr; }
+    OvrinDocumentType* getDoctype() const override { return m_doctype; }
     OvrinDOMImplementation* getImplementation() const override { return nullptr; }
     OvrinElement* getDocumentElement() const override;
     OvrinNodeList* getElementsByTagName(const OvrinDOMString&) const override { return nullptr; }
@@ -59,7 +64,7 @@ public:
                                           const OvrinDOMString&) const override {
         return nullptr;
     }
-    OvrinElement* getElementById(const OvrinDOMString&) const override { return nullptr; }
+    OvrinElement* getElementById(const OvrinDOMString& elementId) const override;
     unsigned long getNumber() const override { return m_number; }
     OvrinDocument* getOwnerDocument() const override { return nullptr; }
 
@@ -72,6 +77,8 @@ private:
     unsigned long m_number;
     unsigned long m_nextIndex = 1;
     std::vector<std::unique_ptr<OvrinNode>> m_nodes;
+    std::unordered_map<OvrinDOMString, OvrinElement*> m_ids;
+    OvrinDocumentType* m_doctype = nullptr;
 };
 
 template <class Interface>

@@ -33,11 +33,20 @@ std::string escape(const std::string& text, bool attribute) {
 }  // namespace
 
 const char* modeName(Mode mode) {
-    return mode == Mode::BUILD ? "build" : "mapping";
+    switch (mode) {
+        case Mode::BUILD:
+            return "build";
+        case Mode::MAPPING:
+            return "mapping";
+        case Mode::THREAD_SAFE:
+            return "threadsafe";
+    }
+    return "?";
 }
 
 Loader::Loader(Mode mode) {
     m_liaison.setBuildBridgeNodes(mode != Mode::MAPPING);
+    m_liaison.setThreadSafe(mode == Mode::THREAD_SAFE);
 }
 
 const OvrinDocument* Loader::load(const OvrinDOMString& uri) {
@@ -131,6 +140,15 @@ void Messages::message(const OvrinDOMString& text, bool terminate) {
 
 void Messages::warning(const OvrinDOMString& text, const OvrinDOMString&) {
     warnings.push_back(text.toUTF8());
+}
+
+::testing::internal::ParamGenerator<ModeCase> inBothModes(const std::vector<Case>& cases) {
+    return ::testing::Combine(::testing::ValuesIn(cases),
+                              ::testing::Values(Mode::BUILD, Mode::MAPPING));
+}
+
+std::string modeCaseName(const ::testing::TestParamInfo<ModeCase>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + modeName(std::get<1>(info.param));
 }
 
 std::string sheet(const std::string& body, const std::string& extraAttributes) {

@@ -5,6 +5,8 @@
 // result handler that writes a plain XML string, and one call that runs a
 // whole transformation.
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +21,8 @@
 
 namespace xslt_test {
 
-enum class Mode { BUILD, MAPPING };
+// THREAD_SAFE: build mode, the documents safe to read from several threads.
+enum class Mode { BUILD, MAPPING, THREAD_SAFE };
 
 const char* modeName(Mode mode);
 
@@ -81,6 +84,22 @@ public:
     void message(const OvrinDOMString& text, bool terminate) override;
     void warning(const OvrinDOMString& text, const OvrinDOMString& uri) override;
 };
+
+// One row of a table of cases: a stylesheet body (sheet() wraps it), a
+// source, and the result as StringResult writes it.
+struct Case {
+    const char* name;
+    const char* body;
+    const char* source;
+    const char* expected;
+    // More attributes for the xsl:stylesheet element.
+    const char* sheetAttributes = "";
+};
+
+// A table's cases, each run in build and mapping mode, named NAME_MODE.
+using ModeCase = std::tuple<Case, Mode>;
+::testing::internal::ParamGenerator<ModeCase> inBothModes(const std::vector<Case>& cases);
+std::string modeCaseName(const ::testing::TestParamInfo<ModeCase>& info);
 
 // An XSLT stylesheet element around `body`, with the xsl prefix bound.
 std::string sheet(const std::string& body, const std::string& extraAttributes = "");
