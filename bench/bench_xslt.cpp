@@ -21,7 +21,8 @@
 // namespace declarations do not count); html and text results with blanks
 // at line ends and a final newline ignored. A case our processor cannot run
 // or whose result differs is printed as failed with the reason, and gets no
-// ratio.
+// ratio; one whose result matches the corpus's expected output (NAME.out)
+// where this libxslt's does not is timed all the same, with a note.
 //
 // Lines, ours over libxslt: "ratio xslt-NAME xsltmark X" (transform),
 // "ratio xslt-geomean xsltmark X" and "ratio xslt-e2e-geomean xsltmark X"
@@ -304,9 +305,23 @@ int main(int argc, char** argv) {
             reason = "our process crashed or ran past the bound";
         } else if (ours[kOk] == 0) {
             reason = readFile(oursPath + ".error");
-        } else if (!xslt_test::sameResult(readFile(oursPath), readFile(theirsPath),
-                                          methodName(theirs[kMethod]))) {
-            reason = "the results differ (" + oursPath + " and " + theirsPath + ")";
+        } else {
+            const std::string method = methodName(theirs[kMethod]);
+            const std::string oursText = readFile(oursPath);
+            const std::string theirsText = readFile(theirsPath);
+            const std::string expected = readFile(c.expected);
+            if (!xslt_test::sameResult(oursText, theirsText, method)) {
+                if (xslt_test::sameResult(oursText, expected, method) &&
+                    !xslt_test::sameResult(theirsText, expected, method)) {
+                    // This libxslt's result is not the corpus's own: ours is.
+                    std::printf(
+                        "note xslt-%s: this libxslt's result differs from %s.out, ours "
+                        "matches it (%s)\n",
+                        c.name.c_str(), c.name.c_str(), theirsPath.c_str());
+                } else {
+                    reason = "the results differ (" + oursPath + " and " + theirsPath + ")";
+                }
+            }
         }
         if (!reason.empty()) {
             const auto listed = known.find(c.name);
