@@ -7,7 +7,8 @@
 //   way, and the result written by OvrinXSLTSerializer into memory;
 // - libxslt: xsltParseStylesheetDoc once over xmlReadFile (with xsltproc's
 //   parse options), xsltApplyStylesheet, xsltSaveResultToString.
-// Each side keeps the quickest of --reps=N runs (default 3) after a warm-up,
+// Each side keeps the quickest of --reps=N runs (default 3) after a warm-up
+// (or the warm-up alone when it took over 5 s),
 // of the transform with its serialization (the input parsed beforehand), and
 // of the same end to end (parse + transform + serialize). Times are CPU
 // times of the process.
@@ -20,7 +21,8 @@
 // namespace declarations do not count); html and text results with blanks
 // at line ends and a final newline ignored. A case our processor cannot run
 // or whose result differs is printed as failed with the reason, and gets no
-// ratio.
+// ratio; one whose result matches the corpus's expected output (NAME.out)
+// where this libxslt's does not is timed all the same, with a note.
 //
 // Lines, ours over libxslt: "ratio xslt-NAME xsltmark X" (transform),
 // "ratio xslt-geomean xsltmark X" and "ratio xslt-e2e-geomean xsltmark X"
@@ -102,13 +104,27 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// A first run that takes longer than this is the figure itself: such a
+// case has done enough work that repeating it tells nothing more.
+constexpr double kLongRunSeconds = 5.0;
+
 template <typename Function>
 double quickestOf(int reps, Function&& function) {
-    return forkedside::quickest(reps, [&] {
+    const auto timed = [&] {
         const double start = cpuSeconds();
         function();
         return cpuSeconds() - start;
-    });
+    };
+    const double first = timed();
+    if (first > kLongRunSeconds) {
+        return first;
+    }
+    double best = 0.0;
+    for (int i = 0; i < reps; ++i) {
+        const double seconds = timed();
+        best = i == 0 || seconds < best ? seconds : best;
+    }
+    return best;
 }
 
 // Our side: returns the figures and writes the result (or the error) to
@@ -289,9 +305,23 @@ int main(int argc, char** argv) {
             reason = "our process crashed or ran past the bound";
         } else if (ours[kOk] == 0) {
             reason = readFile(oursPath + ".error");
-        } else if (!xslt_test::sameResult(readFile(oursPath), readFile(theirsPath),
-                                          methodName(theirs[kMethod]))) {
-            reason = "the results differ (" + oursPath + " and " + theirsPath + ")";
+        } else {
+            const std::string method = methodName(theirs[kMethod]);
+            const std::string oursText = readFile(oursPath);
+            const std::string theirsText = readFile(theirsPath);
+            const std::string expected = readFile(c.expected);
+            if (!xslt_test::sameResult(oursText, theirsText, method)) {
+                if (xslt_test::sameResult(oursText, expected, method) &&
+                    !xslt_test::sameResult(theirsText, expected, method)) {
+                    // This libxslt's result is not the corpus's own: ours is.
+                    std::printf(
+                        "note xslt-%s: this libxslt's result differs from %s.out, ours "
+                        "matches it (%s)\n",
+                        c.name.c_str(), c.name.c_str(), theirsPath.c_str());
+                } else {
+                    reason = "the results differ (" + oursPath + " and " + theirsPath + ")";
+                }
+            }
         }
         if (!reason.empty()) {
             const auto listed = known.find(c.name);

@@ -108,6 +108,10 @@ void OvrinXSLTSerializer::endElement(const OvrinDOMString&, const OvrinDOMString
 }
 
 void OvrinXSLTSerializer::characters(const OvrinDOMString& text, bool disableOutputEscaping) {
+    if (!m_writer && !isXMLWhitespace(text)) {
+        // Text before the first element rules html out: no need to wait.
+        decide("xml");
+    }
     if (m_writer) {
         m_writer->characters(text, disableOutputEscaping);
     } else {

@@ -4,7 +4,8 @@
 // Methods xml, html and text. With no method set, events are held until
 // the first element decides (html when it is named html, in any case, in
 // no namespace, and only whitespace text comes before it; xml otherwise),
-// then everything is written as it comes: the output is never held whole.
+// or text that is not whitespace decides for xml; then everything is
+// written as it comes: the output is never held whole.
 // Characters the encoding cannot hold become character references in text
 // and attribute values; in names, comments and processing instructions
 // they are an error (OvrinXSLTSerializationException). A method named by a

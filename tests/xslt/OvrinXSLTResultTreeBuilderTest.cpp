@@ -10,10 +10,12 @@
 #include "interface/OvrinDocument.hpp"
 #include "interface/OvrinElement.hpp"
 #include "liaison/BrenicParserLiaison.hpp"
+#include "tests/xslt/support/XSLTTestSupport.hpp"
 #include "xpath/OvrinXPath.hpp"
 #include "xpath/OvrinXPathContext.hpp"
 #include "xpath/OvrinXPathResult.hpp"
 #include "xslt/OvrinXSLTResultTreeBuilder.hpp"
+#include "xslt/OvrinXSLTStylesheet.hpp"
 
 namespace {
 
@@ -103,6 +105,33 @@ TEST_F(ResultTreeBuilderTest, TextAtTheTopOfADocumentIsRefused) {
     builder.characters(s("loose text"), false);
     EXPECT_THROW(builder.endDocument(), OvrinDOMException);
     EXPECT_EQ(m_document->getFirstChild(), nullptr);
+}
+
+// A transformation built into a liaison document, then queried: the
+// processor's result is a document like any other.
+TEST_F(ResultTreeBuilderTest, HoldsATransformationsResult) {
+    xslt_test::Loader loader(xslt_test::Mode::BUILD);
+    const OvrinDocument* sheet = loader.parse(
+        "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'"
+        " xmlns:o='urn:out'>"
+        "<xsl:template match='/'><o:list><xsl:apply-templates select='//n'/></o:list>"
+        "</xsl:template>"
+        "<xsl:template match='n'><o:item v='{. * 2}'><xsl:value-of select='.'/></o:item>"
+        "</xsl:template></xsl:stylesheet>",
+        "sheet.xsl");
+    const OvrinDocument* source = loader.parse("<r><n>1</n><n>2</n><n>3</n></r>", "in.xml");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(source, nullptr);
+    const OvrinXSLTStylesheet compiled =
+        OvrinXSLTStylesheet::compile(*sheet, s("file:///sheet.xsl"), loader);
+    OvrinXSLTResultTreeBuilder builder(*m_document);
+    compiled.transform(*source, builder, OvrinXSLTParameters(), loader);
+
+    const OvrinNode& doc = *m_document;
+    EXPECT_EQ(str("namespace-uri(/*)", doc), "urn:out");
+    EXPECT_EQ(str("count(/*/*)", doc), "3");
+    EXPECT_EQ(str("sum(/*/*/@v)", doc), "12");
+    EXPECT_EQ(str("string(/*/*[last()])", doc), "3");
 }
 
 }  // namespace

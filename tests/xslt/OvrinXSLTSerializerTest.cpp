@@ -358,6 +358,20 @@ TEST(SerializerErrorTest, UnknownEncodingAndMethodWarnAndFallBack) {
     EXPECT_NE(warnings[0].find("KOI8-Q"), std::string::npos);
 }
 
+// With no method set, text before any element decides for xml at once:
+// it is not held back for an element that may never come.
+TEST(SerializerStreamingTest, TextBeforeAnyElementIsNotHeld) {
+    std::ostringstream out;
+    OvrinXSLTSerializer serializer(out, props(""));
+    serializer.startDocument();
+    serializer.characters(s(" "), false);
+    EXPECT_EQ(serializer.getMethod(), "");
+    serializer.characters(s(std::string(100000, 'x')), false);
+    EXPECT_EQ(serializer.getMethod(), "xml");
+    EXPECT_GT(out.str().size(), 50000u);
+    serializer.endDocument();
+}
+
 // Output leaves as it is made: most of a large result is in the stream
 // before the document ends, with the html method's layout as well.
 TEST(SerializerStreamingTest, WritesBeforeTheDocumentEnds) {
