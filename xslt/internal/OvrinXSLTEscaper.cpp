@@ -93,8 +93,34 @@ void OvrinXSLTEscaper::xmlAttribute(const OvrinDOMString& value) {
     escaped(value, true, false);
 }
 
+namespace {
+
+// Whether the character below U+0080 goes out as it is in text (or an xml
+// attribute value): not markup, not a character escaped() turns into a
+// reference.
+bool isPlainASCII(char16_t unit, bool attribute) {
+    if (unit >= 0x80 || unit == u'&' || unit == u'<' || unit == u'>' || unit == u'\r') {
+        return false;
+    }
+    return !attribute || (unit != u'"' && unit != u'\t' && unit != u'\n');
+}
+
+}  // namespace
+
 void OvrinXSLTEscaper::escaped(const OvrinDOMString& text, bool attribute, bool html) {
-    for (OvrinDOMString::size_type i = 0; i < text.length();) {
+    const char16_t* units = text.c_str();
+    const OvrinDOMString::size_type length = text.length();
+    for (OvrinDOMString::size_type i = 0; i < length;) {
+        // A run of plain ASCII goes to the encoder at once.
+        OvrinDOMString::size_type end = i;
+        while (end < length && isPlainASCII(units[end], attribute)) {
+            ++end;
+        }
+        if (end != i) {
+            m_encoder.putASCIIRun(units + i, end - i);
+            i = end;
+            continue;
+        }
         const char32_t ch = nextCodePoint(text, i);
         const char* reference = nullptr;
         switch (ch) {

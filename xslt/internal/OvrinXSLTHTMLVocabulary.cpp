@@ -1,6 +1,7 @@
 #include "xslt/internal/OvrinXSLTHTMLVocabulary.hpp"
 
-#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace OvrinXSLTHTMLVocabulary {
 
@@ -36,13 +37,62 @@ const char* const s_blockElements[] = {
     "p",        "param", "pre",      "style",      "table",    "tbody",   "td",       "tfoot",
     "th",       "thead", "title",    "tr",         "ul",       nullptr};
 
-bool inList(const OvrinDOMString& name, const char* const* list) {
-    for (; *list != nullptr; ++list) {
-        if (equalsIgnoringCase(name, *list)) {
-            return true;
+// The traits of a name that one of the lists above holds.
+enum Trait : unsigned {
+    kEmpty = 1,
+    kRawText = 2,
+    kBoolean = 4,
+    kURI = 8,
+    kInline = 16,
+    kBlock = 32,
+};
+
+// The longest name the lists hold.
+constexpr std::size_t s_longestName = 16;
+
+// Every listed name, lower-case, with its traits: one look-up serves each
+// question the serializer asks of a name.
+class Traits {
+public:
+    Traits() {
+        add(s_emptyElements, kEmpty);
+        add(s_rawTextElements, kRawText);
+        add(s_booleanAttributes, kBoolean);
+        add(s_uriAttributes, kURI);
+        add(s_inlineElements, kInline);
+        add(s_blockElements, kBlock);
+    }
+
+    unsigned of(const OvrinDOMString& name) const {
+        const OvrinDOMString::size_type length = name.length();
+        if (length == 0 || length > s_longestName) {
+            return 0;
+        }
+        char lower[s_longestName];
+        for (OvrinDOMString::size_type i = 0; i < length; ++i) {
+            const OvrinDOMChar ch = name[i];
+            if (ch >= 0x80) {
+                return 0;
+            }
+            lower[i] = static_cast<char>(ch >= u'A' && ch <= u'Z' ? ch - u'A' + u'a' : ch);
+        }
+        const auto found = m_traits.find(std::string_view(lower, length));
+        return found != m_traits.end() ? found->second : 0;
+    }
+
+private:
+    void add(const char* const* list, unsigned trait) {
+        for (; *list != nullptr; ++list) {
+            m_traits[std::string_view(*list)] |= trait;
         }
     }
-    return false;
+
+    std::unordered_map<std::string_view, unsigned> m_traits;
+};
+
+unsigned traitsOf(const OvrinDOMString& name) {
+    static const Traits s_traits;
+    return s_traits.of(name);
 }
 
 }  // namespace
@@ -56,16 +106,14 @@ OvrinDOMChar lowerASCII(OvrinDOMChar ch) {
 }  // namespace
 
 bool equalsIgnoringCase(const OvrinDOMString& a, const char* lower) {
-    const std::size_t length = std::strlen(lower);
-    if (a.length() != length) {
-        return false;
-    }
-    for (OvrinDOMString::size_type i = 0; i < a.length(); ++i) {
-        if (lowerASCII(a[i]) != static_cast<unsigned char>(lower[i])) {
+    // `lower` ends where it differs from `a` at the latest: no strlen.
+    const OvrinDOMString::size_type length = a.length();
+    for (OvrinDOMString::size_type i = 0; i < length; ++i) {
+        if (lower[i] == '\0' || lowerASCII(a[i]) != static_cast<unsigned char>(lower[i])) {
             return false;
         }
     }
-    return true;
+    return lower[length] == '\0';
 }
 
 bool equalsIgnoringCase(const OvrinDOMString& a, const OvrinDOMString& b) {
@@ -81,26 +129,27 @@ bool equalsIgnoringCase(const OvrinDOMString& a, const OvrinDOMString& b) {
 }
 
 bool isEmptyElement(const OvrinDOMString& name) {
-    return inList(name, s_emptyElements);
+    return (traitsOf(name) & kEmpty) != 0;
 }
 
 bool isRawTextElement(const OvrinDOMString& name) {
-    return inList(name, s_rawTextElements);
+    return (traitsOf(name) & kRawText) != 0;
 }
 
 bool isBooleanAttribute(const OvrinDOMString& name) {
-    return inList(name, s_booleanAttributes);
+    return (traitsOf(name) & kBoolean) != 0;
 }
 
 bool isURIAttribute(const OvrinDOMString& name) {
-    return inList(name, s_uriAttributes);
+    return (traitsOf(name) & kURI) != 0;
 }
 
 Layout layoutOf(const OvrinDOMString& name) {
-    if (inList(name, s_inlineElements)) {
+    const unsigned traits = traitsOf(name);
+    if ((traits & kInline) != 0) {
         return Layout::Inline;
     }
-    if (inList(name, s_blockElements)) {
+    if ((traits & kBlock) != 0) {
         return Layout::Block;
     }
     return Layout::Unknown;
