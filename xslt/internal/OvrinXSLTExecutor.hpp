@@ -112,6 +112,10 @@ private:
     const OvrinXSLTRuleSet* rulesOf(const OvrinXSLTQName& mode);
     const OvrinXSLTTemplate* findRule(const OvrinNode& node, const OvrinXSLTRuleSet* rules,
                                       int minPrecedence, int maxPrecedence);
+    using RuleList = std::vector<const OvrinXSLTRule*>;
+    using RulesByName = std::unordered_map<OvrinDOMString, RuleList>;
+    // The rules `byName` files under `name`, or null; through m_nameCache.
+    const RuleList* rulesNamed(const RulesByName& byName, const OvrinDOMString& name);
     // Warns, once for a pair of templates, when a rule after the chosen one
     // in lists `a` (from i) and `b` (from j) ties with it and also matches.
     void warnConflict(const OvrinXSLTRule& chosen, const OvrinNode& node,
@@ -184,6 +188,18 @@ private:
     const OvrinNode* m_current = nullptr;
     const std::string* m_moduleURI = nullptr;
     std::unordered_map<OvrinDOMString, std::unordered_map<const OvrinNode*, KeyIndex>> m_keys;
+
+    // Recent answers of rulesNamed, by the address of the name asked for.
+    struct NameCacheEntry {
+        const RulesByName* byName = nullptr;
+        const OvrinDOMString* address = nullptr;
+        OvrinDOMString name;
+        const RuleList* rules = nullptr;
+    };
+    static constexpr std::size_t kNameCacheSize = 64;
+    NameCacheEntry m_nameCache[kNameCacheSize];
+    // Lists of children that the built-in rule has done with, for reuse.
+    std::vector<std::vector<const OvrinNode*>> m_spareLists;
 
     std::vector<std::unique_ptr<OvrinXSLTTreeDocument>> m_fragments;
     std::set<std::pair<const OvrinXSLTTemplate*, const OvrinXSLTTemplate*>> m_conflicts;
