@@ -152,6 +152,18 @@ public:
         m_sizes.push_back(0);
     }
 
+    // Content that this reference binds differently from the first one:
+    // built under the reference itself.
+    void startRescopedEntityReference(Utf8 name) override {
+        if (m_skip != 0 || m_expandReferences) {
+            startEntityReference(name);
+            return;
+        }
+        m_builder.beginEntityReference(bytes(name));
+        m_frames.push_back(Frame::Inline);
+        m_sizes.push_back(0);
+    }
+
     std::size_t endEntityReference(Utf8 name) override {
         if (m_skip > 1) {
             --m_skip;

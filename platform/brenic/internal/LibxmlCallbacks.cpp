@@ -189,6 +189,9 @@ xmlParserInputPtr LibxmlDriver::Callbacks::loadEntity(const char* url, const cha
             url, publicId,
             literal == d->m_state.literalSystemIds.end() ? url : literal->second.c_str(), context,
             true);
+        if (input != nullptr) {
+            d->inheritNamespaces(context);
+        }
     });
     return input;
 }

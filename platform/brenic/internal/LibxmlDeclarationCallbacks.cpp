@@ -124,7 +124,10 @@ xmlEntityPtr LibxmlDriver::Callbacks::getEntity(void* ctx, const xmlChar* name) 
     }
     // A context whose content starts with a reference asks before it
     // reports anything: this is where its own entity begins.
-    guarded(d, [&] { d->enter(c); });
+    guarded(d, [&] {
+        d->rescopeEntity(c, entity);
+        d->enter(c);
+    });
     d->m_state.pendingContext = c;
     d->m_state.pendingEntity = entity;
     return entity;

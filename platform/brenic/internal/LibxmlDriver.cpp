@@ -74,6 +74,7 @@ void LibxmlDriver::parse(const InputSource& source) {
     if (useSourceEncoding(ctxt, source)) {
         xmlParseDocument(ctxt);
     }
+    restoreSetAside();
     m_state.frames.clear();
     m_state.context = nullptr;
     m_state.current = nullptr;

@@ -64,7 +64,10 @@ struct DriverSettings : ParserSettings {
     // entity's content at its first reference only, and later references
     // come as startEntityReference / endEntityReference with nothing
     // between: parsing the content again costs a whole parser context per
-    // reference.
+    // reference. Under namespace processing, a reference where other
+    // bindings are in scope than at the first one (and, when validating,
+    // every reference) has the content again, announced by
+    // startRescopedEntityReference.
     bool repeatEntityContent = true;
     // Whether the sink reads the names in the ElementEvent of an end tag.
     // When false they are left empty: the tree builder knows which element
@@ -109,6 +112,12 @@ private:
         _xmlEntity* entity;  // null for content of no known entity
         bool external;
     };
+    // An entity's kept content while it is set aside (rescopeEntity).
+    struct SetAsideEntity {
+        _xmlEntity* entity;
+        _xmlNode* children;
+        _xmlNode* last;
+    };
     struct StreamReaderSlot {
         BinInputStream* stream;
         LibxmlDriver* driver;
@@ -152,6 +161,21 @@ private:
     void enterOther(_xmlParserCtxt* context);
     void popFrame();
     void reference(_xmlParserCtxt* context, const unsigned char* name);
+    // A reference to `entity` about to be read in `context`. An entity's
+    // content that libxml2 keeps from its first reference carries the
+    // namespace bindings in scope there: where other bindings are in scope,
+    // the kept content is set aside, so that libxml2 parses the text again
+    // and its names take the bindings of this reference.
+    void rescopeEntity(_xmlParserCtxt* context, _xmlEntity* entity);
+    // Gives an entity set aside by rescopeEntity its kept content back
+    // (false when it was not set aside); restoreSetAside gives every one
+    // back, before libxml2 frees them.
+    bool restoreEntity(_xmlEntity* entity);
+    void restoreSetAside();
+    // A context libxml2 made for the content of the external general entity
+    // being referenced: it gets the namespace bindings in scope at the
+    // reference, which libxml2 does not hand on.
+    void inheritNamespaces(_xmlParserCtxt* entityContext);
     // Plays libxml2's tree of content back to the sink. References in it
     // go into libxml2's entity trees; with `reparseDepth` >= 0 (content
     // parsed by giveEntityContent, at that nesting) each referenced internal
@@ -306,6 +330,12 @@ private:
         _xmlEntity* pendingEntity = nullptr;
         // Bytes charged against the expansion limit so far.
         std::size_t expanded = 0;
+        // Under namespace processing, for each entity whose content libxml2
+        // keeps after its first reference: the namespace bindings in scope
+        // there (scopeOf). And the entities whose kept content is set aside
+        // while libxml2 parses their text again under other bindings.
+        std::unordered_map<const _xmlEntity*, std::string> entityScopes;
+        std::vector<SetAsideEntity> setAside;
 
         // Per open element: what its declaration allows in it
         // (kElementContent, kEmptyContent or 0), the line its start tag

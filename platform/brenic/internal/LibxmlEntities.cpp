@@ -7,8 +7,12 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/brenic/internal/LibxmlCallbacks.hpp"
 #include "platform/brenic/internal/LibxmlCompat.hpp"
@@ -17,6 +21,41 @@
 namespace brenic_internal {
 
 using namespace driver_support;
+
+namespace {
+
+// The namespace bindings in scope in `context`, in one form whatever order
+// they were declared in: "prefix\0URI\0" for each prefix bound (the
+// default namespace under the empty prefix), by prefix. An undeclared
+// default namespace is no binding.
+std::string scopeOf(const xmlParserCtxt& context) {
+    const int count = libxml_compat::namespaceBindingCount(context);
+    const xmlChar* const* table = libxml_compat::namespaceBindings(context);
+    std::vector<std::pair<const char*, const char*>> bindings;
+    for (int i = count; i-- > 0;) {
+        const char* prefix = table[2 * i] != nullptr ? chars(table[2 * i]) : "";
+        const bool shadowed = std::any_of(bindings.begin(), bindings.end(), [&](const auto& b) {
+            return std::strcmp(b.first, prefix) == 0;
+        });
+        if (!shadowed) {
+            bindings.emplace_back(prefix,
+                                  table[2 * i + 1] != nullptr ? chars(table[2 * i + 1]) : "");
+        }
+    }
+    std::sort(bindings.begin(), bindings.end(),
+              [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+    std::string scope;
+    for (const auto& b : bindings) {
+        if (*b.second == '\0' && *b.first == '\0') {
+            continue;
+        }
+        scope.append(b.first).push_back('\0');
+        scope.append(b.second).push_back('\0');
+    }
+    return scope;
+}
+
+}  // namespace
 
 // An empty, already checked entity with content of its own, handed to
 // libxml2 in place of any entity once the parse has been stopped. Refusing
@@ -62,7 +101,15 @@ void LibxmlDriver::enterOther(_xmlParserCtxt* context) {
     m_state.pendingContext = nullptr;
     m_state.pendingEntity = nullptr;
     m_state.frames.push_back(frame);
-    if (frame.entity != nullptr) {
+    if (frame.entity == nullptr) {
+        return;
+    }
+    const bool reread =
+        std::any_of(m_state.setAside.begin(), m_state.setAside.end(),
+                    [&](const SetAsideEntity& a) { return a.entity == frame.entity; });
+    if (reread) {
+        m_sink.startRescopedEntityReference(range(frame.entity->name));
+    } else {
         m_sink.startEntityReference(range(frame.entity->name));
     }
 }
@@ -87,6 +134,7 @@ void LibxmlDriver::reference(_xmlParserCtxt* context, const unsigned char* name)
             xmlEntityPtr entity = m_state.frames.back().entity;
             popFrame();
             m_state.current = context;
+            restoreEntity(entity);
             if (!m_settings.repeatEntityContent && !m_settings.validate &&
                 entity->children == nullptr && context->myDoc != nullptr) {
                 // libxml2 parses an entity's content again at each reference
@@ -96,6 +144,9 @@ void LibxmlDriver::reference(_xmlParserCtxt* context, const unsigned char* name)
                 if (marker != nullptr) {
                     libxml_compat::setEntityChild(entity, marker);
                 }
+            }
+            if (m_settings.namespaces && !m_settings.validate && entity->children != nullptr) {
+                m_state.entityScopes.emplace(entity, scopeOf(*context));
             }
             return;
         }
@@ -113,6 +164,60 @@ void LibxmlDriver::reference(_xmlParserCtxt* context, const unsigned char* name)
         replayContent(entity->children);
     }
     chargeExpansion(m_sink.endEntityReference(range(name)));
+}
+
+void LibxmlDriver::rescopeEntity(_xmlParserCtxt* context, _xmlEntity* entity) {
+    // Set aside by a reference whose content libxml2 did not read (one in
+    // an attribute value): given back before anything else.
+    restoreEntity(entity);
+    if (!m_settings.namespaces || entity->children == nullptr) {
+        return;
+    }
+    // When validating, what libxml2 keeps is its own tree of the content,
+    // built apart from the document: the names in it lack the bindings
+    // made outside the entity (a prefix bound there is lost). The text is
+    // parsed again at every reference.
+    if (!m_settings.validate) {
+        const auto first = m_state.entityScopes.find(entity);
+        if (first == m_state.entityScopes.end() || first->second == scopeOf(*context)) {
+            return;
+        }
+    }
+    SetAsideEntity aside{entity, nullptr, nullptr};
+    m_state.setAside.reserve(m_state.setAside.size() + 1);
+    libxml_compat::takeEntityChildren(entity, aside.children, aside.last);
+    m_state.setAside.push_back(aside);
+}
+
+void LibxmlDriver::inheritNamespaces(_xmlParserCtxt* entityContext) {
+    _xmlParserCtxt* referencing = m_state.pendingContext;
+    const xmlEntityPtr entity = m_state.pendingEntity;
+    if (!m_settings.namespaces || entityContext == nullptr || referencing == nullptr ||
+        referencing == entityContext || entity == nullptr ||
+        entity->etype != XML_EXTERNAL_GENERAL_PARSED_ENTITY) {
+        return;
+    }
+    if (!libxml_compat::inheritNamespaceBindings(entityContext, *referencing)) {
+        throw std::bad_alloc();
+    }
+}
+
+bool LibxmlDriver::restoreEntity(_xmlEntity* entity) {
+    for (std::size_t i = m_state.setAside.size(); i-- > 0;) {
+        const SetAsideEntity aside = m_state.setAside[i];
+        if (aside.entity == entity) {
+            libxml_compat::giveBackEntityChildren(entity, aside.children, aside.last);
+            m_state.setAside.erase(m_state.setAside.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+void LibxmlDriver::restoreSetAside() {
+    while (!m_state.setAside.empty()) {
+        restoreEntity(m_state.setAside.back().entity);
+    }
 }
 
 bool LibxmlDriver::chargeExpansion(std::size_t bytes) {

@@ -1,0 +1,167 @@
+// Names in an entity's content are bound where each reference stands: the
+// same entity referenced under other namespace bindings gives elements and
+// attributes in other namespaces, in every DOM setting, whether the
+// reference keeps its content under an entity reference node or not.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/brenic/DOMParser.hpp"
+#include "platform/brenic/DOM_Element.hpp"
+#include "platform/brenic/DOM_NamedNodeMap.hpp"
+#include "support/ParseSupport.hpp"
+
+using namespace parse_test;
+
+namespace {
+
+// Every element under `root` and every attribute of it that is no namespace
+// declaration, in document order, as "name{namespace}", space-separated.
+std::string namesOf(const DOM_Node& root) {
+    std::string out;
+    auto add = [&](const DOM_Node& n) {
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += utf8(n.getNodeName()) + "{" + utf8(n.getNamespaceURI()) + "}";
+    };
+    DOM_Node n = root;
+    while (!n.isNull()) {
+        if (n.getNodeType() == DOM_Node::ELEMENT_NODE) {
+            add(n);
+            const DOM_NamedNodeMap attributes = n.getAttributes();
+            for (unsigned i = 0; i < attributes.getLength(); ++i) {
+                const DOM_Node a = attributes.item(i);
+                const std::string name = utf8(a.getNodeName());
+                if (name != "xmlns" && name.compare(0, 6, "xmlns:") != 0) {
+                    add(a);
+                }
+            }
+        }
+        if (!n.getFirstChild().isNull()) {
+            n = n.getFirstChild();
+            continue;
+        }
+        while (n != root && n.getNextSibling().isNull()) {
+            n = n.getParentNode();
+        }
+        n = n == root ? DOM_Node() : n.getNextSibling();
+    }
+    return out;
+}
+
+struct Settings {
+    bool validate;
+    bool expand;
+};
+
+const Settings kSettings[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+
+std::string describe(const Settings& s) {
+    return std::string(s.validate ? "validating" : "not validating") +
+           (s.expand ? ", expanding references" : ", keeping references");
+}
+
+struct Case {
+    const char* name;
+    const char* xml;
+    // namesOf the document element; null where a reference leaves a prefix
+    // of the entity unbound, a fatal error there.
+    const char* names;
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+    return os << c.name;
+}
+
+// An external entity in a case comes from here.
+const TableResolver::Entry kExternal{"ext.ent", "<p:b p:a='1'/>"};
+
+const Case kCases[] = {
+    {"DefaultNamespaceOfTheFirstReferenceOnly",
+     "<!DOCTYPE r [<!ENTITY e '<b/>'>]><r><x xmlns='urn:d'>&e;</x><y>&e;</y></r>",
+     "r{} x{urn:d} b{urn:d} y{} b{}"},
+    {"DefaultNamespaceOfTheSecondReferenceOnly",
+     "<!DOCTYPE r [<!ENTITY e '<b/>'>]><r><x>&e;</x><y xmlns='urn:d'>&e;</y></r>",
+     "r{} x{} b{} y{urn:d} b{urn:d}"},
+    {"PrefixBoundDifferently",
+     "<!DOCTYPE r [<!ENTITY e \"<p:b p:a='1' c='2'/>\">]>"
+     "<r><x xmlns:p='urn:1'>&e;</x><y xmlns:p='urn:2'>&e;</y><z xmlns:p='urn:1'>&e;</z></r>",
+     "r{} x{} p:b{urn:1} p:a{urn:1} c{} y{} p:b{urn:2} p:a{urn:2} c{} "
+     "z{} p:b{urn:1} p:a{urn:1} c{}"},
+    {"SameBindingsDeclaredTwice",
+     "<!DOCTYPE r [<!ENTITY e '<p:b/>'>]>"
+     "<r xmlns:p='urn:1'><x xmlns:p='urn:1'>&e;</x><y>&e;</y></r>",
+     "r{} x{} p:b{urn:1} y{} p:b{urn:1}"},
+    {"NestedEntityFirstReferencedAlone",
+     "<!DOCTYPE r [<!ENTITY f '<p:c/>'><!ENTITY e '<p:b>&f;</p:b>'>]>"
+     "<r><x xmlns:p='urn:1'>&f;</x><y xmlns:p='urn:2'>&e;</y></r>",
+     "r{} x{} p:c{urn:1} y{} p:b{urn:2} p:c{urn:2}"},
+    {"DeclarationInsideTheEntityWins",
+     "<!DOCTYPE r [<!ENTITY e \"<b xmlns:p='urn:in'><p:c/></b>\">]>"
+     "<r><x xmlns='urn:d' xmlns:p='urn:1'>&e;</x><y xmlns:p='urn:2'>&e;</y></r>",
+     "r{} x{urn:d} b{urn:d} p:c{urn:in} y{} b{} p:c{urn:in}"},
+    {"ExternalEntity",
+     "<!DOCTYPE r [<!ENTITY e SYSTEM 'ext.ent'>]>"
+     "<r><x xmlns:p='urn:1'>&e;</x><y xmlns:p='urn:2'>&e;</y></r>",
+     "r{} x{} p:b{urn:1} p:a{urn:1} y{} p:b{urn:2} p:a{urn:2}"},
+    {"PrefixUnboundAtTheSecondReference",
+     "<!DOCTYPE r [<!ENTITY e '<p:b/>'>]><r><x xmlns:p='urn:1'>&e;</x><y>&e;</y></r>", nullptr},
+};
+
+class EntityNamespaces : public ::testing::TestWithParam<Case> {};
+
+TEST_P(EntityNamespaces, EachReferenceBindsTheNamesOfItsContent) {
+    const Case& c = GetParam();
+    for (const Settings& s : kSettings) {
+        DOMParser parser;
+        parser.setDoNamespaces(true);
+        parser.setDoValidation(s.validate);
+        parser.setExpandEntityReferences(s.expand);
+        TableResolver resolver({kExternal});
+        parser.setEntityResolver(&resolver);
+        RecordingErrorHandler errors;
+        parser.setErrorHandler(&errors);
+        MemBufInputSource source = memory(c.xml);
+        parser.parse(source);
+        const DOM_Document document = parser.getDocument();
+        if (c.names == nullptr) {
+            // At the second reference.
+            ASSERT_EQ(errors.count("fatal"), 1u) << describe(s);
+            const Problem& fatal = errors.problems.back();
+            EXPECT_NE(fatal.message.find("prefix p"), std::string::npos) << fatal.message;
+            EXPECT_GT(fatal.column, 65) << describe(s);
+            continue;
+        }
+        ASSERT_FALSE(document.isNull()) << describe(s);
+        EXPECT_EQ(errors.count("fatal"), 0u) << describe(s);
+        EXPECT_EQ(namesOf(document.getDocumentElement()), c.names) << describe(s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, EntityNamespaces, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The content an entity node holds is that of its first reference, and a
+// reference that binds it differently still shows its entity's name.
+TEST(EntityNamespaces, ReferenceNodesAndTheEntityNode) {
+    DOMParser parser;
+    parser.setDoNamespaces(true);
+    RecordingErrorHandler errors;
+    parser.setErrorHandler(&errors);
+    MemBufInputSource source = memory(
+        "<!DOCTYPE r [<!ENTITY e '<p:b/>'>]>"
+        "<r><x xmlns:p='urn:1'>&e;</x><y xmlns:p='urn:2'>&e;</y></r>");
+    parser.parse(source);
+    const DOM_Document document = parser.getDocument();
+    ASSERT_FALSE(document.isNull());
+    EXPECT_EQ(
+        dump(document.getDocumentElement()),
+        "<r><x xmlns:p=\"urn:1\">&e{<p:b></p:b>}</x><y xmlns:p=\"urn:2\">&e{<p:b></p:b>}</y></r>");
+    const DOM_Node entity = document.getDoctype().getEntities().getNamedItem(DOMString(u"e"));
+    ASSERT_FALSE(entity.isNull());
+    EXPECT_EQ(namesOf(entity.getFirstChild()), "p:b{urn:1}");
+}
+
+}  // namespace
