@@ -154,7 +154,7 @@ public:
 
     // Content that this reference binds differently from the first one:
     // built under the reference itself.
-    void startRescopedEntityReference(Utf8 name) override {
+    void startReparsedEntityReference(Utf8 name) override {
         if (m_skip != 0 || m_expandReferences) {
             startEntityReference(name);
             return;

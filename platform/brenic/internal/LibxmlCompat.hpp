@@ -217,6 +217,25 @@ inline bool inheritNamespaceBindings(xmlParserCtxtPtr to, const xmlParserCtxt& f
     return true;
 }
 
+// A namespace that no element declares and that binds its prefix to no
+// name, for a name whose prefix only has to be carried; freed with
+// xmlFreeNs. Null when out of memory.
+inline xmlNsPtr newUnboundNamespace(const xmlChar* prefix) {
+    auto* ns = static_cast<xmlNsPtr>(xmlMalloc(sizeof(xmlNs)));
+    if (ns == nullptr) {
+        return nullptr;
+    }
+    std::memset(static_cast<void*>(ns), 0, sizeof(xmlNs));
+    ns->type = XML_LOCAL_NAMESPACE;
+    ns->href = xmlStrdup(reinterpret_cast<const xmlChar*>(""));
+    ns->prefix = xmlStrdup(prefix);
+    if (ns->href == nullptr || ns->prefix == nullptr) {
+        xmlFreeNs(ns);
+        return nullptr;
+    }
+    return ns;
+}
+
 // Fills `entity` as an empty entity of `type` whose content, `text`, is
 // one empty text node, marked as already checked for expansion so that
 // libxml2 neither parses nor counts it. `empty` is a one-character buffer

@@ -104,7 +104,7 @@ void LibxmlDriver::Callbacks::startElement(void* ctx, const xmlChar* name,
         if (first) {
             libxml_compat::takeOverDeclarationCheck(c);
         }
-        xmlSAX2StartElement(ctx, name, attributes);
+        guarded(d, [&] { d->startWholeNameElement(c, name, attributes); });
         if (first) {
             d->checkDeclarations(c);
         }

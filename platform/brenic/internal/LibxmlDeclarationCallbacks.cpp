@@ -358,7 +358,13 @@ void LibxmlDriver::Callbacks::attributeDecl(void* ctx, const xmlChar* elem, cons
         key += chars(fullname);
         d->m_state.attributeDeclaredOutside.emplace(std::move(key), where);
     }
-    xmlSAX2AttributeDecl(ctx, elem, fullname, type, def, defaultValue, tree);
+    if (d->m_settings.namespaces) {
+        xmlSAX2AttributeDecl(ctx, elem, fullname, type, def, defaultValue, tree);
+    } else {
+        guarded(d, [&] {
+            d->declareWholeNameAttribute(c, elem, fullname, type, def, defaultValue, tree);
+        });
+    }
     if (reported) {
         guarded(d, [&] {
             d->m_sink.attributeDefault(range(elem), range(fullname),

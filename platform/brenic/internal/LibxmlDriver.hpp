@@ -52,6 +52,8 @@ struct _xmlEntity;
 struct _xmlNode;
 struct _xmlAttr;
 struct _xmlParserInput;
+struct _xmlNs;
+struct _xmlEnumeration;
 
 namespace brenic_internal {
 
@@ -67,7 +69,7 @@ struct DriverSettings : ParserSettings {
     // reference. Under namespace processing, a reference where other
     // bindings are in scope than at the first one (and, when validating,
     // every reference) has the content again, announced by
-    // startRescopedEntityReference.
+    // startReparsedEntityReference.
     bool repeatEntityContent = true;
     // Whether the sink reads the names in the ElementEvent of an end tag.
     // When false they are left empty: the tree builder knows which element
@@ -163,9 +165,10 @@ private:
     void reference(_xmlParserCtxt* context, const unsigned char* name);
     // A reference to `entity` about to be read in `context`. An entity's
     // content that libxml2 keeps from its first reference carries the
-    // namespace bindings in scope there: where other bindings are in scope,
-    // the kept content is set aside, so that libxml2 parses the text again
-    // and its names take the bindings of this reference.
+    // namespace bindings in scope there: where other bindings are in scope
+    // (and at every reference when validating, see the .cpp), the kept
+    // content is set aside, so that libxml2 parses the text again and its
+    // names take the bindings of this reference.
     void rescopeEntity(_xmlParserCtxt* context, _xmlEntity* entity);
     // Gives an entity set aside by rescopeEntity its kept content back
     // (false when it was not set aside); restoreSetAside gives every one
@@ -267,6 +270,34 @@ private:
     void closeDoctype();
     void captureInternalSubset(bool finish);
 
+    // Without namespace processing, the tree libxml2 validates and the
+    // attribute declarations are made by the driver, with the names as
+    // written (LibxmlWholeNames.cpp): libxml2's own builder would split
+    // them at a colon as namespace names.
+    struct WholeNames {
+        struct FreeNamespace {
+            void operator()(_xmlNs* ns) const;
+        };
+        WholeNames();
+        ~WholeNames();
+        WholeNames(WholeNames&&) noexcept = default;
+        WholeNames& operator=(WholeNames&&) noexcept = default;
+        // The stand-in namespace of each prefix that names carry.
+        std::unordered_map<std::string, std::unique_ptr<_xmlNs, FreeNamespace>> prefixes;
+    };
+    void startWholeNameElement(_xmlParserCtxt* context, const unsigned char* name,
+                               const unsigned char** attributes);
+    void addWholeNameAttribute(_xmlParserCtxt* context, _xmlNode* element,
+                               const unsigned char* name, const unsigned char* value);
+    void declareWholeNameAttribute(_xmlParserCtxt* context, const unsigned char* element,
+                                   const unsigned char* name, int type, int def,
+                                   const unsigned char* defaultValue, _xmlEnumeration* values);
+    _xmlNs* wholeNamePrefix(const unsigned char* name, const unsigned char*& local);
+    void addWholeNameDefaults(_xmlParserCtxt* context, _xmlNode* element, const unsigned char* name,
+                              const unsigned char** attributes);
+    void checkRequiredWholeNames(_xmlParserCtxt* context, _xmlNode* element,
+                                 const unsigned char* name, const unsigned char** attributes);
+
     // Attribute values and types.
     AttributeType attributeType(const unsigned char* element, const unsigned char* name,
                                 const unsigned char* prefix) const;
@@ -336,6 +367,9 @@ private:
         // while libxml2 parses their text again under other bindings.
         std::unordered_map<const _xmlEntity*, std::string> entityScopes;
         std::vector<SetAsideEntity> setAside;
+        // Stand-in namespaces of the tree libxml2 validates, freed after
+        // it (WholeNames).
+        WholeNames wholeNames;
 
         // Per open element: what its declaration allows in it
         // (kElementContent, kEmptyContent or 0), the line its start tag

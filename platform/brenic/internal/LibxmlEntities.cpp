@@ -108,7 +108,7 @@ void LibxmlDriver::enterOther(_xmlParserCtxt* context) {
         std::any_of(m_state.setAside.begin(), m_state.setAside.end(),
                     [&](const SetAsideEntity& a) { return a.entity == frame.entity; });
     if (reread) {
-        m_sink.startRescopedEntityReference(range(frame.entity->name));
+        m_sink.startReparsedEntityReference(range(frame.entity->name));
     } else {
         m_sink.startEntityReference(range(frame.entity->name));
     }
@@ -170,13 +170,14 @@ void LibxmlDriver::rescopeEntity(_xmlParserCtxt* context, _xmlEntity* entity) {
     // Set aside by a reference whose content libxml2 did not read (one in
     // an attribute value): given back before anything else.
     restoreEntity(entity);
-    if (!m_settings.namespaces || entity->children == nullptr) {
+    if (entity->children == nullptr || (!m_settings.namespaces && !m_settings.validate)) {
         return;
     }
-    // When validating, what libxml2 keeps is its own tree of the content,
-    // built apart from the document: the names in it lack the bindings
-    // made outside the entity (a prefix bound there is lost). The text is
-    // parsed again at every reference.
+    // When validating, what libxml2 keeps is the tree it validated, built
+    // apart from the document: under namespace processing its names lack
+    // the bindings made outside the entity (a prefix bound there is lost),
+    // and without, it lacks the attributes that DTD defaults supply. The
+    // text is parsed again at every reference.
     if (!m_settings.validate) {
         const auto first = m_state.entityScopes.find(entity);
         if (first == m_state.entityScopes.end() || first->second == scopeOf(*context)) {
