@@ -275,14 +275,10 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
     }
     const int level = m_settings.validate ? XML_ERR_ERROR : XML_ERR_WARNING;
     if (source == nullptr) {
-        std::string path;
-        if (!localPathOf(redirected.empty() ? url : redirected.c_str(), path)) {
-            raiseHere(level, "Network access refused for external entity " + named(path));
-            return nullptr;
-        }
         // The external DTD subset and parameter entities are read in the
         // document's own context; a general entity's content gets a context
-        // of its own.
+        // of its own. What the setting refuses is refused by it, whatever
+        // the identifier names (a web address too).
         const bool dtd = ctxt != nullptr && ctxt == m_state.context;
         const ExternalLoading allowed = m_settings.effectiveExternalLoading();
         if (allowed == ExternalLoading::None ||
@@ -292,6 +288,12 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
                                              : "External general entity ") +
                                  named(literal) +
                                  " not read: the parser's external loading setting refuses it");
+            return nullptr;
+        }
+        std::string path;
+        if (!localPathOf(redirected.empty() ? url : redirected.c_str(), path)) {
+            atReference();
+            raiseHere(level, "Network access refused for external entity " + named(path));
             return nullptr;
         }
         if (dtd && reference && allowed == ExternalLoading::DtdAndParameterEntities &&
