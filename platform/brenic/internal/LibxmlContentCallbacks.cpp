@@ -40,6 +40,14 @@ void LibxmlDriver::Callbacks::endDocument(void* ctx) {
     }
     guarded(d, [&] {
         d->enter(c);
+        for (const auto& reader : d->m_state.readers) {
+            if (reader->main) {
+                d->checkInputEnd(*reader);
+            }
+        }
+        if (!d->active()) {
+            return;
+        }
         d->closeDoctype();
         d->giveUnreferencedEntities(c);
         if (!d->active()) {

@@ -19,6 +19,10 @@
 //   that libxml2 has not caught before). The depth is libxml2's count, which
 //   advances twice for each reference in content: 21 references nest in
 //   content, 40 in an attribute value.
+// - Every entity is read to its last byte: a NUL character, where libxml2
+//   would take the entity to end (in the document after its element, in an
+//   external DTD or parameter entity), and a last byte of UTF-16 text that
+//   is half of a unit, which libxml2 would drop, are fatal errors.
 // - Element nesting deeper than kMaxElementDepth ends in a fatal error.
 //   libxml2 runs with its own depth and size limits lifted, and it and the
 //   driver keep their element stacks on the heap: nothing recurses on depth.
@@ -52,6 +56,7 @@ struct _xmlEntity;
 struct _xmlNode;
 struct _xmlAttr;
 struct _xmlParserInput;
+struct _xmlParserInputBuffer;
 struct _xmlNs;
 struct _xmlEnumeration;
 
@@ -126,6 +131,12 @@ private:
         bool main;     // the document entity's stream
         bool started;  // its first bytes have been read
         const DOMChar* systemId;
+        // libxml2's input over the stream and its buffer, while they live.
+        _xmlParserInput* input = nullptr;
+        _xmlParserInputBuffer* buffer = nullptr;
+        std::size_t bytes = 0;  // read so far
+        bool ended = false;     // the stream has said it has no more
+        bool utf16 = false;     // libxml2 decodes it as UTF-16
     };
 
     // The steps of parse().
@@ -138,6 +149,12 @@ private:
     void finish();
     _xmlParserInput* makeInput(BinInputStream& stream, _xmlParserCtxt* context,
                                const DOMChar* systemId);
+    // When libxml2 is done with an entity's input, which it takes to end at
+    // a NUL character and after which it drops a byte that does not make a
+    // whole UTF-16 unit: a fatal error for either (an entity ends only at
+    // its last byte). For the document entity, at the end of the document;
+    // for an external one, when libxml2 closes it.
+    void checkInputEnd(const StreamReaderSlot& reader);
     // A fatal error when the entity starts with a UTF-8 byte order mark and
     // its declaration names another encoding.
     void checkByteOrderMark(const unsigned char* bytes, std::size_t length,
