@@ -173,6 +173,12 @@ void LibxmlDriver::rescopeEntity(_xmlParserCtxt* context, _xmlEntity* entity) {
     if (entity->children == nullptr || (!m_settings.namespaces && !m_settings.validate)) {
         return;
     }
+    // Text without markup or references holds no name and no attribute:
+    // its content is the same at every reference.
+    if (entity->etype == XML_INTERNAL_GENERAL_ENTITY && entity->content != nullptr &&
+        std::strpbrk(chars(entity->content), "<&") == nullptr) {
+        return;
+    }
     // When validating, what libxml2 keeps is the tree it validated, built
     // apart from the document: under namespace processing its names lack
     // the bindings made outside the entity (a prefix bound there is lost),
