@@ -178,7 +178,12 @@ inline void takeEntityChildren(xmlEntityPtr entity, xmlNodePtr& children, xmlNod
     entity->children = nullptr;
     entity->last = nullptr;
 }
+// Content libxml2 built for the entity in the meantime (from an attribute
+// value that names it, say) is freed: the kept content counts.
 inline void giveBackEntityChildren(xmlEntityPtr entity, xmlNodePtr children, xmlNodePtr last) {
+    if (entity->children != nullptr && entity->children != children) {
+        xmlFreeNodeList(entity->children);
+    }
     entity->children = children;
     entity->last = last;
 }

@@ -256,13 +256,21 @@ void LibxmlDriver::addWholeNameAttribute(_xmlParserCtxt* c, _xmlNode* element,
     const unsigned char* local = nullptr;
     xmlNsPtr ns = wholeNamePrefix(name, local);
     // Made without its value, which would register an ID before the
-    // validator registers it.
+    // validator registers it; the value as one text node, as written (a
+    // list of nodes for its references would build the entities' content
+    // behind the driver's back).
     xmlAttrPtr attribute = xmlNewNsProp(element, nullptr, local, nullptr);
     if (attribute == nullptr) {
         throw std::bad_alloc();
     }
     attribute->ns = ns;
-    xmlNodeSetContent(reinterpret_cast<xmlNodePtr>(attribute), value);
+    xmlNodePtr text = xmlNewDocText(doc, value);
+    if (text == nullptr) {
+        throw std::bad_alloc();
+    }
+    text->parent = reinterpret_cast<xmlNodePtr>(attribute);
+    attribute->children = text;
+    attribute->last = text;
     if (validate) {
         c->valid &= xmlValidateOneAttribute(&c->vctxt, doc, element, attribute, checked);
     }

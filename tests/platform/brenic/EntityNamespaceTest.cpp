@@ -51,18 +51,6 @@ std::string namesOf(const DOM_Node& root) {
     return out;
 }
 
-struct Settings {
-    bool validate;
-    bool expand;
-};
-
-const Settings kSettings[] = {{false, false}, {false, true}, {true, false}, {true, true}};
-
-std::string describe(const Settings& s) {
-    return std::string(s.validate ? "validating" : "not validating") +
-           (s.expand ? ", expanding references" : ", keeping references");
-}
-
 struct Case {
     const char* name;
     const char* xml;
@@ -114,7 +102,7 @@ class EntityNamespaces : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EntityNamespaces, EachReferenceBindsTheNamesOfItsContent) {
     const Case& c = GetParam();
-    for (const Settings& s : kSettings) {
+    for (const EntitySettings& s : kEntitySettings) {
         DOMParser parser;
         parser.setDoNamespaces(true);
         parser.setDoValidation(s.validate);

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/brenic/DOMParser.hpp"
-#include "platform/brenic/SAXParser.hpp"
 #include "support/ParseSupport.hpp"
 
 using namespace parse_test;
@@ -129,7 +127,7 @@ const std::vector<Case>& cases() {
     return all;
 }
 
-void expectProblem(const RecordingErrorHandler& errors, const Case& c, const char* parser) {
+void expectProblem(const RecordingErrorHandler& errors, const Case& c, const std::string& parser) {
     SCOPED_TRACE(parser);
     if (c.message == nullptr) {
         EXPECT_EQ(errors.count("fatal"), 0u);
@@ -148,29 +146,15 @@ class InputEnd : public ::testing::TestWithParam<Case> {};
 
 TEST_P(InputEnd, EntitiesEndOnlyAtTheirLastByte) {
     const Case& c = GetParam();
-    {
-        DOMParser parser;
+    for (const bool sax : {false, true}) {
         TableResolver resolver(c.entities);
+        ParseRun run;
+        run.sax = sax;
+        run.readAllLocal = true;
+        run.resolver = &resolver;
         RecordingErrorHandler errors;
-        parser.setExternalLoading(ExternalLoading::AllLocal);
-        parser.setEntityResolver(&resolver);
-        parser.setErrorHandler(&errors);
-        MemBufInputSource source = memory(c.document);
-        parser.parse(source);
-        expectProblem(errors, c, "DOM");
-    }
-    {
-        SAXParser parser;
-        TableResolver resolver(c.entities);
-        EventRecorder recorder;
-        RecordingErrorHandler errors;
-        parser.setExternalLoading(ExternalLoading::AllLocal);
-        parser.setEntityResolver(&resolver);
-        parser.setDocumentHandler(&recorder);
-        parser.setErrorHandler(&errors);
-        MemBufInputSource source = memory(c.document);
-        parser.parse(source);
-        expectProblem(errors, c, "SAX");
+        parseText(c.document, run, errors);
+        expectProblem(errors, c, run.describe());
     }
 }
 

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/brenic/DOMParser.hpp"
-#include "platform/brenic/SAXParser.hpp"
 #include "support/ParseSupport.hpp"
 
 using namespace parse_test;
@@ -90,7 +88,7 @@ const Case kCases[] = {
      {"No declaration for attribute"}},
 };
 
-void expectProblems(const RecordingErrorHandler& errors, const Case& c, const char* parser) {
+void expectProblems(const RecordingErrorHandler& errors, const Case& c, const std::string& parser) {
     EXPECT_EQ(errors.count("fatal"), 0u) << parser;
     EXPECT_EQ(errors.count("warning"), 0u) << parser;
     std::vector<std::string> messages;
@@ -111,28 +109,15 @@ class PlainNameValidity : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PlainNameValidity, WholeNamesAreJudged) {
     const Case& c = GetParam();
-    {
-        DOMParser parser;
-        parser.setDoNamespaces(false);
-        parser.setDoValidation(true);
+    for (const bool sax : {false, true}) {
+        ParseRun run;
+        run.sax = sax;
+        run.validate = true;
+        run.namespaces = false;
         RecordingErrorHandler errors;
-        parser.setErrorHandler(&errors);
-        MemBufInputSource source = memory(c.xml);
-        parser.parse(source);
-        EXPECT_FALSE(parser.getDocument().isNull());
-        expectProblems(errors, c, "DOM");
-    }
-    {
-        SAXParser parser;
-        parser.setDoNamespaces(false);
-        parser.setDoValidation(true);
-        EventRecorder recorder;
-        RecordingErrorHandler errors;
-        parser.setDocumentHandler(&recorder);
-        parser.setErrorHandler(&errors);
-        MemBufInputSource source = memory(c.xml);
-        parser.parse(source);
-        expectProblems(errors, c, "SAX");
+        const DOM_Document document = parseText(c.xml, run, errors);
+        EXPECT_EQ(document.isNull(), sax);
+        expectProblems(errors, c, run.describe());
     }
 }
 
