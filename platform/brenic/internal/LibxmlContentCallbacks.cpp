@@ -74,6 +74,7 @@ void LibxmlDriver::Callbacks::startElementNs(void* ctx, const xmlChar* localname
         if (first) {
             libxml_compat::takeOverDeclarationCheck(c);
         }
+        guarded(d, [&] { d->lendNamespaces(c); });
         xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaceCount, namespaces,
                               attributeCount, defaultedCount, attributes);
         if (first) {
@@ -94,6 +95,7 @@ void LibxmlDriver::Callbacks::endElementNs(void* ctx, const xmlChar* localname,
     }
     if (d->m_settings.validate) {
         xmlSAX2EndElementNs(ctx, localname, prefix, uri);
+        guarded(d, [&] { d->reclaimNamespaces(static_cast<xmlParserCtxtPtr>(ctx)); });
     }
     guarded(d,
             [&] { d->endElementNs(static_cast<xmlParserCtxtPtr>(ctx), localname, prefix, uri); });

@@ -287,21 +287,39 @@ private:
     void closeDoctype();
     void captureInternalSubset(bool finish);
 
+    // Namespaces the driver makes for the tree libxml2 validates, which
+    // live until the parse ends (after that tree).
+    struct ValidationNamespaces {
+        struct FreeNamespace {
+            void operator()(_xmlNs* ns) const;
+        };
+        ValidationNamespaces();
+        ~ValidationNamespaces();
+        ValidationNamespaces(ValidationNamespaces&&) noexcept = default;
+        ValidationNamespaces& operator=(ValidationNamespaces&&) noexcept = default;
+        // Without namespace processing: the stand-in namespace of each
+        // prefix that names carry (LibxmlWholeNames.cpp).
+        std::unordered_map<std::string, std::unique_ptr<_xmlNs, FreeNamespace>> prefixes;
+        // Declarations lent to a holder of entity content and taken back
+        // (lendNamespaces).
+        std::vector<std::unique_ptr<_xmlNs, FreeNamespace>> lent;
+    };
+    // Lent to the holder of an entity's content while libxml2 builds a
+    // top-level element there: the first and last of the declarations put
+    // before the holder's own.
+    struct LentNamespaces {
+        _xmlNode* holder;
+        _xmlNs* first;
+        _xmlNs* last;
+    };
+    // Under namespace processing, when validating: around each top-level
+    // element of an entity's content (LibxmlEntities.cpp).
+    void lendNamespaces(_xmlParserCtxt* context);
+    void reclaimNamespaces(_xmlParserCtxt* context);
     // Without namespace processing, the tree libxml2 validates and the
     // attribute declarations are made by the driver, with the names as
     // written (LibxmlWholeNames.cpp): libxml2's own builder would split
     // them at a colon as namespace names.
-    struct WholeNames {
-        struct FreeNamespace {
-            void operator()(_xmlNs* ns) const;
-        };
-        WholeNames();
-        ~WholeNames();
-        WholeNames(WholeNames&&) noexcept = default;
-        WholeNames& operator=(WholeNames&&) noexcept = default;
-        // The stand-in namespace of each prefix that names carry.
-        std::unordered_map<std::string, std::unique_ptr<_xmlNs, FreeNamespace>> prefixes;
-    };
     void startWholeNameElement(_xmlParserCtxt* context, const unsigned char* name,
                                const unsigned char** attributes);
     void addWholeNameAttribute(_xmlParserCtxt* context, _xmlNode* element,
@@ -384,9 +402,9 @@ private:
         // while libxml2 parses their text again under other bindings.
         std::unordered_map<const _xmlEntity*, std::string> entityScopes;
         std::vector<SetAsideEntity> setAside;
-        // Stand-in namespaces of the tree libxml2 validates, freed after
-        // it (WholeNames).
-        WholeNames wholeNames;
+        // Namespaces of the tree libxml2 validates, freed after it.
+        ValidationNamespaces validationNamespaces;
+        std::vector<LentNamespaces> lentNamespaces;
 
         // Per open element: what its declaration allows in it
         // (kElementContent, kEmptyContent or 0), the line its start tag

@@ -24,31 +24,38 @@ using namespace driver_support;
 
 namespace {
 
-// The namespace bindings in scope in `context`, in one form whatever order
-// they were declared in: "prefix\0URI\0" for each prefix bound (the
-// default namespace under the empty prefix), by prefix. An undeclared
+// The namespace bindings in effect in `context`: the innermost of each
+// prefix ("" for the default namespace), with its URI; an undeclared
 // default namespace is no binding.
-std::string scopeOf(const xmlParserCtxt& context) {
+std::vector<std::pair<const char*, const char*>> bindingsOf(const xmlParserCtxt& context) {
     const int count = libxml_compat::namespaceBindingCount(context);
     const xmlChar* const* table = libxml_compat::namespaceBindings(context);
     std::vector<std::pair<const char*, const char*>> bindings;
+    std::vector<const char*> seen;
     for (int i = count; i-- > 0;) {
         const char* prefix = table[2 * i] != nullptr ? chars(table[2 * i]) : "";
-        const bool shadowed = std::any_of(bindings.begin(), bindings.end(), [&](const auto& b) {
-            return std::strcmp(b.first, prefix) == 0;
-        });
-        if (!shadowed) {
-            bindings.emplace_back(prefix,
-                                  table[2 * i + 1] != nullptr ? chars(table[2 * i + 1]) : "");
+        const bool shadowed = std::any_of(
+            seen.begin(), seen.end(), [&](const char* p) { return std::strcmp(p, prefix) == 0; });
+        if (shadowed) {
+            continue;
+        }
+        seen.push_back(prefix);
+        const char* uri = table[2 * i + 1] != nullptr ? chars(table[2 * i + 1]) : "";
+        if (*prefix != '\0' || *uri != '\0') {
+            bindings.emplace_back(prefix, uri);
         }
     }
+    return bindings;
+}
+
+// The bindings in one form whatever order they were declared in:
+// "prefix\0URI\0" for each, by prefix.
+std::string scopeOf(const xmlParserCtxt& context) {
+    auto bindings = bindingsOf(context);
     std::sort(bindings.begin(), bindings.end(),
               [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
     std::string scope;
     for (const auto& b : bindings) {
-        if (*b.second == '\0' && *b.first == '\0') {
-            continue;
-        }
         scope.append(b.first).push_back('\0');
         scope.append(b.second).push_back('\0');
     }
@@ -206,6 +213,68 @@ void LibxmlDriver::inheritNamespaces(_xmlParserCtxt* entityContext) {
     }
     if (!libxml_compat::inheritNamespaceBindings(entityContext, *referencing)) {
         throw std::bad_alloc();
+    }
+}
+
+// libxml2 builds the tree it validates an entity's content in under a
+// holder of its own, apart from the document, where it finds none of the
+// bindings made outside the entity: it warns that a prefix is not found,
+// drops it from the element, and validates the element under its local
+// name alone. While a top-level element of the content is built, the
+// holder declares the bindings in scope at the reference.
+void LibxmlDriver::lendNamespaces(_xmlParserCtxt* c) {
+    if (c == m_state.context || c->node == nullptr || c->nodeNr != 1) {
+        return;
+    }
+    xmlNodePtr holder = c->node;
+    const auto bindings = bindingsOf(*c);
+    if (bindings.empty()) {
+        return;
+    }
+    LentNamespaces lent{holder, nullptr, nullptr};
+    for (const auto& b : bindings) {
+        xmlNsPtr ns = xmlNewNs(nullptr, xml(b.second), *b.first != '\0' ? xml(b.first) : nullptr);
+        if (ns == nullptr) {
+            continue;  // the xml prefix, which needs no declaration
+        }
+        if (lent.first == nullptr) {
+            lent.first = ns;
+        } else {
+            lent.last->next = ns;
+        }
+        lent.last = ns;
+    }
+    if (lent.first == nullptr) {
+        return;
+    }
+    lent.last->next = holder->nsDef;
+    holder->nsDef = lent.first;
+    m_state.lentNamespaces.push_back(lent);
+}
+
+// At the end of a top-level element: the holder's declarations are taken
+// back, and kept for the elements that name them until the parse ends.
+// Declarations lent to a holder that libxml2 has freed with them (content
+// given up after a fatal error) are only forgotten.
+void LibxmlDriver::reclaimNamespaces(_xmlParserCtxt* c) {
+    if (c == m_state.context || c->node == nullptr || c->nodeNr != 1) {
+        return;
+    }
+    for (std::size_t i = m_state.lentNamespaces.size(); i-- > 0;) {
+        const LentNamespaces lent = m_state.lentNamespaces[i];
+        if (lent.holder != c->node || c->node->nsDef != lent.first) {
+            continue;
+        }
+        c->node->nsDef = lent.last->next;
+        lent.last->next = nullptr;
+        for (xmlNsPtr ns = lent.first; ns != nullptr;) {
+            xmlNsPtr next = ns->next;
+            ns->next = nullptr;
+            m_state.validationNamespaces.lent.emplace_back(ns);
+            ns = next;
+        }
+        m_state.lentNamespaces.resize(i);
+        return;
     }
 }
 

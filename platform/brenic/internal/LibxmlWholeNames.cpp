@@ -47,12 +47,12 @@ bool declaresNothing(const xmlDtd* dtd) {
 
 }  // namespace
 
-void LibxmlDriver::WholeNames::FreeNamespace::operator()(_xmlNs* ns) const {
+void LibxmlDriver::ValidationNamespaces::FreeNamespace::operator()(_xmlNs* ns) const {
     xmlFreeNs(ns);
 }
 
-LibxmlDriver::WholeNames::WholeNames() = default;
-LibxmlDriver::WholeNames::~WholeNames() = default;
+LibxmlDriver::ValidationNamespaces::ValidationNamespaces() = default;
+LibxmlDriver::ValidationNamespaces::~ValidationNamespaces() = default;
 
 // A name as libxml2's validator cuts it when it looks it up: before and
 // after the first colon, unless the colon comes first (xmlSplitQName3).
@@ -65,14 +65,15 @@ _xmlNs* LibxmlDriver::wholeNamePrefix(const unsigned char* name, const unsigned 
         return nullptr;
     }
     std::string prefix(chars(name), static_cast<std::size_t>(prefixLength));
-    auto found = m_state.wholeNames.prefixes.find(prefix);
-    if (found == m_state.wholeNames.prefixes.end()) {
-        std::unique_ptr<_xmlNs, WholeNames::FreeNamespace> ns(
+    auto found = m_state.validationNamespaces.prefixes.find(prefix);
+    if (found == m_state.validationNamespaces.prefixes.end()) {
+        std::unique_ptr<_xmlNs, ValidationNamespaces::FreeNamespace> ns(
             libxml_compat::newUnboundNamespace(xml(prefix.c_str())));
         if (!ns) {
             throw std::bad_alloc();
         }
-        found = m_state.wholeNames.prefixes.emplace(std::move(prefix), std::move(ns)).first;
+        found =
+            m_state.validationNamespaces.prefixes.emplace(std::move(prefix), std::move(ns)).first;
     }
     return found->second.get();
 }

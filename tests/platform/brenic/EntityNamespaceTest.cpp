@@ -153,3 +153,71 @@ TEST(EntityNamespaces, ReferenceNodesAndTheEntityNode) {
 }
 
 }  // namespace
+
+// Validation finds the declarations of an entity's prefixed elements and
+// attributes whatever binds their prefixes outside it, without a word about
+// a prefix not found; a fault in such content is still found.
+TEST(EntityNamespaces, ValidationJudgesPrefixedContentByItsDeclarations) {
+    struct ValidityCase {
+        const char* xml;
+        std::size_t errors;
+    };
+    const ValidityCase cases[] = {
+        {"<!DOCTYPE r [<!ELEMENT r (p:b,p:b)><!ATTLIST r xmlns:p CDATA #IMPLIED>"
+         "<!ELEMENT p:b EMPTY><!ATTLIST p:b p:a CDATA #REQUIRED><!ENTITY e \"<p:b p:a='1'/>\">]>"
+         "<r xmlns:p='urn:1'>&e;&e;</r>",
+         0},
+        {"<!DOCTYPE r [<!ELEMENT r (x,y)><!ELEMENT x (p:b)><!ELEMENT y (p:b)>"
+         "<!ATTLIST x xmlns:p CDATA #IMPLIED><!ATTLIST y xmlns:p CDATA #IMPLIED>"
+         "<!ELEMENT p:b (q:c)><!ELEMENT q:c EMPTY><!ATTLIST p:b xmlns:q CDATA #FIXED 'urn:q'>"
+         "<!ENTITY e '<p:b><q:c/></p:b>'>]>"
+         "<r><x xmlns:p='urn:1'>&e;</x><y xmlns:p='urn:2'>&e;</y></r>",
+         0},
+        {"<!DOCTYPE r [<!ELEMENT r (b)><!ATTLIST r xmlns CDATA #FIXED 'urn:d'>"
+         "<!ELEMENT b EMPTY><!ENTITY e '<b/>'>]><r xmlns='urn:d'>&e;</r>",
+         0},
+        {"<!DOCTYPE r [<!ELEMENT r ANY><!ATTLIST r xmlns:p CDATA #IMPLIED>"
+         "<!ELEMENT p:b EMPTY><!ENTITY e '<p:c/>'>]><r xmlns:p='urn:1'>&e;</r>",
+         1},
+    };
+    for (const ValidityCase& c : cases) {
+        SCOPED_TRACE(c.xml);
+        for (const EntitySettings& s : kEntitySettings) {
+            if (!s.validate) {
+                continue;
+            }
+            DOMParser parser;
+            parser.setDoNamespaces(true);
+            parser.setDoValidation(true);
+            parser.setExpandEntityReferences(s.expand);
+            RecordingErrorHandler errors;
+            parser.setErrorHandler(&errors);
+            MemBufInputSource source = memory(c.xml);
+            parser.parse(source);
+            EXPECT_EQ(errors.count("warning"), 0u) << describe(s);
+            EXPECT_EQ(errors.count("fatal"), 0u) << describe(s);
+            EXPECT_EQ(errors.count("error"), c.errors) << describe(s);
+        }
+    }
+}
+
+// Content libxml2 gives up on after a fatal error, in a parse that goes on:
+// what was built of it has its bindings, and the parse goes on past it
+// (with nothing left dangling: the sanitizer runs see to that).
+TEST(EntityNamespaces, ContentGivenUpAfterAFatalError) {
+    DOMParser parser;
+    parser.setDoNamespaces(true);
+    parser.setDoValidation(true);
+    parser.setExitOnFirstFatalError(false);
+    RecordingErrorHandler errors;
+    parser.setErrorHandler(&errors);
+    MemBufInputSource source = memory(
+        "<!DOCTYPE r [<!ENTITY e '<p:b><p:c>'><!ENTITY f '<p:d/>'>]>"
+        "<r><x xmlns:p='urn:1'>&e;&f;</x><y xmlns:p='urn:2'>&e;&f;</y></r>");
+    parser.parse(source);
+    EXPECT_GE(errors.count("fatal"), 1u);
+    const DOM_Document document = parser.getDocument();
+    ASSERT_FALSE(document.isNull());
+    const std::string names = namesOf(document.getDocumentElement());
+    EXPECT_EQ(names.compare(0, 31, "r{} x{} p:b{urn:1} p:c{urn:1} y"), 0) << names;
+}
