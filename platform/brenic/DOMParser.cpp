@@ -152,8 +152,9 @@ public:
         m_sizes.push_back(0);
     }
 
-    // Content that this reference binds differently from the first one:
-    // built under the reference itself.
+    // Content the driver gives again for a reference (other namespace
+    // bindings in scope than at the first one, or a validating parse):
+    // built under the reference itself, not copied from the entity.
     void startReparsedEntityReference(Utf8 name) override {
         if (m_skip != 0 || m_expandReferences) {
             startEntityReference(name);

@@ -187,10 +187,10 @@ void LibxmlDriver::rescopeEntity(_xmlParserCtxt* context, _xmlEntity* entity) {
         return;
     }
     // When validating, what libxml2 keeps is the tree it validated, built
-    // apart from the document: under namespace processing its names lack
-    // the bindings made outside the entity (a prefix bound there is lost),
-    // and without, it lacks the attributes that DTD defaults supply. The
-    // text is parsed again at every reference.
+    // apart from the document: under namespace processing its names carry
+    // the bindings of the first reference, and without, it lacks the
+    // attributes that DTD defaults supply. The text is parsed again at
+    // every reference (and validated there again).
     if (!m_settings.validate) {
         const auto first = m_state.entityScopes.find(entity);
         if (first == m_state.entityScopes.end() || first->second == scopeOf(*context)) {
