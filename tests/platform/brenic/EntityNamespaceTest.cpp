@@ -66,6 +66,23 @@ std::ostream& operator<<(std::ostream& os, const Case& c) {
 // An external entity in a case comes from here.
 const TableResolver::Entry kExternal{"ext.ent", "<p:b p:a='1'/>"};
 
+// A DOM parse under namespace processing, with the settings given and
+// kExternal at hand; in recovery after a fatal error when `recover`.
+DOM_Document parse(const std::string& xml, const EntitySettings& s, RecordingErrorHandler& errors,
+                   bool recover = false) {
+    DOMParser parser;
+    parser.setDoNamespaces(true);
+    parser.setDoValidation(s.validate);
+    parser.setExpandEntityReferences(s.expand);
+    parser.setExitOnFirstFatalError(!recover);
+    TableResolver resolver({kExternal});
+    parser.setEntityResolver(&resolver);
+    parser.setErrorHandler(&errors);
+    MemBufInputSource source = memory(xml);
+    parser.parse(source);
+    return parser.getDocument();
+}
+
 const Case kCases[] = {
     {"DefaultNamespaceOfTheFirstReferenceOnly",
      "<!DOCTYPE r [<!ENTITY e '<b/>'>]><r><x xmlns='urn:d'>&e;</x><y>&e;</y></r>",
@@ -103,17 +120,8 @@ class EntityNamespaces : public ::testing::TestWithParam<Case> {};
 TEST_P(EntityNamespaces, EachReferenceBindsTheNamesOfItsContent) {
     const Case& c = GetParam();
     for (const EntitySettings& s : kEntitySettings) {
-        DOMParser parser;
-        parser.setDoNamespaces(true);
-        parser.setDoValidation(s.validate);
-        parser.setExpandEntityReferences(s.expand);
-        TableResolver resolver({kExternal});
-        parser.setEntityResolver(&resolver);
         RecordingErrorHandler errors;
-        parser.setErrorHandler(&errors);
-        MemBufInputSource source = memory(c.xml);
-        parser.parse(source);
-        const DOM_Document document = parser.getDocument();
+        const DOM_Document document = parse(c.xml, s, errors);
         if (c.names == nullptr) {
             // At the second reference.
             ASSERT_EQ(errors.count("fatal"), 1u) << describe(s);
@@ -134,15 +142,11 @@ INSTANTIATE_TEST_SUITE_P(Documents, EntityNamespaces, ::testing::ValuesIn(kCases
 // The content an entity node holds is that of its first reference, and a
 // reference that binds it differently still shows its entity's name.
 TEST(EntityNamespaces, ReferenceNodesAndTheEntityNode) {
-    DOMParser parser;
-    parser.setDoNamespaces(true);
     RecordingErrorHandler errors;
-    parser.setErrorHandler(&errors);
-    MemBufInputSource source = memory(
+    const DOM_Document document = parse(
         "<!DOCTYPE r [<!ENTITY e '<p:b/>'>]>"
-        "<r><x xmlns:p='urn:1'>&e;</x><y xmlns:p='urn:2'>&e;</y></r>");
-    parser.parse(source);
-    const DOM_Document document = parser.getDocument();
+        "<r><x xmlns:p='urn:1'>&e;</x><y xmlns:p='urn:2'>&e;</y></r>",
+        {false, false}, errors);
     ASSERT_FALSE(document.isNull());
     EXPECT_EQ(
         dump(document.getDocumentElement()),
@@ -186,14 +190,8 @@ TEST(EntityNamespaces, ValidationJudgesPrefixedContentByItsDeclarations) {
             if (!s.validate) {
                 continue;
             }
-            DOMParser parser;
-            parser.setDoNamespaces(true);
-            parser.setDoValidation(true);
-            parser.setExpandEntityReferences(s.expand);
             RecordingErrorHandler errors;
-            parser.setErrorHandler(&errors);
-            MemBufInputSource source = memory(c.xml);
-            parser.parse(source);
+            parse(c.xml, s, errors);
             EXPECT_EQ(errors.count("warning"), 0u) << describe(s);
             EXPECT_EQ(errors.count("fatal"), 0u) << describe(s);
             EXPECT_EQ(errors.count("error"), c.errors) << describe(s);
@@ -205,18 +203,12 @@ TEST(EntityNamespaces, ValidationJudgesPrefixedContentByItsDeclarations) {
 // what was built of it has its bindings, and the parse goes on past it
 // (with nothing left dangling: the sanitizer runs see to that).
 TEST(EntityNamespaces, ContentGivenUpAfterAFatalError) {
-    DOMParser parser;
-    parser.setDoNamespaces(true);
-    parser.setDoValidation(true);
-    parser.setExitOnFirstFatalError(false);
     RecordingErrorHandler errors;
-    parser.setErrorHandler(&errors);
-    MemBufInputSource source = memory(
+    const DOM_Document document = parse(
         "<!DOCTYPE r [<!ENTITY e '<p:b><p:c>'><!ENTITY f '<p:d/>'>]>"
-        "<r><x xmlns:p='urn:1'>&e;&f;</x><y xmlns:p='urn:2'>&e;&f;</y></r>");
-    parser.parse(source);
+        "<r><x xmlns:p='urn:1'>&e;&f;</x><y xmlns:p='urn:2'>&e;&f;</y></r>",
+        {true, false}, errors, true);
     EXPECT_GE(errors.count("fatal"), 1u);
-    const DOM_Document document = parser.getDocument();
     ASSERT_FALSE(document.isNull());
     const std::string names = namesOf(document.getDocumentElement());
     EXPECT_EQ(names.compare(0, 31, "r{} x{} p:b{urn:1} p:c{urn:1} y"), 0) << names;
