@@ -45,6 +45,8 @@ test-tsan: deps
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@echo "== bench/bench_tool_rss.sh"
+	@bench/bench_tool_rss.sh $(BUILD_DIR)/tools/brenic-liaison/brenic-liaison
 
 format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

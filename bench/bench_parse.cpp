@@ -54,6 +54,15 @@
 // sides in alternating order, and prints the median of each ratio over the
 // runs: "ratio time DOC X", "ratio memory DOC X", "ratio walk DOC X" and
 // "ratio walk-cursor DOC X", ours divided by libxml2's.
+//
+// Then our parser alone on many threads: kThreadedDocs copies of a document
+// of about a hundred bytes are parsed and dropped (each document destroyed
+// as soon as it is built), split evenly over one thread and then over
+// kThreadCount threads, each count in a forked child, the quickest of
+// kRepetitions. "ratio small-docs-threads-8 - X" is documents per second on
+// kThreadCount threads over documents per second on one: the speed-up, which
+// any lock that every parse takes keeps near 1. (It cannot pass the number
+// of idle cores of the machine it runs on.)
 
 #include <malloc.h>
 
@@ -68,6 +77,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -355,6 +365,48 @@ std::vector<double> measure(const Document& doc, const Side<Tree>& side, const c
     return figures;
 }
 
+// Documents parsed and dropped per run of the threaded figure, and the
+// threads they are split over.
+constexpr int kThreadedDocs = 400000;
+constexpr int kThreadCount = 8;
+
+// Documents per second of our parser on `threads` threads, each parsing and
+// dropping its share of kThreadedDocs copies of `bytes`: the quickest of
+// kRepetitions, after one thrown away.
+double smallDocsPerSecond(const std::string& bytes, int threads) {
+    forkedside::keepHeapWarm();
+    const Document doc{"tiny", u"tiny.xml", bytes, 1};
+    const int share = kThreadedDocs / threads;
+    bool failed = false;
+    const double seconds = forkedside::quickest(kRepetitions, [&] {
+        std::vector<std::thread> workers;
+        std::vector<char> missing(static_cast<std::size_t>(threads), 0);
+        const Clock::time_point start = Clock::now();
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                for (int i = 0; i < share; ++i) {
+                    if (parseOurs(doc).isNull()) {
+                        missing[static_cast<std::size_t>(t)] = 1;
+                    }
+                }
+            });
+        }
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+        const double elapsed = since(start);
+        for (char m : missing) {
+            failed = failed || m != 0;
+        }
+        return elapsed;
+    });
+    if (failed) {
+        std::fprintf(stderr, "bench_parse: a threaded parse gave no document\n");
+        std::exit(1);
+    }
+    return static_cast<double>(share) * threads / seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -372,7 +424,7 @@ int main(int argc, char** argv) {
     if (runs < 1) {
         std::fprintf(stderr,
                      "usage: bench_parse [--runs=N] [--shape=NAME]  (N >= 1, default 5; NAME "
-                     "one of record, prose, nonascii, deep, small)\n");
+                     "one of record, prose, nonascii, deep, small, threads)\n");
         return 2;
     }
     xmlInitParser();
@@ -391,7 +443,7 @@ int main(int argc, char** argv) {
                 chosen.push_back(std::move(doc));
             }
         }
-        if (chosen.empty()) {
+        if (chosen.empty() && only != "threads") {
             std::fprintf(stderr, "bench_parse: no shape named %s\n", only.c_str());
             return 2;
         }
@@ -452,6 +504,25 @@ int main(int argc, char** argv) {
         std::printf("ratio walk %s %.3f\n", n.c_str(), forkedside::median(ratios[kWalk][n]));
         std::printf("ratio walk-cursor %s %.3f\n", n.c_str(),
                     forkedside::median(ratios[kWalkCursor][n]));
+    }
+
+    if (only.empty() || only == "threads") {
+        const std::string tiny =
+            "<?xml version=\"1.0\"?>\n<order id=\"7\"><item sku=\"A-1\" qty=\"2\">pen</item>"
+            "<item sku=\"B-2\" qty=\"1\">ink</item></order>\n";
+        std::vector<double> speedUps;
+        for (int run = 0; run < runs; ++run) {
+            const double one = forkedside::run(
+                "bench_parse", [&] { return std::vector<double>{smallDocsPerSecond(tiny, 1)}; })[0];
+            const double many = forkedside::run("bench_parse", [&] {
+                return std::vector<double>{smallDocsPerSecond(tiny, kThreadCount)};
+            })[0];
+            std::printf("run %d small documents per second: 1 thread %.0f, %d threads %.0f\n",
+                        run + 1, one, kThreadCount, many);
+            speedUps.push_back(many / one);
+        }
+        std::printf("ratio small-docs-threads-%d - %.3f\n", kThreadCount,
+                    forkedside::median(speedUps));
     }
     xmlCleanupParser();
     return 0;

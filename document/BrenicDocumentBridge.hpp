@@ -140,10 +140,11 @@ public:
     ~BrenicDocumentBridge() override;
 
     // A document bridge made with new (as the liaison makes every one) gets
-    // an address that no document bridge of the process ever had before
-    // (BrenicUniqueAddressAllocator): a pointer to a destroyed document
-    // never names a later one, so destroying or looking up a document twice
-    // can never reach another.
+    // an address that none of the tens of thousands of document bridges
+    // made before it had (BrenicUniqueAddressAllocator states the
+    // quarantine exactly): a pointer to a destroyed document names no later
+    // one until that many documents were made after it, so destroying or
+    // looking up a document twice within that window never reaches another.
     static void* operator new(std::size_t size);
     static void operator delete(void* object, std::size_t size) noexcept;
 

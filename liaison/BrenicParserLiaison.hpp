@@ -109,10 +109,11 @@ public:
     // Unregisters and deletes `theDocument` when this liaison registered it;
     // does nothing otherwise (a null pointer, a document already destroyed,
     // one made elsewhere). Destroying a document twice does nothing the
-    // second time, however many documents were made in between: no document
-    // bridge ever gets the address of one destroyed before it (see
-    // BrenicDocumentBridge::operator new), so the registry never holds a
-    // later document under an old pointer.
+    // second time as long as the process made fewer documents in between
+    // than the quarantine of BrenicUniqueAddressAllocator (over 80,000): no
+    // document bridge made within it gets the address of one destroyed
+    // before (see BrenicDocumentBridge::operator new), so the registry holds
+    // no later document under the old pointer.
     void destroyDocument(OvrinDocument* theDocument) override;
 
     // The number for the next document; advances it by one.

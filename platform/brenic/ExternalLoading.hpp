@@ -19,13 +19,32 @@
 // What a level reads is also what a hostile document can make it read. An
 // external parameter entity is read only where markup declarations stand
 // (between declarations, at the start of the DTD or of a conditional
-// section) unless the level is AllLocal: a reference to one inside an
-// entity's literal value, or anywhere else inside a declaration, would turn
-// the file's text into an entity's text (and so into the document, or into
-// a system identifier and the message about it). Such a reference is an
-// error (a fatal error when validating), is replaced by nothing, and the
-// file is not read. Messages never quote a system identifier declared in an
-// internal entity's text, as it may be built from entity text.
+// section's content) unless the level is AllLocal, and only when its text is
+// a sequence of whole markup declarations, which is checked before the
+// parser reads any of it: a reference inside an entity's literal value, or
+// anywhere else inside a declaration (a conditional section's keyword
+// included), would turn the file's text into an entity's text (and so into
+// the document, or into a system identifier and the message about it). Such
+// a reference, and one to a file that is not DTD text, is an error (a fatal
+// error when validating), is replaced by nothing, and the file is not read
+// (or not handed on); after the first fatal error no external parameter
+// entity is read. Where a reference stands is the parser's own state: the
+// entity it is reading, and that entity's text read from its start. For
+// that to hold, below AllLocal the replacement text of an internal parameter
+// entity referenced between declarations must be whole markup declarations
+// too, and one referenced inside a declaration may not open markup; either
+// breach is a fatal error and the reference is replaced by nothing. An
+// external DTD text in an encoding other than UTF-8, UTF-16 or one that
+// keeps ASCII as it is (ISO-8859-n, Windows code pages), or larger than
+// 64 MiB, counts as no DTD text: as the external subset it is read, but no
+// external parameter entity referenced in it is (nor one whose name has
+// characters beyond ASCII in a single-byte encoding); as a parameter entity
+// it is refused. (What an entity resolver returns is read wherever it is
+// referenced, as above; the references in it are judged as in any other
+// DTD text.)
+// Messages never quote a system identifier declared in an internal
+// entity's text, as it may be built from entity text, and never quote a
+// refused entity's text.
 //
 // Both parsers take it (setExternalLoading). Unset, a parser reads nothing
 // external (None), as libxml2 and the libraries over it do by default, or,

@@ -60,8 +60,7 @@ if(TARGET brenic-liaison)
   brenic_tool_test(outline_without_namespaces 0 outline --no-namespaces ${tool_dir}/namespaces.xml
     -- "EXPECT_OUT=\n    #4 element p:e\n" "REJECT_OUT=[{]")
   brenic_tool_test(outline_of_malformed 1 outline ${tool_dir}/malformed.xml
-    -- "EXPECT_ERR=^\nFatal Error at \\(file [^\n]*malformed.xml, line 4, column [0-9]+\\): [^\n]+\n$"
-       "REJECT_OUT=.")
+    -- "EXPECT_ERR=^[^\n]*malformed.xml:4:[0-9]+: fatal error: [^\n]+\n$" "REJECT_OUT=.")
 
   # The canonical form is the same whatever the mode.
   foreach(mode build mapping thread-safe)
@@ -69,63 +68,90 @@ if(TARGET brenic-liaison)
       -- EXPECT_OUT_FILE=${tool_dir}/expected/canonical.txt)
   endforeach()
 
-  # check: the verdict is the last line; a document with a DOCTYPE must be
-  # valid, one without must be well-formed; each message is followed by its
-  # source line and a caret under its column.
+  # check: the verdict on standard output; a document with a DOCTYPE must
+  # be valid, one without must be well-formed; each message, on standard
+  # error, is followed by its source line and a caret under its column.
   brenic_tool_test(check_valid 0 check ${small}
     -- "EXPECT_OUT=^well-formed, valid: 0 warnings, 0 errors, 0 fatal errors\n$")
   brenic_tool_test(check_without_doctype_is_well_formed 0 check ${tool_dir}/namespaces.xml
     -- "EXPECT_OUT=^well-formed: 0 warnings, 0 errors, 0 fatal errors\n$" EXPECT_ERR_EMPTY=TRUE)
   brenic_tool_test(check_validate_requires_dtd 1 check --validate ${tool_dir}/namespaces.xml
-    -- "EXPECT_OUT=: Validation failed: no DTD found !\n.*\nwell-formed, not valid: 0 warnings, 1 error, 0 fatal errors\n$")
+    -- "EXPECT_ERR=: error: Validation failed: no DTD found !\n"
+       "EXPECT_OUT=^well-formed, not valid: 0 warnings, 1 error, 0 fatal errors\n$")
   # Whether a document has a DOCTYPE is read from its prolog: after a byte
   # order mark, the XML declaration, comments and instructions, in UTF-16
   # too; a "<!DOCTYPE" inside a comment does not count.
   foreach(fixture doctype-after-prolog doctype-utf16)
     brenic_tool_test(check_${fixture} 1 check ${tool_dir}/${fixture}.xml
-      -- "EXPECT_OUT=\nwell-formed, not valid: 0 warnings, 2 errors, 0 fatal errors\n$")
+      -- "EXPECT_OUT=^well-formed, not valid: 0 warnings, 2 errors, 0 fatal errors\n$")
   endforeach()
   brenic_tool_test(check_doctype_only_in_comment 0 check ${tool_dir}/doctype-only-in-comment.xml
     -- "EXPECT_OUT=^well-formed: 0 warnings")
   brenic_tool_test(check_well_formed_only 0 check --well-formed ${tool_dir}/invalid.xml
     -- "EXPECT_OUT=^well-formed: 0 warnings, 0 errors, 0 fatal errors\n$")
   brenic_tool_test(check_invalid 1 check ${tool_dir}/invalid.xml
-    -- "EXPECT_OUT=^Error  at \\(file [^\n]*invalid.xml, line 3, column 8\\): No declaration for element x\n<r><x/></r>\n       \\^\n(Error  at [^\n]+\n[^\n]*\n *\\^\n)*well-formed, not valid: 0 warnings, 2 errors, 0 fatal errors\n$"
-       EXPECT_ERR_EMPTY=TRUE)
+    -- "EXPECT_ERR=^[^\n]*invalid.xml:3:8: error: No declaration for element x\n<r><x/></r>\n       \\^\n([^\n]*invalid.xml:[^\n]+\n[^\n]*\n *\\^\n)*$"
+       "EXPECT_OUT=^well-formed, not valid: 0 warnings, 2 errors, 0 fatal errors\n$")
   brenic_tool_test(check_malformed 1 check ${tool_dir}/malformed.xml
-    -- "EXPECT_OUT=^Fatal Error at \\(file [^\n]*malformed.xml, line 4, column 8\\): [^\n]+\n</root>\n       \\^\nnot well-formed: 0 warnings, [01] errors?, 1 fatal error\n$")
+    -- "EXPECT_ERR=^[^\n]*malformed.xml:4:8: fatal error: [^\n]+\n</root>\n       \\^\n$"
+       "EXPECT_OUT=^not well-formed: 0 warnings, [01] errors?, 1 fatal error\n$")
   # The caret keeps the line's tabs, so that it stands under the column.
   brenic_tool_test(check_caret_under_tabs 1 check -
-    -- INPUT=${tool_dir}/tabbed.xml "EXPECT_OUT=\n\t\tx</b>\n\t\t     \\^\nnot well-formed")
-  brenic_tool_test(check_missing_file 1 check ${tool_dir}/no-such-file.xml
-    -- "EXPECT_OUT=^Fatal Error at \\(file [^\n]*no-such-file.xml, line [0-9]+, column [0-9]+\\): [^\n]+\nnot well-formed: ")
-  # A FIFO is refused by the parse, and neither check's DOCTYPE probe nor
-  # its source lines open it (which would wait for a writer).
+    -- INPUT=${tool_dir}/tabbed.xml "EXPECT_ERR=\n\t\tx</b>\n\t\t     \\^\n$" "EXPECT_OUT=^not well-formed")
+  # A FIFO is not read: neither check's DOCTYPE probe nor its source lines
+  # open it (which would wait for a writer).
   file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tool-fifo)
   add_test(NAME tool.check_fifo
     COMMAND sh -c "rm -f fifo.xml && mkfifo fifo.xml && exec \"$0\" check fifo.xml"
             $<TARGET_FILE:brenic-liaison>
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/tool-fifo)
   set_tests_properties(tool.check_fifo PROPERTIES LABELS "tools" TIMEOUT 30
-    PASS_REGULAR_EXPRESSION "is not a regular file\n(not well-formed: 0 warnings, 0 errors, 1 fatal error)")
+    PASS_REGULAR_EXPRESSION "fifo.xml: fatal error: cannot open: not a regular file\n")
+
+  # check quotes only the input it was given: never a line of a file that
+  # the document names, as its DTD or as an entity, nor of one that is not
+  # a file at all; the marker of each must appear nowhere.
+  foreach(case
+      "dtd_names_file|names-another-file.xml|SECRET-7f3a"
+      "entity_names_file|--external=all^names-another-entity.xml|SECRET-7f3a")
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(GET fields 1 args)
+    list(GET fields 2 marker)
+    string(REPLACE "^" ";" args "${args}")
+    list(TRANSFORM args REPLACE "^(names-)" "${tool_dir}/\\1")
+    brenic_tool_test(check_excerpt_${name} 1 check ${args}
+      -- "REJECT_OUT=${marker}" "REJECT_ERR=${marker}" "EXPECT_OUT=^not well-formed: ")
+  endforeach()
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/names-environ.xml
+    "<!DOCTYPE r SYSTEM \"/proc/self/environ\">\n<r/>\n")
+  # The environment holds the marker alone, so that it is in the first
+  # characters of /proc/self/environ.
+  add_test(NAME tool.check_excerpt_dtd_names_environ
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=env
+            "-DARGS=-i|BRENIC_TOOL_TEST=marker-5e1d|$<TARGET_FILE:brenic-liaison>|check|-"
+            -DEXPECT_STATUS=1 -DINPUT=${CMAKE_CURRENT_BINARY_DIR}/names-environ.xml
+            -DREJECT_OUT=marker-5e1d -DREJECT_ERR=marker-5e1d -P ${tool_dir}/run_tool.cmake)
+  set_tests_properties(tool.check_excerpt_dtd_names_environ PROPERTIES LABELS "tools")
 
   # Undeclared entities where the external DTD could not be read: the
   # document is well-formed, not valid.
   brenic_tool_test(check_unread_dtd 1 check ${tool_dir}/undeclared-entity.xml
-    -- "EXPECT_OUT=\nwell-formed, not valid: 0 warnings, [1-9][0-9]* errors, 0 fatal errors\n$")
+    -- "EXPECT_OUT=^well-formed, not valid: 0 warnings, [1-9][0-9]* errors, 0 fatal errors\n$")
   brenic_tool_test(check_unread_dtd_well_formed 0 check --well-formed ${tool_dir}/undeclared-entity.xml
-    -- "EXPECT_OUT=\nwell-formed: [0-9]+ warnings?, [0-9]+ errors?, 0 fatal errors\n$")
+    -- "EXPECT_OUT=^well-formed: [0-9]+ warnings?, [0-9]+ errors?, 0 fatal errors\n$")
   # The message cap: two shown, then how many were left out; the counts
   # still count them all.
   brenic_tool_test(check_message_cap 1 check --max-messages=2 ${tool_dir}/many-errors.xml
-    -- "EXPECT_OUT=^Error  at [^\n]+line 3[^\n]+\n<x/>\n    \\^\nError  at [^\n]+line 4[^\n]+\n<x/>\n    \\^\n3 more messages left out \\(--max-messages 2\\)\nwell-formed, not valid: 0 warnings, 5 errors, 0 fatal errors\n$")
+    -- "EXPECT_ERR=^[^\n]+:3:5: error: [^\n]+\n<x/>\n    \\^\n[^\n]+:4:5: error: [^\n]+\n<x/>\n    \\^\n3 more messages left out \\(--max-messages 2\\)\n$"
+       "EXPECT_OUT=^well-formed, not valid: 0 warnings, 5 errors, 0 fatal errors\n$")
   brenic_tool_test(outline_message_cap 0 outline --validate --max-messages 1 ${tool_dir}/many-errors.xml
-    -- "EXPECT_ERR=^\nError  at [^\n]+line 3[^\n]+\n4 more messages left out \\(--max-messages 1\\)\n$")
+    -- "EXPECT_ERR=^[^\n]+:3:5: error: [^\n]+\n4 more messages left out \\(--max-messages 1\\)\n$")
 
   # The other commands fail only on a fatal error: a validity error or an
   # undeclared entity is reported, the document shown, the status 0.
   brenic_tool_test(outline_validating_invalid 0 outline --validate ${tool_dir}/invalid.xml
-    -- "EXPECT_OUT=\n    #4 element x\n" "EXPECT_ERR=\nError  at \\(file ")
+    -- "EXPECT_OUT=\n    #4 element x\n" "EXPECT_ERR=^[^\n]*invalid.xml:3:8: error: No declaration")
   brenic_tool_test(outline_unread_dtd 0 outline ${tool_dir}/undeclared-entity.xml
     -- "EXPECT_OUT=\n    #4 entity-ref undeclared\n" "EXPECT_ERR=Entity 'undeclared' not defined")
 
@@ -153,9 +179,12 @@ if(TARGET brenic-liaison)
   brenic_tool_test(catalog_general_entity_under_all 0 outline --external all ${catalog_data}/by-public-id.xml
     -- "EXPECT_OUT=\n        #[0-9]+ text \"a blurb from the catalog\"\n")
   brenic_tool_test(catalog_not_used 1 check --no-catalogs ${catalog_data}/by-system-id.xml
-    -- "EXPECT_OUT=Network access refused for external entity \"http://example.invalid/dtd/shelf.dtd\"\n.*well-formed, not valid")
-  brenic_tool_test(catalog_under_external_none 1 check --external none ${catalog_data}/by-system-id.xml
-    -- "EXPECT_OUT=not read: the parser's external loading setting refuses it\n.*well-formed, not valid")
+    -- "EXPECT_ERR=Network access refused for external entity \"http://example.invalid/dtd/shelf.dtd\"\n"
+       "EXPECT_OUT=^well-formed, not valid")
+  # Under --external none the DTD is not read, so validity is not judged.
+  brenic_tool_test(catalog_under_external_none 0 check --external none ${catalog_data}/by-system-id.xml
+    -- "EXPECT_ERR=not read: the parser's external loading setting refuses it\n"
+       "EXPECT_OUT=^well-formed<sc> validity not checked: the DTD was not read \\(--external none\\): ")
   foreach(name catalog_public_id catalog_system_id catalog_general_entity_under_all catalog_not_used
           catalog_under_external_none)
     set_tests_properties(tool.${name} PROPERTIES
@@ -182,11 +211,109 @@ if(TARGET brenic-liaison)
 
   # Several files: each result under its name, the worst status.
   brenic_tool_test(check_several_files 1 check ${small} ${tool_dir}/malformed.xml ${tool_dir}/namespaces.xml
-    -- "EXPECT_OUT=^==> [^\n]*small.xml <==\nwell-formed, valid: [^\n]+\n==> [^\n]*malformed.xml <==\n.*\nnot well-formed: [^\n]+\n==> [^\n]*namespaces.xml <==\nwell-formed: [^\n]+\n$")
+    -- "EXPECT_OUT=^==> [^\n]*small.xml <==\nwell-formed, valid: [^\n]+\n==> [^\n]*malformed.xml <==\nnot well-formed: [^\n]+\n==> [^\n]*namespaces.xml <==\nwell-formed: [^\n]+\n$")
   brenic_tool_test(outline_several_files 0 outline ${small} ${tool_dir}/namespaces.xml
     -- "EXPECT_OUT=^==> [^\n]*small.xml <==\n#1 document\n.*\n==> [^\n]*namespaces.xml <==\n#1 document\n")
   brenic_tool_test(outline_several_files_one_malformed 1 outline ${tool_dir}/malformed.xml ${small}
     -- "EXPECT_OUT=<==\n==> [^\n]*small.xml <==\n#1 document\n")
+
+  # brenic_tool_case(ROW): a table row "NAME|STATUS|ARGS|OUT|ERR" run in the
+  # fixtures' folder (so that FILE is named as a user would): ARGS joined
+  # with "^", OUT and ERR the patterns standard output and error must match
+  # (an empty ERR is not checked).
+  function(brenic_tool_case row)
+    string(REPLACE "|" ";" fields "${row}")
+    list(GET fields 0 name)
+    list(GET fields 1 status)
+    list(GET fields 2 args)
+    list(GET fields 3 out)
+    list(LENGTH fields count)
+    set(err "")
+    if(count GREATER 4)
+      list(GET fields 4 err)
+    endif()
+    string(REPLACE "^" ";" args "${args}")
+    set(checks WORK_DIR=${tool_dir} "EXPECT_OUT=${out}")
+    if(NOT err STREQUAL "")
+      list(APPEND checks "EXPECT_ERR=${err}")
+    endif()
+    brenic_tool_test(${name} ${status} ${args} -- ${checks})
+  endfunction()
+
+  # Messages: every command writes them on standard error as
+  # FILE:LINE:COLUMN: fatal error|error|warning: MESSAGE, FILE as given (the
+  # system id for another entity), and its results or verdict on standard
+  # output; --message-format=classic keeps the liaison's form. A FILE that
+  # cannot be opened gets the system's reason and check's verdict "cannot
+  # read".
+  set(mismatch "Opening and ending tag mismatch: open line 3 and root")
+  foreach(case
+      "message_check|1|check^malformed.xml|^not well-formed: 0 warnings, 0 errors, 1 fatal error\n$|^malformed.xml:4:8: fatal error: ${mismatch}\n</root>\n       \\^\n$"
+      "message_outline|1|outline^malformed.xml|^$|^malformed.xml:4:8: fatal error: ${mismatch}\n$"
+      "message_canonical|1|canonical^malformed.xml|^$|^malformed.xml:4:8: fatal error: ${mismatch}\n$"
+      "message_stats|1|stats^malformed.xml|^$|^malformed.xml:4:8: fatal error: ${mismatch}\n$"
+      "message_xpath|1|xpath^//r^malformed.xml|^$|^malformed.xml:4:8: fatal error: ${mismatch}\n$"
+      "message_sax|1|sax^malformed.xml|startElement open\n|^malformed.xml:4:8: fatal error: ${mismatch}\n$"
+      "message_error|1|check^invalid.xml|^well-formed, not valid: 0 warnings, 2 errors, 0 fatal errors\n$|^invalid.xml:3:8: error: No declaration for element x\n<r><x/></r>\n       \\^\ninvalid.xml:3:12: error: "
+      "message_warning|0|check^--well-formed^undeclared-entity.xml|^well-formed: 1 warning, 1 error, 0 fatal errors\n$|^undeclared-entity.xml:1:34: warning: [^\n]+\n<!DOCTYPE r SYSTEM \"no-such.dtd\">\n +\\^\nundeclared-entity.xml:2:16: error: Entity 'undeclared' not defined\n"
+      "message_other_entity|1|check^names-another-file.xml|^not well-formed: |^/[^\n]*/secret.txt:1:1: fatal error: [^\n]+\n$"
+      "message_classic_check|1|--message-format=classic^check^malformed.xml|^not well-formed: |^Fatal Error at \\(file /[^\n]*/malformed.xml, line 4, column 8\\): ${mismatch}\n</root>\n       \\^\n$"
+      "message_classic_outline|1|outline^malformed.xml^--message-format^classic|^$|^\nFatal Error at \\(file /[^\n]*/malformed.xml, line 4, column 8\\): ${mismatch}\n$"
+      "cannot_read_missing|1|check^no-such-file.xml|^cannot read: 0 warnings, 0 errors, 1 fatal error\n$|^no-such-file.xml: fatal error: cannot open: No such file or directory\n$"
+      "cannot_read_directory|1|check^expected|^cannot read: 0 warnings, 0 errors, 1 fatal error\n$|^expected: fatal error: cannot open: Is a directory\n$"
+      "cannot_read_outline|1|outline^no-such-file.xml|^$|^no-such-file.xml: fatal error: cannot open: No such file or directory\n$"
+      "cannot_read_classic|1|--message-format=classic^check^no-such-file.xml|^cannot read: |^Fatal Error at \\(file no-such-file.xml, line 0, column 0\\): cannot open: No such file or directory\n$"
+      "cannot_read_among_several|1|check^small.xml^no-such-file.xml|^==> small.xml <==\nwell-formed, valid: [^\n]+\n==> no-such-file.xml <==\ncannot read: [^\n]+\n$|^no-such-file.xml: fatal error: cannot open: ")
+    brenic_tool_case("${case}")
+  endforeach()
+  brenic_tool_test(message_standard_input 1 outline -
+    -- INPUT=${tool_dir}/malformed.xml "EXPECT_ERR=^-:4:8: fatal error: ${mismatch}\n$")
+
+  # Options: the common ones before or after any command, xpath's too, in
+  # either form; one a command does not take names those that do; every
+  # argument must be UTF-8.
+  foreach(case
+      "option_threads_to_xpath|2|--threads^2^xpath^//a^small.xml|^$|--threads does not apply to xpath \\(it applies to stats\\)\n"
+      "option_threads_equals_to_xpath|2|--threads=2^xpath^//a^small.xml|^$|--threads does not apply to xpath \\(it applies to stats\\)\n"
+      "option_max_messages_before_xpath|0|--max-messages^3^xpath^--count^//*^small.xml|^4\n$|^$"
+      "option_max_messages_after_xpath|0|xpath^--count^//*^small.xml^--max-messages=3|^4\n$|^$"
+      "option_validate_to_xpath|2|xpath^--max-messages=1^//x^many-errors.xml^--validate|^$|--validate does not apply to xpath \\(it applies to outline, canonical, check and stats\\)\n"
+      "option_max_messages_caps_xpath|1|xpath^--max-messages^1^//r^undeclared-entity.xml|^$|^undeclared-entity.xml:1:34: warning: [^\n]+\n1 more message left out \\(--max-messages 1\\)\n$"
+      "option_external_before_xpath|0|--external=none^--no-catalogs^xpath^--count^//*^small.xml|^4\n$|^$"
+      "option_message_format_after_file|1|xpath^//r^malformed.xml^--message-format=classic|^$|^\nFatal Error at \\(file "
+      "option_mode_to_sax|2|sax^--mode^build^small.xml|^$|--mode does not apply to sax \\(it applies to outline, canonical, stats and xpath\\)\n"
+      "option_xpath_option_to_check|2|check^--count^small.xml|^$|--count does not apply to check \\(it applies to xpath\\)\n"
+      "option_switch_with_value|2|check^--well-formed=yes^small.xml|^$|--well-formed takes no value\n"
+      "option_unknown_message_format|2|--message-format=json^check^small.xml|^$|unknown --message-format \"json\""
+      "option_help_after_error|0|--fast^xpath^--help|^usage: brenic-liaison xpath |^$"
+      "argument_not_utf8|2|outline^a<xFF>.xml|^$|^brenic-liaison: argument 2 is not UTF-8: \"a\\\\xFF.xml\"\n"
+      "argument_truncated_utf8|2|xpath^//a<xC3>^small.xml|^$|argument 2 is not UTF-8: \"//a\\\\xC3\"\n"
+      "argument_encoded_surrogate|2|check^<xED><xA0><x80>.xml|^$|argument 2 is not UTF-8: \"\\\\xED\\\\xA0\\\\x80.xml\"\n"
+      "argument_overlong_utf8|2|--ns=p=<xC0><xAF>^xpath^//a^small.xml|^$|argument 1 is not UTF-8: \"--ns=p=\\\\xC0\\\\xAF\"\n"
+      "argument_utf8_accepted|0|xpath^--var^v=caf<xC3><xA9>^$v^small.xml|^café\n$|^$"
+      "xpath_several_files|0|xpath^--count^//*^small.xml^namespaces.xml|^==> small.xml <==\n4\n==> namespaces.xml <==\n2\n$|^$"
+      "xpath_several_files_worst|1|xpath^--count^//*^malformed.xml^namespaces.xml|^==> malformed.xml <==\n==> namespaces.xml <==\n2\n$|^malformed.xml:4:8: fatal error: "
+      "help_lists_each_commands_options|0|--help|\n  xpath +[^\n]+\n[^\n]+\n +options: --mode --ns --var --context --count --string --max-steps COMMON\n.*\n  --message-format gnu.classic\n|^$"
+      "xpath_help_lists_common_options|0|xpath^--help|\n  --no-catalogs +[^\n]+\n.*\n  --max-messages N +[^\n]+\n|^$")
+    brenic_tool_case("${case}")
+  endforeach()
+
+  # check's verdict where validity cannot be judged: a DTD not read, or one
+  # without element declarations, is "not checked" and why, status 0 unless
+  # --validate asked for validity. Element declarations are looked for past
+  # comments, instructions and literals, and through parameter entities.
+  set(not_checked "^well-formed<sc> validity not checked: ")
+  foreach(case
+      "check_dtd_not_read|0|check^--external^none^external.xml|${not_checked}the DTD was not read \\(--external none\\): 1 warning, 1 error, 0 fatal errors\n$"
+      "check_dtd_not_read_validate|1|check^--validate^--external=none^external.xml|^well-formed, not valid: "
+      "check_dtd_not_read_well_formed|0|check^--well-formed^--external=none^external.xml|^well-formed: "
+      "check_no_element_declarations|0|check^entities-only.xml|${not_checked}no element declarations: 0 warnings, 0 errors, 0 fatal errors\n$|^$"
+      "check_no_element_declarations_validate|1|check^--validate^entities-only.xml|^well-formed, not valid: |No declaration for element svg"
+      "check_element_declarations_only_in_literals|0|check^element-in-literal.xml|${not_checked}no element declarations: |^$"
+      "check_element_declarations_through_parameter_entity|0|check^element-through-pe.xml|^well-formed, valid: 0 warnings, 0 errors, 0 fatal errors\n$|^$"
+      "check_external_dtd_read|1|check^external.xml|^well-formed, not valid: 0 warnings, 1 error, 0 fatal errors\n$|External general entity")
+    brenic_tool_case("${case}")
+  endforeach()
 
   # A deep document: 64 levels indented, the rest numbered.
   string(REPEAT "  " 64 deepest)
@@ -210,9 +337,9 @@ if(TARGET brenic-liaison)
   brenic_tool_test(version 0 --version
     -- "EXPECT_OUT=^brenic-liaison [0-9]+\\.[0-9]+\\.[0-9]+\nBrenic parser liaison library [0-9.]+\nlibxml2 2\\.[0-9]+\\.[0-9]+\n$")
 
-  # check's well-formedness verdict is xmllint --noout's on every file of
-  # samples/ and tests/data but the known disagreements listed with their
-  # reasons; without xmllint the test is skipped and says so.
+  # check's well-formedness verdict and exit status are xmllint --noout's on
+  # every file of samples/ and tests/data but the known disagreements listed
+  # with their reasons; without xmllint the test is skipped and says so.
   add_test(NAME tool.check_agrees_with_xmllint
     COMMAND bash ${tool_dir}/compare_with_xmllint.sh $<TARGET_FILE:brenic-liaison>
             ${tool_dir}/xmllint-disagreements.txt ${PROJECT_SOURCE_DIR}/samples
@@ -222,7 +349,7 @@ if(TARGET brenic-liaison)
   brenic_tool_test(sax 0 sax ${small}
     -- EXPECT_OUT_FILE=${tool_dir}/expected/sax.txt EXPECT_ERR_EMPTY=TRUE)
   brenic_tool_test(sax_of_malformed 1 sax ${tool_dir}/malformed.xml
-    -- "EXPECT_OUT=startElement open\n" "EXPECT_ERR=\nFatal Error at \\(file ")
+    -- "EXPECT_OUT=startElement open\n" "EXPECT_ERR=^[^\n]*malformed.xml:4:8: fatal error: ")
 
   # Statistics: every line, and the node count of the fixture in each mode.
   set(stats_lines "^mode: MODE\nparse: [0-9.]+ ms\nbridge build: [0-9.]+ ms\ntraversal: [0-9.]+ ms[^\n]*\ntraversal again: [0-9.]+ ms\nnodes: 26 \\(element 4, attribute 6, text 7, cdata 1, entity-ref 1, entity 2, pi 1, comment 1, document 1, doctype 1, notation 1\\)\nmemory held: [0-9.]+ MB after the parse, [0-9.]+ MB after the traversal\n$")
@@ -231,7 +358,7 @@ if(TARGET brenic-liaison)
     brenic_tool_test(stats_${mode} 0 stats --mode ${mode} ${small} -- "EXPECT_OUT=${expected}")
   endforeach()
   brenic_tool_test(stats_validating_invalid 0 stats --validate ${tool_dir}/invalid.xml
-    -- "EXPECT_OUT=\nnodes: 4 \\(element 2, document 1, doctype 1\\)\n" "EXPECT_ERR=\nError  at \\(file ")
+    -- "EXPECT_OUT=\nnodes: 4 \\(element 2, document 1, doctype 1\\)\n" "EXPECT_ERR=^[^\n]*invalid.xml:3:8: error: ")
   brenic_tool_test(stats_threads 0 stats --mode thread-safe --threads 4 ${small}
     -- "EXPECT_OUT=\ntraversal: [0-9.]+ ms \\(4 threads at once, each the whole document\\)\n")
 
@@ -241,7 +368,8 @@ if(TARGET brenic-liaison)
   brenic_tool_test(usage_no_command 2 -- "EXPECT_ERR=no command given")
   brenic_tool_test(usage_unknown_command 2 print ${small} -- "EXPECT_ERR=unknown command")
   brenic_tool_test(usage_no_file 2 outline --mode build -- "EXPECT_ERR=no FILE given")
-  brenic_tool_test(usage_unknown_mode 2 outline --mode lazy ${small} -- "EXPECT_ERR=unknown mode")
+  brenic_tool_test(usage_unknown_mode 2 outline --mode lazy ${small}
+    -- "EXPECT_ERR=unknown --mode \"lazy\" \\(--mode needs build, mapping or thread-safe\\)")
   brenic_tool_test(usage_threads_need_thread_safe 2 stats --mode build --threads 2 ${small}
     -- "EXPECT_ERR=--threads above 1 needs --mode thread-safe")
   brenic_tool_test(usage_threads_only_for_stats 2 outline --threads 1 ${small}
@@ -335,7 +463,7 @@ if(TARGET brenic-liaison)
   # Errors: a document error is 1; an expression error is 2, with the
   # offset and a caret, and is found before the document is read.
   brenic_tool_test(xpath_malformed 1 xpath //open ${tool_dir}/malformed.xml
-    -- "EXPECT_ERR=Fatal Error at \\(file [^\n]*malformed.xml, line 4" "REJECT_OUT=.")
+    -- "EXPECT_ERR=^[^\n]*malformed.xml:4:8: fatal error: " "REJECT_OUT=.")
   brenic_tool_test(xpath_syntax_error 2 xpath "//item[@id" ${tool_dir}/malformed.xml
     -- "EXPECT_ERR=^brenic-liaison: xpath: error in EXPRESSION at offset 10: [^\n]+\n  //item\\[@id\n            \\^\n$"
        "REJECT_OUT=.")
@@ -356,7 +484,6 @@ if(TARGET brenic-liaison)
   foreach(case
       "no_expression|--count|no EXPRESSION given"
       "no_file|//a|no FILE given"
-      "two_files|//a^a.xml^b.xml|more than one FILE given"
       "count_and_string|--count^--string^//a^a.xml|--count and --string exclude each other"
       "bad_namespace|--ns^p^//a^a.xml|--ns needs PREFIX=URI"
       "bad_variable|--var^=v^//a^a.xml|--var needs NAME=STRING"

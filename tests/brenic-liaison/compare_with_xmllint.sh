@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Compares check's well-formedness verdict with xmllint --noout's for every
-# file below the given folders.
+# Compares check's well-formedness verdict and exit status with xmllint
+# --noout's for every file below the given folders.
 #   compare_with_xmllint.sh TOOL KNOWN FOLDER...
 # xmllint --noout reads nothing external, so check runs with --external
 # none. A file is well-formed for xmllint when it exits 0 and reports no
 # namespace error (xmllint reports those and still exits 0; with namespaces
 # on, the tool's parser stops at them), for the tool when its verdict (the
-# last line) does not start with "not well-formed". KNOWN lists the files
-# on which the two are known to disagree, one path (relative to the root of
-# the repository, which is the parent of the first FOLDER) and its reason a
-# line. Prints each disagreement and a summary; exits 1 when the
+# verdict (its last line on standard output) starts with "well-formed". The
+# exit statuses must agree too: a document whose DTD is not read is
+# well-formed for check, status 0, as for xmllint. KNOWN lists the files on
+# which the two are known to disagree, in verdict or status, one path
+# (relative to the root of the repository, which is the parent of the first
+# FOLDER) and its reason a line. Prints each disagreement and a summary; exits 1 when the
 # disagreements are not exactly the known ones, 77 (skipped) when xmllint is
 # not installed.
 set -u
@@ -30,17 +32,23 @@ agree=0
 unexpected=0
 while IFS= read -r -d '' file; do
   files=$((files + 1))
-  if messages=$(xmllint --noout "$file" 2>&1) && [[ "$messages" != *": namespace error :"* ]]; then
+  messages=$(xmllint --noout "$file" 2>&1)
+  their_status=$?
+  if [[ $their_status -eq 0 && "$messages" != *": namespace error :"* ]]; then
     theirs="well-formed"
   else
     theirs="not well-formed"
   fi
-  verdict=$("$tool" check --external none "$file" 2> /dev/null | tail -n 1)
+  theirs="$theirs, status $their_status"
+  verdict=$("$tool" check --external none "$file" 2> /dev/null)
+  our_status=$?
+  verdict=${verdict##*$'\n'}
   case "$verdict" in
     "not well-formed"*) ours="not well-formed" ;;
     "well-formed"*) ours="well-formed" ;;
     *) ours="no verdict ($verdict)" ;;
   esac
+  ours="$ours, status $our_status"
   relative=${file#"$root"/}
   reason=$(awk -v f="$relative" '$1 == f { $1 = ""; sub(/^ /, ""); print; exit }' "$known")
   if [[ "$ours" == "$theirs" ]]; then

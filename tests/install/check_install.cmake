@@ -1,7 +1,9 @@
 # Run by CTest: install into a fresh prefix under the system's temporary
 # folder, build the consumer against it through CMake and through
-# pkg-config, and run both, and the installed tool, with LD_LIBRARY_PATH
-# unset: the installed files must find each other by themselves. Any failing
+# pkg-config (the liaison and the XPath library, each by its own module),
+# and run both, and the installed tool, with LD_LIBRARY_PATH unset: the
+# installed files must find each other by themselves. The XSLT library's
+# module and headers must be installed too. Any failing
 # step fails the test; the prefix is removed afterwards either way.
 if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
   set(tmp "$ENV{TMPDIR}")
@@ -56,13 +58,21 @@ endif()
 if(NOT failure)
   get_filename_component(pc_dir "${pc_file}" DIRECTORY)
   run(${CMAKE_COMMAND} -E env "PKG_CONFIG_PATH=${pc_dir}"
-      pkg-config --cflags --libs "brenicliaison >= 0.1")
+      pkg-config --cflags --libs "brenicliaison >= 0.1" ovrinxpath)
   string(STRIP "${last_output}" pc_flags)
   separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
   separate_arguments(sanitize_flags UNIX_COMMAND "${flags}")
   run("${CXX_COMPILER}" -std=c++17 ${sanitize_flags} "${CONSUMER_DIR}/main.cpp"
       -o "${WORK_DIR}/consumer-pkg-config" ${pc_flags})
   run_bare("${WORK_DIR}/consumer-pkg-config")
+  run(${CMAKE_COMMAND} -E env "PKG_CONFIG_PATH=${pc_dir}" pkg-config --libs ovrinxslt)
+  if(NOT failure AND NOT last_output MATCHES "-lovrinxslt -lovrinxpath ")
+    set(failure "pkg-config --libs ovrinxslt gives: ${last_output}")
+  endif()
+  file(GLOB xslt_headers "${prefix}/include/brenicliaison/xslt/*.hpp")
+  if(NOT failure AND NOT xslt_headers)
+    set(failure "no XSLT header installed under ${prefix}/include/brenicliaison/xslt")
+  endif()
 endif()
 
 # The tool, from the prefix's bin/.

@@ -1,5 +1,6 @@
 #include "tools/brenic-liaison/DoctypeProbe.hpp"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -56,6 +57,9 @@ public:
         return shown(unit);
     }
 
+    // `c` is the next character again.
+    void unget(int c) { m_pending = c; }
+
     // True when the next characters are `text`.
     bool follows(const char* text) {
         for (; *text != '\0'; ++text) {
@@ -96,9 +100,94 @@ bool isSpace(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+bool isNameStart(int c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+}
+
+// Reads from `c` on past the next of `stops` that is outside quotes, and
+// gives it; -1 at the end.
+int skipTo(PrologReader& reader, int c, const char* stops) {
+    int quote = 0;
+    for (; c >= 0; c = reader.next()) {
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (std::strchr(stops, c) != nullptr) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+// Reads past the next `>` that is outside quotes; false at the end.
+bool skipDeclaration(PrologReader& reader) {
+    return skipTo(reader, reader.next(), ">") >= 0;
+}
+
+// Whether the internal subset, read from after its '[', may declare
+// elements: an element declaration, or a parameter-entity reference
+// between declarations. Comments, instructions and other declarations
+// (their literals too) are read past.
+bool internalDeclaresElements(PrologReader& reader) {
+    for (int c = reader.next(); c >= 0 && c != ']'; c = reader.next()) {
+        if (c == '%') {
+            if (isNameStart(reader.next())) {
+                return true;
+            }
+        } else if (c == '<') {
+            c = reader.next();
+            if (c == '?') {
+                if (!reader.skipPast("?>")) {
+                    return false;
+                }
+            } else if (c == '!') {
+                c = reader.next();
+                if (c == '-') {
+                    if (reader.next() != '-' || !reader.skipPast("-->")) {
+                        return false;
+                    }
+                } else if (c == 'E') {
+                    c = reader.next();
+                    if (c == 'L') {
+                        return true;
+                    }
+                    reader.unget(c);
+                    if (!skipDeclaration(reader)) {
+                        return false;
+                    }
+                } else if (!skipDeclaration(reader)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// Reads the document type declaration from after "<!DOCTYPE".
+void readDoctype(PrologReader& reader, DoctypeFacts& facts) {
+    int c = reader.next();
+    while (isSpace(c)) {
+        c = reader.next();
+    }
+    // The name.
+    while (c >= 0 && !isSpace(c) && c != '[' && c != '>') {
+        c = reader.next();
+    }
+    while (isSpace(c)) {
+        c = reader.next();
+    }
+    facts.externalSubset = c == 'S' || c == 'P';
+    if (skipTo(reader, c, "[>") == '[') {
+        facts.internalDeclaresElements = internalDeclaresElements(reader);
+    }
+}
+
 }  // namespace
 
-bool DoctypeProbe::hasDoctype(std::istream& in) {
+DoctypeFacts DoctypeProbe::probe(std::istream& in) {
+    DoctypeFacts facts;
     PrologReader reader(in);
     int c = reader.next();
     for (;;) {
@@ -106,23 +195,27 @@ bool DoctypeProbe::hasDoctype(std::istream& in) {
             c = reader.next();
         }
         if (c != '<') {
-            return false;
+            return facts;
         }
         c = reader.next();
         if (c == '?') {
             if (!reader.skipPast("?>")) {
-                return false;
+                return facts;
             }
         } else if (c == '!') {
             c = reader.next();
             if (c == 'D') {
-                return reader.follows("OCTYPE");
+                facts.present = reader.follows("OCTYPE");
+                if (facts.present) {
+                    readDoctype(reader, facts);
+                }
+                return facts;
             }
             if (c != '-' || reader.next() != '-' || !reader.skipPast("-->")) {
-                return false;
+                return facts;
             }
         } else {
-            return false;
+            return facts;
         }
         c = reader.next();
     }

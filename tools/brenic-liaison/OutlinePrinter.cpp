@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interface/OvrinAttr.hpp"
+#include "interface/OvrinCharacterData.hpp"
 #include "interface/OvrinDocument.hpp"
 #include "interface/OvrinDocumentType.hpp"
 #include "interface/OvrinEntity.hpp"
@@ -19,6 +20,17 @@ namespace {
 
 std::string shown(const OvrinDOMString& text) {
     return DisplayText::quoted(text.c_str(), text.length());
+}
+
+// The shown part of a text, comment or CDATA section, copied out of the
+// node: asking for its whole value would keep a copy of every text the
+// outline shows, in the document's string pool, for the document's life.
+std::string shownData(const OvrinNode& node) {
+    const auto& data = static_cast<const OvrinCharacterData&>(node);
+    const unsigned int length = data.getLength();
+    const unsigned int wanted = static_cast<unsigned int>(DisplayText::s_shownUnits + 1);
+    const OvrinDOMString part = data.substringData(0, length < wanted ? length : wanted);
+    return DisplayText::quoted(part.c_str(), part.length());
 }
 
 void printIndex(std::ostream& out, const OvrinNode& node) {
@@ -87,13 +99,13 @@ void printDetails(std::ostream& out, const OvrinNode& node) {
             break;
         }
         case OvrinNode::TEXT_NODE:
-            out << "text " << shown(node.getNodeValue());
+            out << "text " << shownData(node);
             break;
         case OvrinNode::CDATA_SECTION_NODE:
-            out << "cdata " << shown(node.getNodeValue());
+            out << "cdata " << shownData(node);
             break;
         case OvrinNode::COMMENT_NODE:
-            out << "comment " << shown(node.getNodeValue());
+            out << "comment " << shownData(node);
             break;
         case OvrinNode::PROCESSING_INSTRUCTION_NODE: {
             const auto& pi = static_cast<const OvrinProcessingInstruction&>(node);

@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <fstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,37 +25,63 @@ bool startsCharacter(char c) {
 
 }  // namespace
 
-void SourceExcerpt::addText(const std::string& systemId, std::string text) {
-    m_texts[systemId] = std::move(text);
-    m_openId.clear();
+SourceExcerpt SourceExcerpt::ofFile(std::string systemId, std::string path) {
+    SourceExcerpt excerpt;
+    excerpt.m_systemId = std::move(systemId);
+    excerpt.m_path = std::move(path);
+    return excerpt;
 }
 
-bool SourceExcerpt::readLine(const std::string& systemId, long line, std::string& text) {
-    if (systemId == m_openId && line == m_lastLine) {
+SourceExcerpt SourceExcerpt::ofText(std::string systemId, const std::string& text) {
+    SourceExcerpt excerpt;
+    excerpt.m_systemId = std::move(systemId);
+    excerpt.m_text = &text;
+    return excerpt;
+}
+
+bool SourceExcerpt::rewind() {
+    m_nextLine = 1;
+    m_lastLine = 0;
+    m_textAt = 0;
+    if (m_text != nullptr) {
+        return true;
+    }
+    if (isRegularFile(m_path)) {
+        m_in = std::make_unique<std::ifstream>(m_path, std::ios::binary);
+    } else {
+        m_in.reset();
+    }
+    return m_in != nullptr && m_in->good();
+}
+
+bool SourceExcerpt::nextLine(std::string& text) {
+    if (m_text == nullptr) {
+        return m_in != nullptr && std::getline(*m_in, text);
+    }
+    if (m_textAt >= m_text->size()) {
+        return false;
+    }
+    const std::size_t end = std::min(m_text->find('\n', m_textAt), m_text->size());
+    text.assign(*m_text, m_textAt, end - m_textAt);
+    m_textAt = end + 1;
+    return true;
+}
+
+bool SourceExcerpt::readLine(long line, std::string& text) {
+    if (line == m_lastLine) {
         text = m_lastText;
         return true;
     }
-    if (systemId != m_openId || line < m_nextLine || !m_in) {
-        const auto given = m_texts.find(systemId);
-        if (given != m_texts.end()) {
-            m_in = std::make_unique<std::istringstream>(given->second);
-        } else if (!isRegularFile(systemId)) {
-            m_openId.clear();
-            m_in.reset();
-            return false;
-        } else {
-            m_in = std::make_unique<std::ifstream>(systemId, std::ios::binary);
-        }
-        m_openId = systemId;
-        m_nextLine = 1;
-        m_lastLine = 0;
+    if ((line < m_nextLine || m_nextLine == 0) && !rewind()) {
+        return false;
     }
     std::string current;
-    while (m_nextLine <= line && std::getline(*m_in, current)) {
+    while (m_nextLine <= line && nextLine(current)) {
         ++m_nextLine;
     }
     if (m_nextLine <= line) {
-        m_openId.clear();
+        // Read again from the start next time.
+        m_nextLine = 0;
         return false;
     }
     if (!current.empty() && current.back() == '\r') {
@@ -66,11 +95,11 @@ bool SourceExcerpt::readLine(const std::string& systemId, long line, std::string
 
 bool SourceExcerpt::excerpt(const std::string& systemId, long line, long column,
                             std::string& source, std::string& caret) {
-    if (line < 1 || column < 1 || systemId.empty()) {
+    if (line < 1 || column < 1 || systemId != m_systemId) {
         return false;
     }
     std::string text;
-    if (!readLine(systemId, line, text)) {
+    if (!readLine(line, text)) {
         return false;
     }
     // Where each character starts, and one past the last.

@@ -4,23 +4,31 @@
 //
 // Options may stand before or after the command and between the files, as
 // "--name value" or "--name=value"; "--" ends the options, so that a file
-// whose name starts with "-" can be named. Each option applies to the
-// commands listed in the usage text; one given to a command it does not
-// apply to is a usage error that says which commands take it.
+// whose name starts with "-" can be named. One table lists every option:
+// its value, the commands it applies to and its help text; the parse and
+// the --help text are both made from it. An option given to a command it
+// does not apply to is a usage error that names the commands that take it.
+// For xpath the first word after the command is the EXPRESSION, which may
+// start with a single "-" ("-1 div 0").
+//
+// Every argument must be UTF-8: one that is not is a usage error that shows
+// it with its bytes escaped.
 //
 // Thread-safety: plain functions over their arguments.
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
-enum class ToolCommand { Outline, Canonical, Check, Sax, Stats };
+enum class ToolCommand { Outline, Canonical, Check, Sax, Stats, XPath };
 
 enum class ToolBridgeMode { Build, Mapping, ThreadSafe };
 
 // What check requires of a document.
 enum class ToolCheckLevel {
-    // Well-formed, and valid when it has a document type declaration.
+    // Well-formed, and valid when it has a DTD that can be read and that
+    // declares elements.
     Auto,
     // Well-formed and valid; a document without a DTD is not valid.
     Validate,
@@ -30,10 +38,31 @@ enum class ToolCheckLevel {
 
 enum class ToolExternal { None, Dtd, All };
 
+// How parse messages are written: "FILE:LINE:COLUMN: fatal error: MESSAGE"
+// (Gnu), or as the liaison words them (Classic).
+enum class ToolMessageFormat { Gnu, Classic };
+
+enum class ToolXPathOutput { Nodes, Count, String };
+
+// The xpath command's own options.
+struct ToolXPathOptions {
+    std::vector<std::pair<std::string, std::string>> namespaces;
+    std::vector<std::pair<std::string, std::string>> variables;
+    std::string context;
+    bool contextGiven = false;
+    ToolXPathOutput output = ToolXPathOutput::Nodes;
+    bool outputGiven = false;
+    // Steps an evaluation may take (0: no bound).
+    unsigned long maxSteps = 0;
+    std::string expression;
+};
+
 struct ToolOptions {
     ToolCommand command = ToolCommand::Outline;
     ToolBridgeMode mode = ToolBridgeMode::Build;
+    bool modeGiven = false;
     unsigned int threads = 1;
+    bool threadsGiven = false;
     bool namespaces = true;
     // outline, canonical, stats: validate while parsing.
     bool validate = false;
@@ -42,6 +71,8 @@ struct ToolOptions {
     bool catalogs = true;
     // Warnings and errors shown per document; the rest are counted.
     unsigned long maxMessages = 100;
+    ToolMessageFormat messageFormat = ToolMessageFormat::Gnu;
+    ToolXPathOptions xpath;
     std::vector<std::string> files;
 };
 
@@ -56,4 +87,5 @@ public:
 
     static const char* commandName(ToolCommand command);
     static const char* modeName(ToolBridgeMode mode);
+    static const char* externalName(ToolExternal external);
 };

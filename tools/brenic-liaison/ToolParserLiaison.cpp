@@ -1,10 +1,59 @@
 #include "tools/brenic-liaison/ToolParserLiaison.hpp"
 
+#include "platform/brenic/ExternalLoading.hpp"
 #include "platform/brenic/SAXParseException.hpp"
+
+namespace {
+
+ExternalLoading loadingOf(ToolExternal external) {
+    switch (external) {
+        case ToolExternal::None:
+            return ExternalLoading::None;
+        case ToolExternal::Dtd:
+            return ExternalLoading::DtdAndParameterEntities;
+        case ToolExternal::All:
+            return ExternalLoading::AllLocal;
+    }
+    return ExternalLoading::None;
+}
+
+}  // namespace
 
 ToolParserLiaison::ToolParserLiaison() = default;
 
 ToolParserLiaison::~ToolParserLiaison() = default;
+
+// --external sets the level explicitly: by default the tool reads the
+// external DTD subset and parameter entities (a parameter entity only
+// between declarations), so that declared defaults and entities show.
+void ToolParserLiaison::configure(const ToolOptions& options, bool validate,
+                                  EntityResolver* resolver) {
+    setEntityResolver(resolver);
+    setUseValidation(validate);
+    setDoNamespaces(options.namespaces);
+    setExternalLoading(loadingOf(options.external));
+    setMaxMessages(options.maxMessages);
+    switch (options.mode) {
+        case ToolBridgeMode::Build:
+            setBuildBridgeNodes(true);
+            break;
+        case ToolBridgeMode::Mapping:
+            setBuildBridgeNodes(false);
+            break;
+        case ToolBridgeMode::ThreadSafe:
+            setThreadSafe(true);
+            break;
+    }
+}
+
+std::string ToolParserLiaison::classicMessage(Severity severity,
+                                              const SAXParseException& exception) {
+    OvrinDOMString message(severity == Severity::Warning ? "Warning "
+                           : severity == Severity::Error ? "Error "
+                                                         : "Fatal Error");
+    formatErrorMessage(exception, message);
+    return message.toUTF8();
+}
 
 bool ToolParserLiaison::mayDeliver() {
     if (m_delivered >= m_maxMessages) {
@@ -27,26 +76,38 @@ void ToolParserLiaison::beforeReport() const {
     }
 }
 
+void ToolParserLiaison::present(Severity severity, const SAXParseException& exception) {
+    beforeReport();
+    if (m_presenter) {
+        m_presenter(severity, exception);
+    } else if (severity == Severity::Warning) {
+        BrenicParserLiaison::warning(exception);
+    } else {
+        BrenicParserLiaison::error(exception);
+    }
+    follow(exception);
+}
+
 void ToolParserLiaison::warning(const SAXParseException& exception) {
     ++m_warnings;
     if (mayDeliver()) {
-        beforeReport();
-        BrenicParserLiaison::warning(exception);
-        follow(exception);
+        present(Severity::Warning, exception);
     }
 }
 
 void ToolParserLiaison::error(const SAXParseException& exception) {
     ++m_errors;
     if (mayDeliver()) {
-        beforeReport();
-        BrenicParserLiaison::error(exception);
-        follow(exception);
+        present(Severity::Error, exception);
     }
 }
 
 void ToolParserLiaison::fatalError(const SAXParseException& exception) {
     ++m_fatalErrors;
+    if (m_presenter) {
+        present(Severity::FatalError, exception);
+        throw SAXParseException(exception);
+    }
     beforeReport();
     try {
         BrenicParserLiaison::fatalError(exception);

@@ -4,8 +4,9 @@
 // counts the problems each parse reports, caps how many are shown, and times
 // the making of the bridge document.
 //
-// Reports are counted, then handled by the liaison as usual (formatted and
-// delivered; a fatal error still throws). Past the cap set by
+// Reports are counted, then given to the presenter when one is set (the
+// tool's own form of the message), else handled by the liaison as usual
+// (formatted and delivered); a fatal error still throws. Past the cap set by
 // setMaxMessages, warnings and errors are counted but not delivered; a fatal
 // error, which ends the parse and explains its verdict, is always delivered.
 // After each delivered report the follower, when one is set, receives the
@@ -20,13 +21,17 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "liaison/BrenicParserLiaison.hpp"
+#include "tools/brenic-liaison/ToolCommandLine.hpp"
 
 class ToolParserLiaison : public BrenicParserLiaison {
 public:
     using Clock = std::chrono::steady_clock;
     using Follower = std::function<void(const SAXParseException&)>;
+    enum class Severity { Warning, Error, FatalError };
+    using Presenter = std::function<void(Severity, const SAXParseException&)>;
 
     ToolParserLiaison();
     ~ToolParserLiaison() override;
@@ -44,6 +49,15 @@ public:
     void setMaxMessages(unsigned long limit) { m_maxMessages = limit; }
     unsigned long getLeftOutCount() const { return m_leftOut; }
 
+    // Sets the parse as the options ask: validation as `validate` says,
+    // `resolver` (borrowed, may be null) for the identifiers.
+    void configure(const ToolOptions& options, bool validate, EntityResolver* resolver);
+
+    // The liaison's own one-line form of a report: "Fatal Error at (file
+    // PATH, line L, column C): MESSAGE", in UTF-8.
+    static std::string classicMessage(Severity severity, const SAXParseException& exception);
+
+    void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
     void setFollower(Follower follower) { m_follower = std::move(follower); }
     void setBeforeReport(std::function<void()> hook) { m_beforeReport = std::move(hook); }
     void setOnBridgeStart(std::function<void()> hook) { m_onBridgeStart = std::move(hook); }
@@ -61,6 +75,8 @@ private:
     // left out otherwise.
     bool mayDeliver();
     void follow(const SAXParseException& exception) const;
+    // Presents the report, through the presenter or as the liaison does.
+    void present(Severity severity, const SAXParseException& exception);
     void beforeReport() const;
 
     unsigned int m_warnings = 0;
@@ -69,6 +85,7 @@ private:
     unsigned long m_maxMessages = static_cast<unsigned long>(-1);
     unsigned long m_delivered = 0;
     unsigned long m_leftOut = 0;
+    Presenter m_presenter;
     Follower m_follower;
     std::function<void()> m_beforeReport;
     std::function<void()> m_onBridgeStart;

@@ -1,15 +1,10 @@
 #pragma once
 
 // XPathCommand: the tool's xpath command, an XPath 1.0 expression evaluated
-// over a document that the parser liaison parsed.
+// over each document that the parser liaison parsed (the options are read
+// by ToolCommandLine).
 //
-//   brenic-liaison xpath [--ns PREFIX=URI]... [--var NAME=STRING]...
-//                        [--context EXPR] [--count | --string] [--mode M]
-//                        EXPRESSION FILE
-//
-// As with the other commands, options may stand before or after the
-// command word, as "--name value" or "--name=value", and "--" ends them.
-// The expressions are compiled before the document is read. EXPRESSION is
+// The expressions are compiled before any document is read. EXPRESSION is
 // evaluated with the document node as context node, or, with --context,
 // once for each node that EXPR selects from the document node (with its
 // position among them and their number as context position and size), the
@@ -22,19 +17,34 @@
 // node, which the outline never shows, as "#- namespace xmlns:p=\"URI\"");
 // a number, string or boolean prints its string value on a line. --count
 // prints the size of a node-set, --string prints string(EXPRESSION).
-//
-// Exit status: 0 when evaluated (an empty node-set too), 1 for a document
-// error, 2 for a usage or expression error (the message, with the offset
-// in the expression where there is one, on standard error).
+// An error in an expression is reported on standard error with its offset
+// in the expression and a caret under it.
 //
 // Thread-safety: one call at a time (it writes the standard streams).
 
+#include <memory>
+
+#include "tools/brenic-liaison/ToolCommandLine.hpp"
+
+class OvrinDocument;
+class OvrinXPath;
+
 class XPathCommand {
 public:
-    // Whether the command line names the xpath command: its first word that
-    // is neither an option nor the value of one of xpath's options.
-    static bool isCommand(int argc, const char* const* argv);
+    // `options` is borrowed for the life of the object.
+    explicit XPathCommand(const ToolXPathOptions& options);
+    ~XPathCommand();
 
-    // Runs the command on the whole command line; returns the exit status.
-    static int run(int argc, const char* const* argv);
+    // Compiles EXPRESSION and --context; false, the error reported, when
+    // one of them is wrong.
+    bool compileExpressions();
+
+    // Evaluates over `document` and prints the result on standard output:
+    // 0, or 2 for an error in an expression (reported).
+    int evaluate(const OvrinDocument& document) const;
+
+private:
+    const ToolXPathOptions& m_options;
+    std::unique_ptr<OvrinXPath> m_expression;
+    std::unique_ptr<OvrinXPath> m_context;
 };

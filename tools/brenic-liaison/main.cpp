@@ -4,18 +4,17 @@
 //
 //   brenic-liaison [OPTIONS] COMMAND [OPTIONS] FILE...   (FILE "-" reads standard input)
 //
-// Commands: outline, canonical, check, sax, stats (see ToolCommandLine), and
-// xpath (XPathCommand, which reads its own options).
-// Parse messages are the liaison's own one-line messages: on standard error
-// for every command but check, which prints them on standard output, each
-// with its source line and a caret, before its verdict.
+// Commands: outline, canonical, check, sax, stats and xpath (XPathCommand);
+// ToolCommandLine reads the options. Every parse message goes to standard
+// error (ToolDiagnostics), the results and check's verdict to standard
+// output.
 //
-// Exit status: 0 on success; 1 on a fatal parse error (for check: a verdict
-// the options do not accept) or when the output cannot be written; 2 on a
-// usage error. With several files, the worst of their statuses.
+// Exit status: 0 on success; 1 on a fatal parse error, a FILE that cannot
+// be read (for check: a verdict the options do not accept) or when the
+// output cannot be written; 2 on a usage error, or an error in an xpath
+// expression. With several files, the worst of their statuses.
 
 #include <malloc.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,7 +27,6 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,19 +36,15 @@
 #include "interface/OvrinDOMException.hpp"
 #include "interface/OvrinDocument.hpp"
 #include "platform/brenic/CatalogEntityResolver.hpp"
-#include "platform/brenic/ExternalLoading.hpp"
-#include "platform/brenic/LocalFileInputSource.hpp"
-#include "platform/brenic/MemBufInputSource.hpp"
 #include "platform/brenic/SAXParseException.hpp"
-#include "platform/brenic/StdInInputSource.hpp"
-#include "platform/ovrin/ExecutionContext.hpp"
 #include "tools/brenic-liaison/DoctypeProbe.hpp"
 #include "tools/brenic-liaison/NodeCensus.hpp"
 #include "tools/brenic-liaison/OutlinePrinter.hpp"
 #include "tools/brenic-liaison/ProgressLine.hpp"
 #include "tools/brenic-liaison/SaxEventPrinter.hpp"
-#include "tools/brenic-liaison/SourceExcerpt.hpp"
 #include "tools/brenic-liaison/ToolCommandLine.hpp"
+#include "tools/brenic-liaison/ToolDiagnostics.hpp"
+#include "tools/brenic-liaison/ToolInput.hpp"
 #include "tools/brenic-liaison/ToolParserLiaison.hpp"
 #include "tools/brenic-liaison/XPathCommand.hpp"
 #include "tools/xmlconf/NodeCanonicalWriter.hpp"
@@ -59,51 +53,11 @@ namespace {
 
 constexpr int s_exitSuccess = 0;
 constexpr int s_exitDocumentError = 1;
-
-// The system id the library gives standard input.
-const char s_stdinId[] = "stdin";
-
-// One FILE of the command line, ready to parse.
-struct Input {
-    std::unique_ptr<InputSource> source;
-    // Standard input read whole (check reads it twice: the probe, then the
-    // parse, and once more for the source lines).
-    std::string text;
-    bool fromStdin = false;
-    // The size in bytes, when it is known (a regular file), else 0.
-    std::uint64_t size = 0;
-};
-
-std::uint64_t regularFileSize(int descriptor, const std::string& path) {
-    struct stat status {};
-    const int result = path.empty() ? fstat(descriptor, &status) : stat(path.c_str(), &status);
-    return result == 0 && S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
-}
-
-Input openInput(const std::string& file, bool readWhole) {
-    Input input;
-    if (file != "-") {
-        const std::u16string path = OvrinDOMString::fromUTF8(file).c_str();
-        input.source = std::make_unique<LocalFileInputSource>(path.c_str());
-        input.size = regularFileSize(-1, file);
-        return input;
-    }
-    input.fromStdin = true;
-    if (!readWhole) {
-        input.source = std::make_unique<StdInInputSource>();
-        input.size = regularFileSize(STDIN_FILENO, std::string());
-        return input;
-    }
-    input.text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    input.source = std::make_unique<MemBufInputSource>(
-        reinterpret_cast<const unsigned char*>(input.text.data()), input.text.size(), u"stdin");
-    input.size = input.text.size();
-    return input;
-}
+constexpr int s_exitUsageError = 2;
 
 // The input read through the progress line when the line is shown (null
 // when it is not); the line clears itself before each message.
-std::unique_ptr<InputSource> watched(const Input& input, ToolParserLiaison& liaison,
+std::unique_ptr<InputSource> watched(const ToolInput& input, ToolParserLiaison& liaison,
                                      ProgressLine& progress) {
     if (!progress.isShown()) {
         return nullptr;
@@ -117,115 +71,69 @@ bool standardErrorIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
 }
 
-ExternalLoading loadingOf(ToolExternal external) {
-    switch (external) {
-        case ToolExternal::None:
-            return ExternalLoading::None;
-        case ToolExternal::Dtd:
-            return ExternalLoading::DtdAndParameterEntities;
-        case ToolExternal::All:
-            return ExternalLoading::AllLocal;
+// Why check does not judge the validity of a document with this DOCTYPE,
+// or "" when it does: a DTD it was told not to read, or one that declares
+// no elements (nothing a document could be valid against).
+std::string validityNotChecked(const DoctypeFacts& doctype, const ToolOptions& options) {
+    if (doctype.externalSubset && options.external == ToolExternal::None) {
+        return "the DTD was not read (--external none)";
     }
-    return ExternalLoading::None;
+    if (!doctype.externalSubset && !doctype.internalDeclaresElements) {
+        return "no element declarations";
+    }
+    return std::string();
 }
 
-// --external sets the level explicitly: by default the tool reads the
-// external DTD subset and parameter entities (a parameter entity only
-// between declarations), so that declared defaults and entities show.
-void configure(ToolParserLiaison& liaison, const ToolOptions& options, bool validate,
-               EntityResolver* resolver) {
-    liaison.setEntityResolver(resolver);
-    liaison.setUseValidation(validate);
-    liaison.setDoNamespaces(options.namespaces);
-    liaison.setExternalLoading(loadingOf(options.external));
-    liaison.setMaxMessages(options.maxMessages);
-    switch (options.mode) {
-        case ToolBridgeMode::Build:
-            liaison.setBuildBridgeNodes(true);
-            break;
-        case ToolBridgeMode::Mapping:
-            liaison.setBuildBridgeNodes(false);
-            break;
-        case ToolBridgeMode::ThreadSafe:
-            liaison.setThreadSafe(true);
-            break;
+DoctypeFacts probeDoctype(const ToolInput& input) {
+    if (input.fromStdin) {
+        std::istringstream head(input.text);
+        return DoctypeProbe::probe(head);
     }
+    std::ifstream head(input.name, std::ios::binary);
+    return DoctypeProbe::probe(head);
 }
 
-std::string plural(unsigned long n, const char* word) {
-    return std::to_string(n) + ' ' + word + (n == 1 ? "" : "s");
+// check's verdict line: the verdict, then the message counts.
+void printVerdict(const std::string& verdict, const ToolParserLiaison* liaison) {
+    std::cout << verdict << ": " << ToolDiagnostics::counts(liaison) << '\n';
 }
 
-// The line that stands for the warnings and errors --max-messages held back.
-void reportLeftOut(std::ostream& out, const ToolParserLiaison& liaison,
-                   const ToolOptions& options) {
-    if (liaison.getLeftOutCount() > 0) {
-        out << plural(liaison.getLeftOutCount(), "more message") << " left out (--max-messages "
-            << options.maxMessages << ")\n";
-    }
-}
-
-// Prints each of the liaison's messages on a line of standard output.
-class PrintingExecutionContext : public ExecutionContext {
-public:
-    void reportMessage(const OvrinDOMString& message, const OvrinNode*, const OvrinNode*) override {
-        std::cout << message << '\n';
-    }
-};
-
-int runCheck(const ToolOptions& options, const std::string& file, EntityResolver* resolver) {
-    Input input = openInput(file, true);
+int runCheck(const ToolOptions& options, const ToolInput& input, ToolDiagnostics& diagnostics,
+             EntityResolver* resolver) {
     bool validate = options.checkLevel == ToolCheckLevel::Validate;
+    std::string notChecked;
     if (options.checkLevel == ToolCheckLevel::Auto) {
-        if (input.fromStdin) {
-            std::istringstream head(input.text);
-            validate = DoctypeProbe::hasDoctype(head);
-        } else if (input.size > 0) {
-            // Only a regular file: the parse refuses anything else, and a
-            // FIFO read here would be read no more.
-            std::ifstream head(file, std::ios::binary);
-            validate = DoctypeProbe::hasDoctype(head);
+        const DoctypeFacts doctype = probeDoctype(input);
+        if (doctype.present) {
+            notChecked = validityNotChecked(doctype, options);
+            validate = notChecked.empty();
         }
     }
     ToolParserLiaison liaison;
-    configure(liaison, options, validate, resolver);
+    liaison.configure(options, validate, resolver);
     // The verdict needs no bridge nodes: none is built.
     liaison.setBuildBridgeNodes(false);
-    PrintingExecutionContext context;
-    liaison.setExecutionContext(context);
-    SourceExcerpt excerpts;
-    if (input.fromStdin) {
-        excerpts.addText(s_stdinId, input.text);
-    }
-    liaison.setFollower([&excerpts](const SAXParseException& e) {
-        const DOMChar* id = e.getSystemId();
-        std::string source;
-        std::string caret;
-        if (id != nullptr && excerpts.excerpt(OvrinDOMString(id).toUTF8(), e.getLineNumber(),
-                                              e.getColumnNumber(), source, caret)) {
-            std::cout << source << '\n' << caret << '\n';
-        }
-    });
-    ProgressLine progress(std::cerr, standardErrorIsTerminal(), file, input.size);
+    diagnostics.attach(liaison);
+    ProgressLine progress(std::cerr, standardErrorIsTerminal(), input.name, input.size);
     const std::unique_ptr<InputSource> counted = watched(input, liaison, progress);
     bool wellFormed = true;
     try {
         wellFormed =
             liaison.parseXMLStream(counted ? *counted : *input.source, OvrinDOMString()) != nullptr;
     } catch (const SAXParseException&) {
-        // Already reported through the execution context.
+        // Already reported.
         wellFormed = false;
     }
     progress.clear();
-    reportLeftOut(std::cout, liaison, options);
+    diagnostics.leftOut(liaison);
     const unsigned int errors = liaison.getErrorCount();
-    const char* verdict = !wellFormed  ? "not well-formed"
-                          : !validate  ? "well-formed"
-                          : errors > 0 ? "well-formed, not valid"
-                                       : "well-formed, valid";
-    std::cout << verdict << ": " << plural(liaison.getWarningCount(), "warning") << ", "
-              << plural(errors, "error") << ", "
-              << plural(liaison.getFatalErrorCount(), "fatal error") << '\n';
+    const std::string verdict = !wellFormed ? "not well-formed"
+                                : !notChecked.empty()
+                                    ? "well-formed; validity not checked: " + notChecked
+                                : !validate  ? "well-formed"
+                                : errors > 0 ? "well-formed, not valid"
+                                             : "well-formed, valid";
+    printVerdict(verdict, &liaison);
     const bool accepted = wellFormed && (!validate || errors == 0);
     return accepted ? s_exitSuccess : s_exitDocumentError;
 }
@@ -319,17 +227,19 @@ int runStats(ToolParserLiaison& liaison, const InputSource& source, const ToolOp
     return s_exitSuccess;
 }
 
-// outline, canonical, sax, stats over one file: 1 only for a fatal error.
-int runDocumentCommand(const ToolOptions& options, const std::string& file,
-                       EntityResolver* resolver) {
-    const Input input = openInput(file, false);
+// outline, canonical, sax, stats, xpath over one file: 1 only for a fatal
+// error (xpath: for any error), 2 for an error in an xpath expression.
+int runDocumentCommand(const ToolOptions& options, const ToolInput& input,
+                       ToolDiagnostics& diagnostics, EntityResolver* resolver,
+                       const XPathCommand* xpath) {
     ToolParserLiaison liaison;
-    configure(liaison, options, options.validate && options.command != ToolCommand::Sax, resolver);
+    liaison.configure(options, options.validate && options.command != ToolCommand::Sax, resolver);
+    diagnostics.attach(liaison);
     // The SAX events are printed while the input is read: no progress line
     // between them.
     ProgressLine progress(std::cerr,
-                          standardErrorIsTerminal() && options.command != ToolCommand::Sax, file,
-                          input.size);
+                          standardErrorIsTerminal() && options.command != ToolCommand::Sax,
+                          input.name, input.size);
     const std::unique_ptr<InputSource> counted = watched(input, liaison, progress);
     const InputSource& source = counted ? *counted : *input.source;
     int status = s_exitSuccess;
@@ -344,15 +254,22 @@ int runDocumentCommand(const ToolOptions& options, const std::string& file,
                 status = runStats(liaison, source, options, progress);
                 break;
             case ToolCommand::Outline:
-            case ToolCommand::Canonical: {
+            case ToolCommand::Canonical:
+            case ToolCommand::XPath: {
                 const OvrinDocument* document = liaison.parseXMLStream(source, OvrinDOMString());
                 progress.clear();
                 if (document == nullptr) {
                     status = s_exitDocumentError;
                 } else if (options.command == ToolCommand::Outline) {
                     OutlinePrinter::print(std::cout, *document);
-                } else {
+                } else if (options.command == ToolCommand::Canonical) {
                     std::cout << NodeCanonicalWriter::write(document);
+                } else if (liaison.getErrorCount() > 0) {
+                    // An expression over a document with errors would
+                    // answer for a document that is not the one written.
+                    status = s_exitDocumentError;
+                } else {
+                    status = xpath->evaluate(*document);
                 }
                 break;
             }
@@ -360,11 +277,11 @@ int runDocumentCommand(const ToolOptions& options, const std::string& file,
                 break;
         }
     } catch (const SAXParseException&) {
-        // The liaison has reported it on standard error.
+        // Already reported.
         status = s_exitDocumentError;
     }
     progress.clear();
-    reportLeftOut(std::cerr, liaison, options);
+    diagnostics.leftOut(liaison);
     return status;
 }
 
@@ -383,12 +300,23 @@ bool outputWritten() {
     return ok;
 }
 
-int runFile(const ToolOptions& options, const std::string& file, EntityResolver* resolver) {
+int runFile(const ToolOptions& options, const std::string& file, EntityResolver* resolver,
+            const XPathCommand* xpath) {
     try {
-        if (options.command == ToolCommand::Check) {
-            return runCheck(options, file, resolver);
+        const bool check = options.command == ToolCommand::Check;
+        const ToolInput input = ToolInput::open(file, check);
+        ToolDiagnostics diagnostics(options, input, std::cerr);
+        if (!input.problem.empty()) {
+            diagnostics.cannotRead();
+            if (check) {
+                printVerdict("cannot read", nullptr);
+            }
+            return s_exitDocumentError;
         }
-        return runDocumentCommand(options, file, resolver);
+        if (check) {
+            return runCheck(options, input, diagnostics, resolver);
+        }
+        return runDocumentCommand(options, input, diagnostics, resolver, xpath);
     } catch (const OvrinDOMException& e) {
         std::cerr << "brenic-liaison: node interface exception " << e.getExceptionCode() << '\n';
     } catch (const std::exception& e) {
@@ -400,14 +328,18 @@ int runFile(const ToolOptions& options, const std::string& file, EntityResolver*
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (XPathCommand::isCommand(argc, argv)) {
-        const int status = XPathCommand::run(argc, argv);
-        return outputWritten() ? status : s_exitDocumentError;
-    }
     ToolOptions options;
     const int status = ToolCommandLine::parse(argc, argv, options, std::cout, std::cerr);
     if (status >= 0) {
         return outputWritten() ? status : s_exitDocumentError;
+    }
+    // The expressions are compiled before any document is read.
+    std::unique_ptr<XPathCommand> xpath;
+    if (options.command == ToolCommand::XPath) {
+        xpath = std::make_unique<XPathCommand>(options.xpath);
+        if (!xpath->compileExpressions()) {
+            return s_exitUsageError;
+        }
     }
     // The system's catalogs, read once for every file.
     std::unique_ptr<CatalogEntityResolver> catalogs;
@@ -420,7 +352,7 @@ int main(int argc, char** argv) {
         if (several) {
             std::cout << "==> " << file << " <==\n";
         }
-        worst = std::max(worst, runFile(options, file, catalogs.get()));
+        worst = std::max(worst, runFile(options, file, catalogs.get(), xpath.get()));
         if (!outputWritten()) {
             return s_exitDocumentError;
         }

@@ -7,7 +7,8 @@
 // existing context a handler table of our own, reading external entities
 // without validating, the offset of the document entity read so far, making
 // a context give up without freeing its input, an entity's content and URI
-// replaced. Those writes and the fields whose meaning later releases change
+// replaced, a kept context's options taken back, the number of its next
+// input. Those writes and the fields whose meaning later releases change
 // (an entity's `checked`, a context's `recovery`) are all here, so that a
 // move to another libxml2 is a change to this one file. Reading the plain
 // fields of the current input (line, column, file name, cursor) and of the
@@ -32,6 +33,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #if LIBXML_VERSION < 20914 || LIBXML_VERSION >= 21000
 #error "The Brenic driver is written for libxml2 2.9.14 up to (not including) 2.10"
@@ -67,6 +69,16 @@ inline void readExternalEntities(xmlParserCtxtPtr ctxt, bool validate, bool sax2
     ctxt->sax2 = sax2 ? 1 : 0;
 }
 
+// The largest of the context's stacks (inputs, nodes, names, white space
+// modes, namespaces, a start tag's attributes), as far as they have grown.
+inline int deepestStack(const xmlParserCtxt& ctxt) {
+    int deepest = ctxt.inputMax;
+    for (int size : {ctxt.nodeMax, ctxt.nameMax, ctxt.spaceMax, ctxt.nsMax, ctxt.maxatts}) {
+        deepest = size > deepest ? size : deepest;
+    }
+    return deepest;
+}
+
 // The functions validity problems go to, for a handler without structured
 // errors.
 inline void setValidityHandlers(xmlParserCtxtPtr ctxt, xmlValidityErrorFunc error,
@@ -88,6 +100,12 @@ inline void setValidating(xmlParserCtxtPtr ctxt, int validate) {
 inline void halt(xmlParserCtxtPtr ctxt) {
     ctxt->disableSAX = 1;
     ctxt->wellFormed = 0;
+}
+
+// The number libxml2 gives (as its `id`) to the next input it makes for the
+// context.
+inline int nextInputId(const xmlParserCtxt& ctxt) {
+    return ctxt.input_id;
 }
 
 // The entity at `index` of the context's input stack (0: the one the
@@ -144,6 +162,15 @@ inline bool declarationCheckPending(const xmlParserCtxt& ctxt) {
 }
 inline void takeOverDeclarationCheck(xmlParserCtxtPtr ctxt) {
     ctxt->vctxt.finishDtd = kDeclarationCheckDone;
+}
+
+// Takes back every option a context was given, and the mark of its
+// declarations' check, so that a context kept from an earlier parse starts
+// as a new one does: xmlCtxtUseOptions adds options to those set before,
+// and xmlCtxtReset leaves both alone.
+inline void clearOptions(xmlParserCtxtPtr ctxt) {
+    ctxt->options = 0;
+    ctxt->vctxt.finishDtd = kDeclarationCheckPending;
 }
 
 // Points an entity at another URI, which it takes.

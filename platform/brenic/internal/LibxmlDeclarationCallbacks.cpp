@@ -143,6 +143,12 @@ xmlEntityPtr LibxmlDriver::Callbacks::getParameterEntity(void* ctx, const xmlCha
         halt(c);
         return d->refused(name, XML_INTERNAL_PARAMETER_ENTITY);
     }
+    if (entity != nullptr && c == d->m_state.context &&
+        d->m_settings.effectiveExternalLoading() == ExternalLoading::DtdAndParameterEntities) {
+        xmlEntityPtr checked = d->refused(name, XML_INTERNAL_PARAMETER_ENTITY);
+        guarded(d, [&] { checked = d->checkParameterReference(c, entity); });
+        return checked;
+    }
     return entity;
 }
 

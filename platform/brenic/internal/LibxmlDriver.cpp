@@ -18,6 +18,7 @@
 #include "platform/brenic/SAXParseException.hpp"
 #include "platform/brenic/internal/LibxmlCallbacks.hpp"
 #include "platform/brenic/internal/LibxmlCompat.hpp"
+#include "platform/brenic/internal/LibxmlContextCache.hpp"
 #include "platform/brenic/internal/LibxmlSupport.hpp"
 #include "platform/brenic/internal/TextCodec.hpp"
 
@@ -27,16 +28,13 @@ using namespace driver_support;
 
 namespace {
 
-// Frees a parser context with the libxml2 document it may have built.
+// Gives a parser context back with the libxml2 document it may have built
+// freed: kept for the thread's next parse when the parse ended cleanly.
 struct ContextGuard {
     xmlParserCtxtPtr ctxt;
-    ~ContextGuard() {
-        if (ctxt->myDoc != nullptr) {
-            xmlFreeDoc(ctxt->myDoc);
-            ctxt->myDoc = nullptr;
-        }
-        xmlFreeParserCtxt(ctxt);
-    }
+    bool namespaces;
+    bool reusable = false;
+    ~ContextGuard() { LibxmlContextCache::giveBack(ctxt, namespaces, reusable); }
 };
 
 }  // namespace
@@ -62,11 +60,11 @@ void LibxmlDriver::parse(const InputSource& source) {
         finish();
         return;
     }
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    xmlParserCtxtPtr ctxt = LibxmlContextCache::take(m_settings.namespaces);
     if (ctxt == nullptr) {
         throw std::bad_alloc();
     }
-    ContextGuard guard{ctxt};
+    ContextGuard guard{ctxt, m_settings.namespaces};
     configureContext(ctxt);
     m_state.context = ctxt;
     m_state.current = ctxt;
@@ -74,6 +72,9 @@ void LibxmlDriver::parse(const InputSource& source) {
     if (useSourceEncoding(ctxt, source)) {
         xmlParseDocument(ctxt);
     }
+    // A validating parse leaves validation state that a reset keeps; a
+    // context that saw a fatal error or an exception is not trusted again.
+    guard.reusable = !m_settings.validate && m_state.fatalCount == 0 && !m_state.failure;
     m_state.frames.clear();
     m_state.context = nullptr;
     m_state.current = nullptr;
@@ -103,7 +104,12 @@ void LibxmlDriver::configureContext(_xmlParserCtxt* ctxt) {
         throw std::bad_alloc();
     }
 
-    int options = XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR;
+    // Names are copied into the libxml2 document rather than shared from the
+    // context's dictionary: a document that referenced the dictionary
+    // would take libxml2's global dictionary lock twice (see
+    // LibxmlContextCache).
+    int options =
+        XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_NODICT;
     if (m_settings.validate) {
         options |= XML_PARSE_DTDVALID;
     }
@@ -116,7 +122,10 @@ void LibxmlDriver::configureContext(_xmlParserCtxt* ctxt) {
     // libxml2 read them, while the validate setting alone decides
     // validation.
     libxml_compat::readExternalEntities(ctxt, m_settings.validate, m_settings.namespaces);
-    if (!m_settings.namespaces) {
+    if (m_settings.namespaces) {
+        libxml_compat::setValidityHandlers(ctxt, &xmlParserValidityError,
+                                           &xmlParserValidityWarning);
+    } else {
         libxml_compat::setValidityHandlers(ctxt, &Callbacks::plainError, &Callbacks::plainError);
     }
 }
@@ -139,6 +148,7 @@ void LibxmlDriver::pushDocumentInput(_xmlParserCtxt* ctxt, std::unique_ptr<BinIn
         throw std::bad_alloc();
     }
     input->filename = chars(xmlStrdup(xml(m_state.documentSystemIdUtf8.c_str())));
+    m_state.documentInput = input;
     if (inputPush(ctxt, input) < 0) {
         xmlFreeInputStream(input);
         throw std::bad_alloc();

@@ -44,6 +44,7 @@
 #include "platform/brenic/InputSource.hpp"
 #include "platform/brenic/Locator.hpp"
 #include "platform/brenic/ParserSettings.hpp"
+#include "platform/brenic/internal/DeclarationScanner.hpp"
 #include "platform/brenic/internal/ParseSink.hpp"
 
 struct _xmlParserCtxt;
@@ -78,6 +79,10 @@ public:
     static constexpr std::size_t kExpansionFactor = 4;
     static constexpr int kMaxEntityDepth = 40;
     static constexpr std::size_t kMaxElementDepth = 1000000;
+    // Under DtdAndParameterEntities, the DTD text of an external entity is
+    // read whole before libxml2 sees it, up to this size; a larger one is
+    // read as it comes, and no external parameter entity is read from it.
+    static constexpr std::size_t kMaxScannedBytes = 64u * 1024u * 1024u;
 
     LibxmlDriver(ParseSink& sink, const DriverSettings& settings);
     ~LibxmlDriver() override;
@@ -137,6 +142,25 @@ private:
     // replaced (`reference` true). Null when nothing is read.
     _xmlParserInput* openExternal(const char* url, const char* publicId, const char* literal,
                                   _xmlParserCtxt* context, bool reference);
+
+    // Parameter entities under DtdAndParameterEntities
+    // (LibxmlParameterEntities.cpp). Where the reference that libxml2 is
+    // expanding stands; whether the replacement text of an internal entity
+    // may stand there (the entity, or the refused stand-in after a fatal
+    // error); whether the external entity at `url` is the one just judged to
+    // stand between declarations; an external entity's bytes read ahead,
+    // with their text when it decodes as libxml2 will decode it.
+    DeclarationScanner::Place placeOfReference(_xmlParserCtxt* context, const unsigned char* name);
+    _xmlEntity* checkParameterReference(_xmlParserCtxt* context, _xmlEntity* entity);
+    bool readsParameterEntityHere(const char* url);
+    // Reports an external parameter entity not read (`also` completes the
+    // reason) and gives the empty input that stands for it.
+    _xmlParserInput* refuseParameterEntity(_xmlParserCtxt* context, const std::string& named,
+                                           const char* also);
+    std::unique_ptr<BinInputStream> readAhead(std::unique_ptr<BinInputStream> stream,
+                                              const InputSource& source, std::string& text,
+                                              bool& decoded);
+    static DeclarationScanner::EntityText entityTextOf(_xmlParserCtxt* context);
 
     // Events.
     // Makes `context` the one of the event being handled; events from the
@@ -350,6 +374,13 @@ private:
         std::unordered_map<std::string, std::string> namespaceNames;
         // Literal system ids of declared external entities, by libxml2's URI.
         std::unordered_map<std::string, std::string> literalSystemIds;
+        // Under DtdAndParameterEntities: the document entity's input, the
+        // scanners of the other DTD texts by libxml2's input number, and
+        // the place of the last parameter entity reference looked up.
+        _xmlParserInput* documentInput = nullptr;
+        std::unordered_map<int, DeclarationScanner> scanners;
+        DeclarationScanner::Place referencePlace = DeclarationScanner::Place::Unknown;
+        _xmlEntity* referenceEntity = nullptr;
         // The resolved system identifiers of entities declared in an
         // internal entity's text, which messages name without quoting.
         std::unordered_set<std::string> builtSystemIds;

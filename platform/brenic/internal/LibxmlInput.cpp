@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/brenic/LocalFileInputSource.hpp"
+#include "platform/brenic/internal/DeclarationScanner.hpp"
 #include "platform/brenic/internal/LibxmlCallbacks.hpp"
 #include "platform/brenic/internal/LibxmlSupport.hpp"
 #include "platform/brenic/internal/TextCodec.hpp"
@@ -61,47 +62,22 @@ std::string encodingAfterByteOrderMark(const unsigned char* bytes, std::size_t l
     } else {
         return std::string();
     }
-    if (text.compare(0, 5, "<?xml") != 0 || (text.size() > 5 && !isXmlSpace(text[5]))) {
-        return std::string();
-    }
-    const std::size_t end = text.find("?>");
-    const std::string declaration = text.substr(0, end);
-    std::size_t at = declaration.find("encoding");
-    while (at != std::string::npos && at > 0 && !isXmlSpace(declaration[at - 1])) {
-        at = declaration.find("encoding", at + 1);
-    }
-    if (at == std::string::npos) {
-        return std::string();
-    }
-    std::size_t i = at + 8;
-    while (i < declaration.size() && isXmlSpace(declaration[i])) {
-        ++i;
-    }
-    if (i >= declaration.size() || declaration[i] != '=') {
-        return std::string();
-    }
-    ++i;
-    while (i < declaration.size() && isXmlSpace(declaration[i])) {
-        ++i;
-    }
-    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) {
-        return std::string();
-    }
-    const std::size_t close = declaration.find(declaration[i], i + 1);
-    if (close == std::string::npos) {
+    std::string declared;
+    std::size_t i = 0;
+    if (!DeclarationScanner::declaredEncoding(text, declared, i)) {
         return std::string();
     }
     line = 1;
     column = 1;
     for (std::size_t k = 0; k <= i; ++k) {
-        if (declaration[k] == '\n') {
+        if (text[k] == '\n') {
             ++line;
             column = 1;
         } else {
             ++column;
         }
     }
-    return declaration.substr(i + 1, close - i - 1);
+    return declared;
 }
 
 // The local path that an entity's URL names: the URL itself when it is a
@@ -135,75 +111,6 @@ bool localPathOf(const std::string& url, std::string& path) {
     path = unescaped != nullptr ? unescaped : path.substr(start);
     xmlFree(unescaped);
     return true;
-}
-
-bool isDtdBlank(xmlChar c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Whether the parameter entity reference that libxml2 has just read (its
-// cursor stands after the ';') stands where markup declarations stand:
-// after the start of the DTD or of an entity's text, the end of a
-// declaration, comment, processing instruction or conditional section
-// ('>'), the '[' that opens the internal subset or a conditional section,
-// with only blanks and other such references before it. Not so inside a
-// declaration, inside an entity's literal value (libxml2 expands references
-// there while it is in its entity value state) or any other literal. A
-// reference at the start of a parameter entity's text stands where the
-// reference to that entity stood, so the walk goes on in the enclosing
-// input. When libxml2 has already dropped the text before the reference,
-// the answer is no.
-bool standsBetweenDeclarations(const xmlParserCtxt& c) {
-    if (c.instate != XML_PARSER_DTD) {
-        return false;
-    }
-    for (int index = c.inputNr - 1; index >= 0; --index) {
-        const xmlParserInput* in = libxml_compat::inputAt(c, index);
-        if (in == nullptr || in->cur == nullptr || in->base == nullptr) {
-            return false;
-        }
-        const xmlChar* p = in->cur;
-        const bool innermost = index == c.inputNr - 1;
-        bool afterReference = innermost;
-        for (;;) {
-            if (afterReference) {
-                // Step back over "%name;".
-                if (p == in->base || p[-1] != ';') {
-                    return false;
-                }
-                --p;
-                while (p > in->base && p[-1] != '%' && !isDtdBlank(p[-1]) && p[-1] != '>') {
-                    --p;
-                }
-                if (p == in->base || p[-1] != '%') {
-                    return false;
-                }
-                --p;
-            }
-            while (p > in->base && isDtdBlank(p[-1])) {
-                --p;
-            }
-            if (p > in->base) {
-                if (p[-1] == '>' || p[-1] == '[') {
-                    return true;
-                }
-                if (p[-1] != ';') {
-                    return false;
-                }
-                afterReference = true;
-                continue;
-            }
-            break;
-        }
-        // At the start of what this input still holds.
-        if (in->consumed != 0) {
-            return false;
-        }
-        if (index == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -258,6 +165,9 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
         return built ? std::string("built from an entity's text") : "\"" + id + "\"";
     };
     InputSource* source = nullptr;
+    // Whether the entity is a parameter entity whose text must be whole
+    // markup declarations before any of it is read.
+    bool checkWhole = false;
     // A resolver's redirection is read in the declared id's place, under
     // the same rules.
     std::string redirected;
@@ -295,17 +205,14 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
             return nullptr;
         }
         if (dtd && reference && allowed == ExternalLoading::DtdAndParameterEntities &&
-            !standsBetweenDeclarations(*ctxt)) {
+            !readsParameterEntityHere(url)) {
             // Read inside an entity's literal value, a system identifier or
             // any other part of a declaration, a file's text would become
             // the text of an entity, or of a message, and reach the
             // application: the reference is replaced by nothing instead.
-            raiseHere(m_settings.validate ? XML_ERR_FATAL : XML_ERR_ERROR,
-                      "External parameter entity " + named(literal) +
-                          " not read: outside AllLocal, an external parameter entity is read "
-                          "only where markup declarations stand");
-            return xmlNewStringInputStream(ctxt, reinterpret_cast<const xmlChar*>(""));
+            return refuseParameterEntity(ctxt, named(literal), "");
         }
+        checkWhole = dtd && reference && allowed == ExternalLoading::DtdAndParameterEntities;
         const std::u16string path16 = toUtf16(path.data(), path.size());
         source = new LocalFileInputSource(path16.c_str());
         m_state.adopted.emplace_back(source);
@@ -323,10 +230,37 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
         raiseHere(level, "failed to load external entity " + named(systemId));
         return nullptr;
     }
+    // DTD text is read whole first, so that where its references stand is
+    // known from its start, and a parameter entity's is judged before
+    // libxml2 reads any of it.
+    std::unique_ptr<DeclarationScanner> scanner;
+    if (ctxt != nullptr && ctxt == m_state.context &&
+        m_settings.effectiveExternalLoading() == ExternalLoading::DtdAndParameterEntities) {
+        std::string text;
+        bool decoded = false;
+        try {
+            stream = readAhead(std::move(stream), *source, text, decoded);
+        } catch (const std::exception& e) {
+            atReference();
+            reportFatal(built ? "External entity " + named(literal) + " cannot be read" : e.what());
+            return nullptr;
+        }
+        if (checkWhole &&
+            (!decoded || !DeclarationScanner::isWholeDeclarations(text, entityTextOf(ctxt)))) {
+            return refuseParameterEntity(ctxt, named(literal),
+                                         ", and only when its text is whole markup declarations");
+        }
+        if (decoded) {
+            scanner = std::make_unique<DeclarationScanner>(std::move(text), true);
+        }
+    }
     xmlParserInputPtr input = makeInput(*stream, ctxt, cachedSystemId(systemId.c_str()));
     m_state.streams.push_back(std::move(stream));
     if (input == nullptr) {
         return nullptr;
+    }
+    if (scanner) {
+        m_state.scanners.emplace(input->id, std::move(*scanner));
     }
     input->filename = chars(xmlStrdup(xml(systemId.c_str())));
     if (source->getEncoding() != nullptr) {
@@ -339,6 +273,16 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
         }
     }
     return input;
+}
+
+_xmlParserInput* LibxmlDriver::refuseParameterEntity(_xmlParserCtxt* ctxt, const std::string& named,
+                                                     const char* also) {
+    raiseHere(m_settings.validate ? XML_ERR_FATAL : XML_ERR_ERROR,
+              "External parameter entity " + named +
+                  " not read: outside AllLocal, an external parameter entity is read only where "
+                  "markup declarations stand" +
+                  also);
+    return xmlNewStringInputStream(ctxt, reinterpret_cast<const xmlChar*>(""));
 }
 
 // libxml2 takes a UTF-8 byte order mark as a hint only, and decodes the

@@ -1,8 +1,8 @@
 // A program outside the project that includes the installed headers and
 // links the installed libraries: it parses a small document through the
 // parser liaison, walks it through the node interface in both bridge modes,
-// asks the DOM support a namespace question, and checks the liaison's
-// exception and message paths. Exits non-zero when anything is not as
+// asks the DOM support a namespace question and the XPath library a path,
+// and checks the liaison's exception and message paths. Exits non-zero when anything is not as
 // expected.
 #include <iostream>
 #include <string>
@@ -15,6 +15,9 @@
 #include "platform/brenic/MemBufInputSource.hpp"
 #include "platform/brenic/SAXParseException.hpp"
 #include "platform/ovrin/OvrinDOMString.hpp"
+#include "xpath/OvrinXPath.hpp"
+#include "xpath/OvrinXPathContext.hpp"
+#include "xpath/OvrinXPathResult.hpp"
 
 namespace {
 
@@ -44,7 +47,11 @@ bool walks(bool buildBridge) {
     const OvrinElement* root = document->getDocumentElement();
     BrenicDOMSupport support;
     const OvrinDOMString* uri = support.getNamespaceForPrefix(OvrinDOMString("p"), *root);
-    return textOf(*document) == "helloworld" &&
+    OvrinXPathContext context(*document);
+    context.setNamespace(OvrinDOMString("q"), OvrinDOMString("urn:p"));
+    const OvrinXPathResult names = OvrinXPath::compile(std::string("//q:name")).evaluate(context);
+    return textOf(*document) == "helloworld" && names.getNodes().size() == 1 &&
+           names.toString() == OvrinDOMString("world") &&
            root->getAttribute(OvrinDOMString("lang")) == OvrinDOMString("en") && uri != nullptr &&
            *uri == OvrinDOMString("urn:p");
 }

@@ -80,8 +80,11 @@ const NestingCase kNesting[] = {
     // default.
     {"section-start-in-entity.xml", "All markup of the conditional section is not in the same",
      "section-start-in-entity.dtd", 3, 14, false, "<doc a=\"v\"?>text</doc>"},
-    {"declaration-start-in-entity.xml", "Element declaration doesn't start and stop",
-     "declaration-start-in-entity.dtd", 2, 17, true, nullptr},
+    // Refused at the reference, before libxml2 reads any of the text.
+    {"declaration-start-in-entity.xml",
+     "Parameter entity 'half' not expanded: between declarations its text must be whole markup "
+     "declarations",
+     "declaration-start-in-entity.dtd", 2, 7, true, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EntityNesting, ::testing::ValuesIn(kNesting),

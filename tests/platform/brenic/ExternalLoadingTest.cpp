@@ -197,27 +197,61 @@ TEST_F(ExternalResources, ResolverDecidesWhateverTheSetting) {
 // an entity's literal value, then that entity in the document; the same
 // through a DTD already on the machine whose parameter entity the document
 // redefines; the file's text in a system identifier, then in the message
-// about it. None of them may read the file short of AllLocal.
+// about it; the file's text as part of a declaration that an internal
+// parameter entity opened just before the reference (the file's text then
+// the name of the entity declared, or quoted by the message about it). None
+// of them may read the file short of AllLocal.
 struct LeakCase {
     const char* name;
     const char* xml;         // DIR stands for the folder of the files below
     bool leaksWhenAllLocal;  // whether the file's text arrives when every local file may be read
+    bool wellFormed;         // whether the document is well-formed once the file is refused
 };
 
 const char kSecret[] = "root:x:0:0:SECRET-4217:/root:/bin/bash\nsecond SECRET-4217 line\n";
 
 const LeakCase kLeakCases[] = {
-    {"LiteralValueInExternalSubset", "<!DOCTYPE r SYSTEM 'DIR/leak.dtd'><r>&leak;</r>", true},
+    {"LiteralValueInExternalSubset", "<!DOCTYPE r SYSTEM 'DIR/leak.dtd'><r>&leak;</r>", true, true},
     {"RedefinedParameterEntityOfAnInstalledDtd",
      "<!DOCTYPE r [<!ENTITY % f SYSTEM 'DIR/secret.txt'>"
      "<!ENTITY % local.decls '<!ENTITY &#x25; d \"<!ENTITY leak &#x27;&#x25;f;&#x27;>\">"
      "&#x25;d;'>"
      "<!ENTITY % installed SYSTEM 'DIR/installed.dtd'>%installed;]><r>&leak;</r>",
-     true},
+     true, true},
     // Not even AllLocal quotes an identifier built from entity text.
-    {"SystemIdentifierBuiltFromTheFile", "<!DOCTYPE r SYSTEM 'DIR/uri.dtd'><r/>", false},
-    {"InsideAMarkupDeclaration", "<!DOCTYPE r SYSTEM 'DIR/inside.dtd'><r/>", false},
+    {"SystemIdentifierBuiltFromTheFile", "<!DOCTYPE r SYSTEM 'DIR/uri.dtd'><r/>", false, true},
+    {"InsideAMarkupDeclaration", "<!DOCTYPE r SYSTEM 'DIR/inside.dtd'><r/>", false, true},
+    {"DeclarationOpenedByAnEntityBefore",
+     "<!DOCTYPE r [<!ENTITY % p SYSTEM 'DIR/name.txt'><!ENTITY % s \"<!ENTITY \">"
+     "%s;%p; \"v\" x>]><r/>",
+     true, false},
+    {"DeclarationOpenedThroughCharacterReferences",
+     "<!DOCTYPE r [<!ENTITY % p SYSTEM 'DIR/name.txt'><!ENTITY % s \"<!ENTITY \">"
+     "<!ENTITY % q \"&#37;s;&#37;p;\">%q; \"v\" x>]><r/>",
+     true, false},
+    {"DeclarationOpenedFarBefore",
+     "<!DOCTYPE r [<!ENTITY % p SYSTEM 'DIR/name.txt'>"
+     "<!ENTITY % s \"<!ENTITY \">%s;BLANKS%p; \"v\" x>]><r/>",
+     true, false},
+    {"DeclarationOpenedInExternalSubset", "<!DOCTYPE r SYSTEM 'DIR/opened.dtd'><r/>", true, false},
+    {"DeclarationOpenedInUtf16ExternalSubset", "<!DOCTYPE r SYSTEM 'DIR/opened16.dtd'><r/>", true,
+     false},
+    {"FileTextBecomesAnEntityName",
+     "<!DOCTYPE r [<!ENTITY % p SYSTEM 'DIR/name.txt'><!ENTITY % s \"<!ENTITY \">"
+     "%s;%p; \"v\">]><r/>",
+     true, false},
+    {"KeywordOfAConditionalSection", "<!DOCTYPE r SYSTEM 'DIR/keyword.dtd'><r/>", false, false},
 };
+
+// The UTF-16 (little-endian, with a byte order mark) form of ASCII text.
+std::string utf16Bytes(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
 
 std::ostream& operator<<(std::ostream& os, const LeakCase& c) {
     return os << c.name;
@@ -238,12 +272,24 @@ protected:
                                   "'file:///nonexistent/%f;'>\">%d;%e;");
         m_dir.file("inside.dtd",
                    "<!ENTITY % f SYSTEM '" + secret + "'><!ATTLIST r a CDATA 'v' %f;>");
-        m_xml = replaceAll(GetParam().xml, "DIR", m_dir.path());
+        // A file whose text is a name: it reads as the rest of a
+        // declaration.
+        const std::string name = m_dir.file("name.txt", "SECRET-4217");
+        const std::string opened =
+            "<!ENTITY % p SYSTEM '" + name + "'><!ENTITY % s \"<!ENTITY \">%s;%p; \"v\" x>";
+        m_dir.file("opened.dtd", opened);
+        m_dir.file("opened16.dtd", utf16Bytes(opened));
+        m_dir.file("keyword.dtd",
+                   "<!ENTITY % p SYSTEM '" + secret + "'><![%p;[<!ELEMENT r ANY>]]>");
+        m_xml = replaceAll(replaceAll(GetParam().xml, "DIR", m_dir.path()), "BLANKS",
+                           std::string(200, ' '));
     }
 
     // Everything a parse hands over as text: the tree (the document type's
-    // entities included) or the SAX events, and every message.
-    std::string parseAll(bool sax, bool validate, const ExternalLoading* loading) {
+    // entities included, names and content) or the SAX events, and every message. `recover`:
+    // the parse goes on after a fatal error.
+    std::string parseAll(bool sax, bool validate, const ExternalLoading* loading,
+                         bool recover = false) {
         RecordingErrorHandler errors;
         MemBufInputSource source = memory(m_xml);
         std::string out;
@@ -252,6 +298,7 @@ protected:
                 SAXParser parser;
                 EventRecorder events;
                 parser.setDoValidation(validate);
+                parser.setExitOnFirstFatalError(!recover);
                 if (loading != nullptr) {
                     parser.setExternalLoading(*loading);
                 }
@@ -262,6 +309,7 @@ protected:
             } else {
                 DOMParser parser;
                 parser.setDoValidation(validate);
+                parser.setExitOnFirstFatalError(!recover);
                 if (loading != nullptr) {
                     parser.setExternalLoading(*loading);
                 }
@@ -272,7 +320,8 @@ protected:
                 if (!document.isNull() && !document.getDoctype().isNull()) {
                     const DOM_NamedNodeMap entities = document.getDoctype().getEntities();
                     for (unsigned int i = 0; i < entities.getLength(); ++i) {
-                        out += "|" + dump(entities.item(i));
+                        out += "|" + utf8(entities.item(i).getNodeName()) + "=" +
+                               dump(entities.item(i));
                     }
                 }
             }
@@ -299,12 +348,15 @@ TEST_P(FileLeaks, NoLevelShortOfAllLocalReadsTheFile) {
                                       ExternalLoading::DtdAndParameterEntities};
     for (const bool sax : {false, true}) {
         for (const bool validate : {false, true}) {
-            SCOPED_TRACE(std::string(sax ? "SAX" : "DOM") + (validate ? ", validating" : ""));
-            const std::string byDefault = parseAll(sax, validate, nullptr);
-            EXPECT_FALSE(holdsAnyOfTheFile(byDefault)) << byDefault;
-            for (const ExternalLoading& level : levels) {
-                const std::string out = parseAll(sax, validate, &level);
-                EXPECT_FALSE(holdsAnyOfTheFile(out)) << static_cast<int>(level) << ": " << out;
+            for (const bool recover : {false, true}) {
+                SCOPED_TRACE(std::string(sax ? "SAX" : "DOM") + (validate ? ", validating" : "") +
+                             (recover ? ", recovering" : ""));
+                const std::string byDefault = parseAll(sax, validate, nullptr, recover);
+                EXPECT_FALSE(holdsAnyOfTheFile(byDefault)) << byDefault;
+                for (const ExternalLoading& level : levels) {
+                    const std::string out = parseAll(sax, validate, &level, recover);
+                    EXPECT_FALSE(holdsAnyOfTheFile(out)) << static_cast<int>(level) << ": " << out;
+                }
             }
         }
     }
@@ -313,18 +365,29 @@ TEST_P(FileLeaks, NoLevelShortOfAllLocalReadsTheFile) {
 TEST_P(FileLeaks, RefusedReferenceIsReportedAndLeftEmpty) {
     const ExternalLoading level = ExternalLoading::DtdAndParameterEntities;
     const std::string plain = parseAll(false, false, &level);
-    EXPECT_NE(plain.find("|error "), std::string::npos) << plain;
-    EXPECT_NE(plain.find("only where markup declarations stand"), std::string::npos) << plain;
-    EXPECT_EQ(plain.find("|fatal "), std::string::npos) << plain;
+    if (GetParam().wellFormed) {
+        EXPECT_NE(plain.find("|error "), std::string::npos) << plain;
+        EXPECT_NE(plain.find("only where markup declarations stand"), std::string::npos) << plain;
+        EXPECT_EQ(plain.find("|fatal "), std::string::npos) << plain;
+    } else {
+        // Refused where the document first breaks the rule (the reference to
+        // the file, or an entity before it that opens a declaration), the
+        // file unread.
+        EXPECT_NE(plain.find("|fatal "), std::string::npos) << plain;
+        EXPECT_TRUE(plain.find("only where markup declarations stand") != std::string::npos ||
+                    plain.find("its text must be whole markup declarations") != std::string::npos)
+            << plain;
+    }
     const std::string validating = parseAll(false, true, &level);
     EXPECT_NE(validating.find("|fatal "), std::string::npos) << validating;
 }
 
 TEST_P(FileLeaks, AllLocalReadsWhatTheDocumentAsks) {
     // The fixture is a real attack: with every local file allowed, the
-    // file's text arrives.
+    // file's text arrives (in a parse that goes on after a fatal error, when
+    // the document is not well-formed).
     const ExternalLoading all = ExternalLoading::AllLocal;
-    const std::string out = parseAll(false, false, &all);
+    const std::string out = parseAll(false, false, &all, !GetParam().wellFormed);
     EXPECT_EQ(holdsAnyOfTheFile(out), GetParam().leaksWhenAllLocal) << out;
 }
 

@@ -1,0 +1,58 @@
+#include "platform/brenic/internal/LibxmlContextCache.hpp"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include "platform/brenic/internal/LibxmlCompat.hpp"
+
+namespace brenic_internal {
+
+namespace {
+
+// The contexts a thread keeps between parses, one per kind of parse: with
+// namespace processing and without. The two kinds leave a context's
+// attribute tables in forms the other does not expect (libxml2's plain
+// start tags grow the table of attribute values alone).
+struct KeptContexts {
+    xmlParserCtxtPtr contexts[2] = {nullptr, nullptr};
+    ~KeptContexts() {
+        for (xmlParserCtxtPtr context : contexts) {
+            if (context != nullptr) {
+                xmlFreeParserCtxt(context);
+            }
+        }
+    }
+};
+
+thread_local KeptContexts t_kept;
+
+}  // namespace
+
+_xmlParserCtxt* LibxmlContextCache::take(bool namespaces) {
+    xmlParserCtxtPtr& kept = t_kept.contexts[namespaces ? 1 : 0];
+    xmlParserCtxtPtr context = kept;
+    if (context == nullptr) {
+        return xmlNewParserCtxt();
+    }
+    kept = nullptr;
+    xmlCtxtReset(context);
+    libxml_compat::clearOptions(context);
+    return context;
+}
+
+void LibxmlContextCache::giveBack(_xmlParserCtxt* context, bool namespaces, bool reusable) {
+    if (context->myDoc != nullptr) {
+        xmlFreeDoc(context->myDoc);
+        context->myDoc = nullptr;
+    }
+    xmlParserCtxtPtr& kept = t_kept.contexts[namespaces ? 1 : 0];
+    if (reusable && kept == nullptr && context->dict != nullptr &&
+        xmlDictSize(context->dict) <= kMaxNames &&
+        libxml_compat::deepestStack(*context) <= kMaxDepth) {
+        kept = context;
+        return;
+    }
+    xmlFreeParserCtxt(context);
+}
+
+}  // namespace brenic_internal
