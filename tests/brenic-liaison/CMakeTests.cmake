@@ -281,7 +281,7 @@ if(TARGET brenic-liaison)
       "option_max_messages_caps_xpath|1|xpath^--max-messages^1^//r^undeclared-entity.xml|^$|^undeclared-entity.xml:1:34: warning: [^\n]+\n1 more message left out \\(--max-messages 1\\)\n$"
       "option_external_before_xpath|0|--external=none^--no-catalogs^xpath^--count^//*^small.xml|^4\n$|^$"
       "option_message_format_after_file|1|xpath^//r^malformed.xml^--message-format=classic|^$|^\nFatal Error at \\(file "
-      "option_mode_to_sax|2|sax^--mode^build^small.xml|^$|--mode does not apply to sax \\(it applies to outline, canonical, stats and xpath\\)\n"
+      "option_mode_to_sax|2|sax^--mode^build^small.xml|^$|--mode does not apply to sax \\(it applies to outline, canonical, stats, xpath and transform\\)\n"
       "option_xpath_option_to_check|2|check^--count^small.xml|^$|--count does not apply to check \\(it applies to xpath\\)\n"
       "option_switch_with_value|2|check^--well-formed=yes^small.xml|^$|--well-formed takes no value\n"
       "option_unknown_message_format|2|--message-format=json^check^small.xml|^$|unknown --message-format \"json\""
