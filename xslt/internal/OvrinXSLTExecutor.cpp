@@ -203,6 +203,22 @@ bool OvrinXSLTExecutor::isStripped(const OvrinNode& node) {
     return true;
 }
 
+std::vector<const OvrinNode*> OvrinXSLTExecutor::takeList() {
+    std::vector<const OvrinNode*> list;
+    if (!m_spareLists.empty()) {
+        list = std::move(m_spareLists.back());
+        m_spareLists.pop_back();
+        list.clear();
+    }
+    return list;
+}
+
+void OvrinXSLTExecutor::giveBack(std::vector<const OvrinNode*>&& list) {
+    if (list.capacity() != 0) {
+        m_spareLists.push_back(std::move(list));
+    }
+}
+
 void OvrinXSLTExecutor::childrenOf(const OvrinNode& node, std::vector<const OvrinNode*>& out) {
     bool previousText = false;
     for (const OvrinNode* child = node.getFirstChild(); child != nullptr;
@@ -399,18 +415,11 @@ void OvrinXSLTExecutor::builtIn(const OvrinNode& node, const OvrinXSLTQName& mod
         case OvrinNode::ELEMENT_NODE: {
             DepthGuard depth(m_depth);
             checkDepth();
-            // The list of children is one the walk has used before, and
-            // goes back for another node once the templates are done.
-            std::vector<const OvrinNode*> children;
-            if (!m_spareLists.empty()) {
-                children = std::move(m_spareLists.back());
-                m_spareLists.pop_back();
-                children.clear();
-            }
+            std::vector<const OvrinNode*> children = takeList();
             childrenOf(node, children);
             static const std::vector<OvrinXSLTSortKey> s_unsorted;
             applyTemplates(children, mode, Params(), s_unsorted);
-            m_spareLists.push_back(std::move(children));
+            giveBack(std::move(children));
             break;
         }
         case OvrinNode::TEXT_NODE:

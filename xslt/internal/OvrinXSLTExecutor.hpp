@@ -82,6 +82,7 @@ private:
     OvrinXPathResult evaluateAt(const OvrinXSLTExpression& expression, const Context& context);
     OvrinDOMString evaluateString(const OvrinXSLTExpression& expression);
     bool evaluateBoolean(const OvrinXSLTExpression& expression);
+    double evaluateNumber(const OvrinXSLTExpression& expression);
     // Evaluates with a fresh XPath context for `context`, through
     // `evaluate(path, xpathContext)`, and gives XPath's errors their kind.
     template <class Result, class Evaluate>
@@ -132,6 +133,10 @@ private:
     void sort(std::vector<const OvrinNode*>& nodes, const std::vector<OvrinXSLTSortKey>& keys);
     // The children of `node` in the XPath data model.
     void childrenOf(const OvrinNode& node, std::vector<const OvrinNode*>& out);
+    // An empty list for children, one used before when there is one; and
+    // the list given back once the walk is done with it.
+    std::vector<const OvrinNode*> takeList();
+    void giveBack(std::vector<const OvrinNode*>&& list);
     // Whether xsl:strip-space removes the whitespace-only text node.
     bool isStripped(const OvrinNode& node);
 
@@ -142,6 +147,8 @@ private:
     void literalElement(const OvrinXSLTInstruction& instruction);
     void element(const OvrinXSLTInstruction& instruction);
     void attribute(const OvrinXSLTInstruction& instruction);
+    // The value an xsl:attribute's content makes.
+    OvrinDOMString attributeText(const OvrinXSLTInstruction& instruction);
     void useAttributeSets(const std::vector<OvrinXSLTQName>& names, std::size_t depth = 0);
     void copy(const OvrinXSLTInstruction& instruction);
     void copyOf(const OvrinXSLTInstruction& instruction);
@@ -198,7 +205,7 @@ private:
     };
     static constexpr std::size_t kNameCacheSize = 64;
     NameCacheEntry m_nameCache[kNameCacheSize];
-    // Lists of children that the built-in rule has done with, for reuse.
+    // Lists of children that the walk has done with, for reuse.
     std::vector<std::vector<const OvrinNode*>> m_spareLists;
 
     std::vector<std::unique_ptr<OvrinXSLTTreeDocument>> m_fragments;
