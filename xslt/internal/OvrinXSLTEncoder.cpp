@@ -136,13 +136,19 @@ void OvrinXSLTEncoder::putASCIIRun(const char16_t* units, std::size_t count) {
         }
         return;
     }
-    std::string& bytes = *m_back;
-    const std::size_t at = bytes.size();
-    bytes.resize(at + count);
-    for (std::size_t i = 0; i < count; ++i) {
-        bytes[at + i] = static_cast<char>(units[i]);
+    // Narrowed through a small buffer, so that the bytes are appended
+    // without first being zeroed.
+    char narrow[256];
+    while (count != 0) {
+        const std::size_t part = count < sizeof narrow ? count : sizeof narrow;
+        for (std::size_t i = 0; i < part; ++i) {
+            narrow[i] = static_cast<char>(units[i]);
+        }
+        m_back->append(narrow, part);
+        units += part;
+        count -= part;
     }
-    if (bytes.size() >= s_blockSize) {
+    if (m_back->size() >= s_blockSize) {
         writeBlock();
     }
 }

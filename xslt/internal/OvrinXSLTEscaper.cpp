@@ -95,15 +95,29 @@ void OvrinXSLTEscaper::xmlAttribute(const OvrinDOMString& value) {
 
 namespace {
 
-// Whether the character below U+0080 goes out as it is in text (or an xml
-// attribute value): not markup, not a character escaped() turns into a
-// reference.
-bool isPlainASCII(char16_t unit, bool attribute) {
-    if (unit >= 0x80 || unit == u'&' || unit == u'<' || unit == u'>' || unit == u'\r') {
-        return false;
+// Which characters below U+0080 go out as they are: in text (bit 0) and in
+// an xml attribute value (bit 1); the others escaped() turns into
+// references, or looks at more closely.
+class PlainASCII {
+public:
+    PlainASCII() {
+        for (unsigned ch = 0; ch < 0x80; ++ch) {
+            const bool markup = ch == '&' || ch == '<' || ch == '>' || ch == '\r';
+            const bool attributeOnly = ch == '"' || ch == '\t' || ch == '\n';
+            m_bits[ch] =
+                static_cast<unsigned char>((markup ? 0 : 1) | (markup || attributeOnly ? 0 : 2));
+        }
     }
-    return !attribute || (unit != u'"' && unit != u'\t' && unit != u'\n');
-}
+
+    bool plain(char16_t unit, bool attribute) const {
+        return unit < 0x80 && (m_bits[unit] & (attribute ? 2 : 1)) != 0;
+    }
+
+private:
+    unsigned char m_bits[0x80];
+};
+
+const PlainASCII s_plainASCII;
 
 }  // namespace
 
@@ -113,7 +127,7 @@ void OvrinXSLTEscaper::escaped(const OvrinDOMString& text, bool attribute, bool 
     for (OvrinDOMString::size_type i = 0; i < length;) {
         // A run of plain ASCII goes to the encoder at once.
         OvrinDOMString::size_type end = i;
-        while (end < length && isPlainASCII(units[end], attribute)) {
+        while (end < length && s_plainASCII.plain(units[end], attribute)) {
             ++end;
         }
         if (end != i) {

@@ -1,7 +1,9 @@
 #include "xslt/internal/OvrinXSLTHTMLVocabulary.hpp"
 
-#include <string_view>
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace OvrinXSLTHTMLVocabulary {
 
@@ -50,7 +52,38 @@ enum Trait : unsigned {
 // The longest name the lists hold.
 constexpr std::size_t s_longestName = 16;
 
-// Every listed name, lower-case, with its traits: one look-up serves each
+// A name of up to 16 ASCII characters, lower-case, packed into two words
+// so that names compare as integers.
+struct PackedName {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+
+    bool operator<(const PackedName& other) const {
+        return high != other.high ? high < other.high : low < other.low;
+    }
+    bool operator==(const PackedName& other) const {
+        return high == other.high && low == other.low;
+    }
+};
+
+template <class Unit>
+bool pack(const Unit* units, std::size_t length, PackedName& packed) {
+    if (length == 0 || length > s_longestName) {
+        return false;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto ch = static_cast<std::uint32_t>(units[i]);
+        if (ch >= 0x80) {
+            return false;
+        }
+        const std::uint64_t lower = ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch;
+        std::uint64_t& word = i < 8 ? packed.high : packed.low;
+        word |= lower << (8 * (7 - i % 8));
+    }
+    return true;
+}
+
+// Every listed name with its traits, sorted: one binary search serves each
 // question the serializer asks of a name.
 class Traits {
 public:
@@ -61,33 +94,47 @@ public:
         add(s_uriAttributes, kURI);
         add(s_inlineElements, kInline);
         add(s_blockElements, kBlock);
+        std::sort(m_entries.begin(), m_entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.name < b.name; });
+        // A name in several lists: one entry with all its traits.
+        std::vector<Entry> merged;
+        for (const Entry& entry : m_entries) {
+            if (!merged.empty() && merged.back().name == entry.name) {
+                merged.back().traits |= entry.traits;
+            } else {
+                merged.push_back(entry);
+            }
+        }
+        m_entries.swap(merged);
     }
 
     unsigned of(const OvrinDOMString& name) const {
-        const OvrinDOMString::size_type length = name.length();
-        if (length == 0 || length > s_longestName) {
+        PackedName packed;
+        if (!pack(name.c_str(), name.length(), packed)) {
             return 0;
         }
-        char lower[s_longestName];
-        for (OvrinDOMString::size_type i = 0; i < length; ++i) {
-            const OvrinDOMChar ch = name[i];
-            if (ch >= 0x80) {
-                return 0;
-            }
-            lower[i] = static_cast<char>(ch >= u'A' && ch <= u'Z' ? ch - u'A' + u'a' : ch);
-        }
-        const auto found = m_traits.find(std::string_view(lower, length));
-        return found != m_traits.end() ? found->second : 0;
+        const auto found = std::lower_bound(
+            m_entries.begin(), m_entries.end(), packed,
+            [](const Entry& entry, const PackedName& key) { return entry.name < key; });
+        return found != m_entries.end() && found->name == packed ? found->traits : 0;
     }
 
 private:
+    struct Entry {
+        PackedName name;
+        unsigned traits = 0;
+    };
+
     void add(const char* const* list, unsigned trait) {
         for (; *list != nullptr; ++list) {
-            m_traits[std::string_view(*list)] |= trait;
+            Entry entry;
+            pack(*list, std::strlen(*list), entry.name);
+            entry.traits = trait;
+            m_entries.push_back(entry);
         }
     }
 
-    std::unordered_map<std::string_view, unsigned> m_traits;
+    std::vector<Entry> m_entries;
 };
 
 unsigned traitsOf(const OvrinDOMString& name) {
