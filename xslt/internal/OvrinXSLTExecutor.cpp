@@ -375,6 +375,10 @@ void OvrinXSLTExecutor::instantiate(const OvrinXSLTTemplate& rule, const OvrinXS
                                     const Params& params, bool isRule, Params* consumed) {
     DepthGuard depth(m_depth);
     checkDepth();
+    if (rule.body.empty() && rule.params.empty()) {
+        // Nothing to bind and nothing to run (a rule that drops its nodes).
+        return;
+    }
     OvrinXSLTRestore<std::size_t> frame(m_frameBase);
     OvrinXSLTRestore<const OvrinXSLTTemplate*> current(m_currentRule);
     OvrinXSLTRestore<const OvrinXSLTQName*> currentMode(m_currentMode);
