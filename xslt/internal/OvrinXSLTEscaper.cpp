@@ -30,7 +30,19 @@ void OvrinXSLTEscaper::putOrReference(char32_t ch) {
 }
 
 void OvrinXSLTEscaper::strict(const OvrinDOMString& text, const char* what) {
-    for (OvrinDOMString::size_type i = 0; i < text.length();) {
+    const char16_t* units = text.c_str();
+    const OvrinDOMString::size_type length = text.length();
+    for (OvrinDOMString::size_type i = 0; i < length;) {
+        // Every supported encoding holds ASCII: a run of it goes at once.
+        OvrinDOMString::size_type end = i;
+        while (end < length && units[end] < 0x80) {
+            ++end;
+        }
+        if (end != i) {
+            m_encoder.putASCIIRun(units + i, end - i);
+            i = end;
+            continue;
+        }
         const char32_t ch = nextCodePoint(text, i);
         if (!m_encoder.canEncode(ch)) {
             throw OvrinXSLTSerializationException(
