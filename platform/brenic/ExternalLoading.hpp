@@ -13,8 +13,9 @@
 // read under this setting, as if the document had named it. The network is
 // never used, and only
 // regular files are read (see LocalFileInputSource). A resource the setting
-// refuses is reported as a warning (an error when validating) and left out,
-// as a missing file is: an external general entity's reference stays, empty.
+// refuses is reported as a warning (an error when validating) that names the
+// level, and left out, as a missing file is: an external general entity's
+// reference stays, empty.
 //
 // What a level reads is also what a hostile document can make it read. An
 // external parameter entity is read only where markup declarations stand
@@ -43,8 +44,10 @@
 // referenced, as above; the references in it are judged as in any other
 // DTD text.)
 // Messages never quote a system identifier declared in an internal
-// entity's text, as it may be built from entity text, and never quote a
-// refused entity's text.
+// entity's text, as it may be built from entity text, never quote a
+// refused entity's text, and never the encoding name that the text
+// declaration of an external entity or DTD gives (that name is the named
+// file's text).
 //
 // Both parsers take it (setExternalLoading). Unset, a parser reads nothing
 // external (None), as libxml2 and the libraries over it do by default, or,

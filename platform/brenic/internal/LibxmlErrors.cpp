@@ -75,6 +75,13 @@ void LibxmlDriver::report(const _xmlError& error) {
             message = "Invalid URI, built from an entity's text";
         }
     }
+    if (error.code == XML_ERR_UNSUPPORTED_ENCODING && error.ctxt != nullptr &&
+        static_cast<const xmlParserCtxt*>(error.ctxt)->input != m_state.documentInput) {
+        // libxml2 quotes the name that a text declaration gives; in an
+        // external entity or DTD, a file the document named, the name is
+        // that file's text.
+        message = "Unsupported encoding in the text declaration of an external entity";
+    }
     const char* file = error.file;
     long line = error.line;
     long column = error.int2;
