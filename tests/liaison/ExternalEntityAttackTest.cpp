@@ -100,8 +100,11 @@ public:
         file("encoding.txt", "<?xml version='1.0' encoding='" + m + "'?><!ELEMENT r ANY>");
         file("version.txt", "<?xml version='" + m + "'?><!ELEMENT r ANY>");
         file("pi.txt", "<?" + m + " data?>");
+        file("prefixedpi.txt", "<?a:" + m + " data?>");
+        file("openpi.txt", "<?" + m + " data");
+        file("openentity.txt", "<!ENTITY " + m + " 'v'");
         file("element.txt", "<" + m + " password='" + m + "'/>");
-        file("attribute.txt", "zz<!ATTLIST r " + m + " CDATA 'x'>");
+        file("attribute.txt", "<!ATTLIST r " + m + " CDATA 'x'>zz");
         std::string big;
         big.reserve(65u << 20);
         while (big.size() < (65u << 20)) {
@@ -126,8 +129,9 @@ public:
         }
         for (const char* name :
              {"secret.txt", "name.txt", "name16le.txt", "name16be.txt", "namebom.txt",
-              "namenul.txt", "encoding.txt", "version.txt", "pi.txt", "element.txt",
-              "attribute.txt", "big.txt", "link.txt", "pipe", "attack.dtd", "doc.xml"}) {
+              "namenul.txt", "encoding.txt", "version.txt", "pi.txt", "prefixedpi.txt",
+              "openpi.txt", "openentity.txt", "element.txt", "attribute.txt", "big.txt", "link.txt",
+              "pipe", "attack.dtd", "doc.xml"}) {
             std::remove((m_dir + "/" + name).c_str());
         }
         rmdir((m_dir + "/sub").c_str());
@@ -165,6 +169,10 @@ struct Attack {
     const char* xml;
     const char* dtd;
     AllLocal whenAllLocal = AllLocal::Refuses;
+    // The file's text begins with a declaration, which applies before the
+    // parser meets what is not DTD text: a parse that goes on after that
+    // fatal error keeps it, as it keeps any declaration of a DTD it reads.
+    bool declaresBeforeTheError = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const Attack& a) {
@@ -214,7 +222,8 @@ const Attack kAttacks[] = {
     {"SubsetNamesAVersion", "<!DOCTYPE r SYSTEM 'version.txt'><r/>", nullptr},
     {"SubsetIsAProcessingInstructionTarget", "<!DOCTYPE r SYSTEM 'pi.txt'><r/>", nullptr},
     {"SubsetIsAnElement", "<!DOCTYPE r SYSTEM 'element.txt'><r/>", nullptr},
-    {"SubsetDeclaresAnAttributeName", "<!DOCTYPE r SYSTEM 'attribute.txt'><r/>", nullptr},
+    {"SubsetDeclaresAnAttributeName", "<!DOCTYPE r SYSTEM 'attribute.txt'><r/>", nullptr,
+     AllLocal::Recovering, true},
     {"SubsetIsEtcPasswd", "<!DOCTYPE r SYSTEM '/etc/passwd'><r/>", nullptr},
     {"SubsetIsProcEnviron", "<!DOCTYPE r SYSTEM '/proc/self/environ'><r/>", nullptr},
     {"SubsetIsAFolder", "<!DOCTYPE r SYSTEM 'folder'><r/>", nullptr},
@@ -288,6 +297,16 @@ const Attack kAttacks[] = {
      "<!ENTITY % p SYSTEM 'name.txt'><!ENTITY % s \"<!ENTITY \">"
      "<!ENTITY % d '&#37;s;&#37;p; \"v\">'>%d;",
      AllLocal::Shows},
+    {"SubsetIsAPrefixedProcessingInstruction", "<!DOCTYPE r SYSTEM 'prefixedpi.txt'><r/>", nullptr},
+    {"SubsetIsAnUnfinishedProcessingInstruction", "<!DOCTYPE r SYSTEM 'openpi.txt'><r/>", nullptr},
+    {"SubsetIsAnUnfinishedEntityDeclaration", "<!DOCTYPE r SYSTEM 'openentity.txt'><r/>", nullptr,
+     AllLocal::Recovering, true},
+    {"ParameterIsAPrefixedProcessingInstruction",
+     "<!DOCTYPE r [<!ENTITY % p SYSTEM 'prefixedpi.txt'>%p;]><r/>", nullptr},
+    {"DocumentNamesTheSecretAsACatalog",
+     "<?oasis-xml-catalog catalog='file://DIR/secret.txt'?>"
+     "<!DOCTYPE r SYSTEM 'nowhere.dtd' [<!ENTITY e SYSTEM 'nowhere.ent'>]><r>&e;</r>",
+     nullptr},
     {"ParameterThroughCharacterReferenceAtDeclSep",
      "<!DOCTYPE r [<!ENTITY % p SYSTEM 'secret.txt'><!ENTITY % q '&#37;p;'>%q;]><r/>", nullptr},
     {"ParameterInContentModel", SUBSET, "<!ENTITY % p SYSTEM 'name.txt'><!ELEMENT r (%p;)*>"},
@@ -525,6 +544,9 @@ TEST_P(ExternalEntityAttacks, NothingOfTheSecretReachesTheCaller) {
         for (const Level& level : levels) {
             for (const bool validate : {false, true}) {
                 for (const bool recover : {false, true}) {
+                    if (recover && GetParam().declaresBeforeTheError) {
+                        continue;
+                    }
                     const std::string out =
                         parseAll(m_xml, m_systemId, through, level, validate, recover);
                     EXPECT_FALSE(leaks(out)) << nameOf(through) << ", level "

@@ -40,6 +40,48 @@ bool breaksNamespaceRules(int code) {
     }
 }
 
+// The problems whose message quotes a name libxml2 has just read where a
+// declaration, a processing instruction or a text declaration begins: an
+// encoding name, a name with a colon where none may stand, a processing
+// instruction's target, an entity's name.
+bool quotesNameRead(int code) {
+    switch (code) {
+        case XML_ERR_UNSUPPORTED_ENCODING:
+        case XML_NS_ERR_COLON:
+        case XML_ERR_PI_NOT_FINISHED:
+        case XML_ERR_SPACE_REQUIRED:
+        case XML_ERR_ENTITY_NOT_FINISHED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// `message` without `name`, the quotes around it and one blank beside it;
+// and without a line break at its end.
+std::string withoutName(std::string message, const char* name) {
+    while (!message.empty() && message.back() == '\n') {
+        message.pop_back();
+    }
+    const std::string n = name;
+    const std::size_t at = n.empty() ? std::string::npos : message.find(n);
+    if (at == std::string::npos) {
+        return message;
+    }
+    std::size_t from = at;
+    std::size_t to = at + n.size();
+    if (from > 0 && to < message.size() && message[from - 1] == '\'' && message[to] == '\'') {
+        --from;
+        ++to;
+    }
+    if (from > 0 && message[from - 1] == ' ') {
+        --from;
+    } else if (to < message.size() && message[to] == ' ') {
+        ++to;
+    }
+    return message.erase(from, to - from);
+}
+
 }  // namespace
 
 void LibxmlDriver::report(const _xmlError& error) {
@@ -75,12 +117,14 @@ void LibxmlDriver::report(const _xmlError& error) {
             message = "Invalid URI, built from an entity's text";
         }
     }
-    if (error.code == XML_ERR_UNSUPPORTED_ENCODING && error.ctxt != nullptr &&
-        static_cast<const xmlParserCtxt*>(error.ctxt)->input != m_state.documentInput) {
-        // libxml2 quotes the name that a text declaration gives; in an
-        // external entity or DTD, a file the document named, the name is
-        // that file's text.
-        message = "Unsupported encoding in the text declaration of an external entity";
+    if (quotesNameRead(error.code) && error.str1 != nullptr && error.ctxt != nullptr) {
+        // In an external entity or DTD, a file the document named, the name
+        // is that file's text: it may be any file's first bytes.
+        const auto* c = static_cast<const xmlParserCtxt*>(error.ctxt);
+        if (c->input != nullptr && c->input != m_state.documentInput &&
+            c->input->filename != nullptr) {
+            message = withoutName(message, error.str1) + ", in an external entity's text";
+        }
     }
     const char* file = error.file;
     long line = error.line;
