@@ -46,11 +46,11 @@
 // Messages never quote a system identifier declared in an internal
 // entity's text, as it may be built from entity text, never quote a
 // refused entity's text; nor, in the text of an external entity or DTD, a
-// name that begins a declaration, processing instruction or text
-// declaration where the text breaks a rule (an encoding name, a name with a
-// colon, an unfinished processing instruction's target or entity
-// declaration's name): such a name is the first bytes of whatever file the
-// document named.
+// name that begins a declaration, processing instruction, text declaration
+// or reference where the text breaks a rule (an encoding name, a name with
+// a colon, an unfinished processing instruction's target or entity
+// declaration's name, an undeclared entity's name): such a name may be the
+// first bytes of whatever file the document named.
 //
 // Both parsers take it (setExternalLoading). Unset, a parser reads nothing
 // external (None), as libxml2 and the libraries over it do by default, or,

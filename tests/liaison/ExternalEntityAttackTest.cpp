@@ -103,6 +103,7 @@ public:
         file("prefixedpi.txt", "<?a:" + m + " data?>");
         file("openpi.txt", "<?" + m + " data");
         file("openentity.txt", "<!ENTITY " + m + " 'v'");
+        file("reference.txt", "%" + m + ";");
         file("element.txt", "<" + m + " password='" + m + "'/>");
         file("attribute.txt", "<!ATTLIST r " + m + " CDATA 'x'>zz");
         std::string big;
@@ -128,10 +129,10 @@ public:
             close(m_fifo);
         }
         for (const char* name :
-             {"secret.txt", "name.txt", "name16le.txt", "name16be.txt", "namebom.txt",
-              "namenul.txt", "encoding.txt", "version.txt", "pi.txt", "prefixedpi.txt",
-              "openpi.txt", "openentity.txt", "element.txt", "attribute.txt", "big.txt", "link.txt",
-              "pipe", "attack.dtd", "doc.xml"}) {
+             {"secret.txt",  "name.txt",       "name16le.txt",  "name16be.txt", "namebom.txt",
+              "namenul.txt", "encoding.txt",   "version.txt",   "pi.txt",       "prefixedpi.txt",
+              "openpi.txt",  "openentity.txt", "reference.txt", "element.txt",  "attribute.txt",
+              "big.txt",     "link.txt",       "pipe",          "attack.dtd",   "doc.xml"}) {
             std::remove((m_dir + "/" + name).c_str());
         }
         rmdir((m_dir + "/sub").c_str());
@@ -301,6 +302,9 @@ const Attack kAttacks[] = {
     {"SubsetIsAnUnfinishedProcessingInstruction", "<!DOCTYPE r SYSTEM 'openpi.txt'><r/>", nullptr},
     {"SubsetIsAnUnfinishedEntityDeclaration", "<!DOCTYPE r SYSTEM 'openentity.txt'><r/>", nullptr,
      AllLocal::Recovering, true},
+    {"SubsetIsAnUndeclaredReference", "<!DOCTYPE r SYSTEM 'reference.txt'><r/>", nullptr},
+    {"ParameterIsAnUndeclaredReference",
+     "<!DOCTYPE r [<!ENTITY % p SYSTEM 'reference.txt'>%p;]><r/>", nullptr},
     {"ParameterIsAPrefixedProcessingInstruction",
      "<!DOCTYPE r [<!ENTITY % p SYSTEM 'prefixedpi.txt'>%p;]><r/>", nullptr},
     {"DocumentNamesTheSecretAsACatalog",

@@ -41,11 +41,13 @@ bool breaksNamespaceRules(int code) {
 }
 
 // The problems whose message quotes a name libxml2 has just read where a
-// declaration, a processing instruction or a text declaration begins: an
-// encoding name, a name with a colon where none may stand, a processing
-// instruction's target, an entity's name.
+// declaration, a processing instruction, a text declaration or a reference
+// begins: an encoding name, a name with a colon where none may stand, a
+// processing instruction's target, an entity's name.
 bool quotesNameRead(int code) {
     switch (code) {
+        case XML_ERR_UNDECLARED_ENTITY:
+        case XML_WAR_UNDECLARED_ENTITY:
         case XML_ERR_UNSUPPORTED_ENCODING:
         case XML_NS_ERR_COLON:
         case XML_ERR_PI_NOT_FINISHED:
