@@ -104,6 +104,9 @@ public:
         file("openpi.txt", "<?" + m + " data");
         file("openentity.txt", "<!ENTITY " + m + " 'v'");
         file("reference.txt", "%" + m + ";");
+        file("config.xml", "<?xml version='1.0'?>\n<config key='" + m + "'/>\n");
+        file("script.php", "<?php\n$password = '" + m + "';\n");
+        file("key.pem", "-----BEGIN PRIVATE KEY-----\n" + m + "\n-----END PRIVATE KEY-----\n");
         file("element.txt", "<" + m + " password='" + m + "'/>");
         file("attribute.txt", "<!ATTLIST r " + m + " CDATA 'x'>zz");
         std::string big;
@@ -131,8 +134,9 @@ public:
         for (const char* name :
              {"secret.txt",  "name.txt",       "name16le.txt",  "name16be.txt", "namebom.txt",
               "namenul.txt", "encoding.txt",   "version.txt",   "pi.txt",       "prefixedpi.txt",
-              "openpi.txt",  "openentity.txt", "reference.txt", "element.txt",  "attribute.txt",
-              "big.txt",     "link.txt",       "pipe",          "attack.dtd",   "doc.xml"}) {
+              "openpi.txt",  "openentity.txt", "reference.txt", "config.xml",   "script.php",
+              "key.pem",     "element.txt",    "attribute.txt", "big.txt",      "link.txt",
+              "pipe",        "attack.dtd",     "doc.xml"}) {
             std::remove((m_dir + "/" + name).c_str());
         }
         rmdir((m_dir + "/sub").c_str());
@@ -305,6 +309,9 @@ const Attack kAttacks[] = {
     {"SubsetIsAnUndeclaredReference", "<!DOCTYPE r SYSTEM 'reference.txt'><r/>", nullptr},
     {"ParameterIsAnUndeclaredReference",
      "<!DOCTYPE r [<!ENTITY % p SYSTEM 'reference.txt'>%p;]><r/>", nullptr},
+    {"SubsetIsAnXmlConfiguration", "<!DOCTYPE r SYSTEM 'config.xml'><r/>", nullptr},
+    {"ParameterIsAScript", "<!DOCTYPE r [<!ENTITY % p SYSTEM 'script.php'>%p;]><r/>", nullptr},
+    {"ParameterIsAKey", "<!DOCTYPE r [<!ENTITY % p SYSTEM 'key.pem'>%p;]><r/>", nullptr},
     {"ParameterIsAPrefixedProcessingInstruction",
      "<!DOCTYPE r [<!ENTITY % p SYSTEM 'prefixedpi.txt'>%p;]><r/>", nullptr},
     {"DocumentNamesTheSecretAsACatalog",
