@@ -1,7 +1,8 @@
 #pragma once
 
-// BrenicAttributeBridgeAllocator: the arena of one document's attribute
-// bridges (see BrenicBridgeAllocator). Thread-safety: one thread at a time.
+// BrenicAttributeBridgeAllocator: the view of one document's bridge arena
+// that makes its attribute bridges, each in a slot with its navigator (see
+// BrenicBridgeAllocator). Thread-safety: one thread at a time.
 
 #include "allocation/BrenicBridgeAllocator.hpp"
 #include "platform/brenic/DOM_Attr.hpp"

@@ -1,52 +1,62 @@
 #pragma once
 
 // BrenicBridgeAllocator<BridgeType, HandleType>: makes the bridges of one
-// kind for one document in an arena, blocks of a fixed number at a time, and
-// destroys them all at once.
+// kind for one document, each in a slot of the document's one arena with
+// its navigator (see BrenicBridgeArena and BrenicBridgeSlot).
 //
-// The element, text and attribute bridges are the most numerous objects of a
-// document, so they are not allocated one by one: one allocation of storage
-// serves a whole block, bridges lie side by side in the order they are made,
-// and no bridge is ever freed alone. A bridge whose constructor throws
-// commits nothing, and its place goes to the next create(). The three named
-// uses are BrenicElementBridgeAllocator, BrenicTextBridgeAllocator and
-// BrenicAttributeBridgeAllocator; the bridge types need to be complete only
-// where an allocator is made, used or destroyed, so this layer does not
-// depend on the bridges.
+// The allocator is a typed view of the arena, which the bridges of every
+// kind share: slots follow each other in the order they are made, whatever
+// their kinds, so the bridges of a build lie in document order. One
+// allocation of storage serves a whole chunk, and no bridge is ever freed
+// alone: the arena destroys them all at once. A bridge whose constructor
+// throws commits nothing, and its place goes to the next slot. The three
+// named uses are BrenicElementBridgeAllocator, BrenicTextBridgeAllocator and
+// BrenicAttributeBridgeAllocator; the other kinds use the template as it
+// is. The bridge types need to be complete only where a bridge is made, so
+// this layer does not depend on the bridges.
 //
-// Ownership and lifetime: the allocator owns every bridge it made, until
+// Ownership and lifetime: the arena owns every bridge made, until its
 // reset() or its destruction (see BrenicDocumentBridge.hpp); bridges never
-// move.
-// Thread-safety: one thread at a time. Not copyable.
+// move. The view owns nothing.
+// Thread-safety: one thread at a time, as for the arena. Not copyable.
 
-#include "allocation/ArenaAllocator.hpp"
-#include "allocation/ArenaBlock.hpp"
+#include <cassert>
+#include <new>
 
-class BrenicBridgeNavigator;
+#include "allocation/BrenicBridgeArena.hpp"
+#include "allocation/BrenicBridgeSlot.hpp"
+#include "bridges/BrenicBridgeNavigator.hpp"
+
+class OvrinNode;
 
 template <class BridgeType, class HandleType>
 class BrenicBridgeAllocator {
 public:
-    using size_type = unsigned int;
-
-    // An allocator with no blocks; allocates nothing yet.
-    explicit BrenicBridgeAllocator(size_type blockSize) : m_allocator(blockSize) {}
+    explicit BrenicBridgeAllocator(BrenicBridgeArena& arena) : m_arena(arena) {}
     BrenicBridgeAllocator(const BrenicBridgeAllocator&) = delete;
     BrenicBridgeAllocator& operator=(const BrenicBridgeAllocator&) = delete;
-    // Destroys every bridge made, oldest block first.
-    ~BrenicBridgeAllocator() = default;
 
-    // A new bridge of `node` with a reference to `navigator`.
+    // A new bridge of `node` in the next slot, over a navigator of its own
+    // in the slot, a copy of `navigator`.
     BridgeType* create(const HandleType& node, const BrenicBridgeNavigator& navigator) {
-        return m_allocator.create(node, navigator);
+        constexpr std::size_t size = BrenicBridgeSlot::sizeFor<BridgeType>();
+        void* const slot = m_arena.allocateSlot(size);
+        // The navigator has nothing to undo if the bridge's constructor
+        // throws: the slot is not committed and is handed out again.
+        BrenicBridgeNavigator* const slotNavigator = ::new (slot) BrenicBridgeNavigator(navigator);
+        BridgeType* const bridge =
+            ::new (BrenicBridgeSlot::bridgeIn(slot)) BridgeType(node, *slotNavigator);
+        assert(static_cast<const void*>(static_cast<const OvrinNode*>(bridge)) ==
+               static_cast<const void*>(bridge));
+        m_arena.commitSlot(size);
+        return bridge;
     }
 
-    size_type getBlockCount() const { return m_allocator.getBlockCount(); }
-    size_type getBlockSize() const { return m_allocator.getBlockSize(); }
-
-    // Destroys every bridge made and releases the blocks.
-    void reset() { m_allocator.reset(); }
+    // The navigator in the slot of a bridge this view made.
+    static BrenicBridgeNavigator& navigatorOf(const BridgeType* bridge) {
+        return *BrenicBridgeSlot::navigatorOf(bridge);
+    }
 
 private:
-    ArenaAllocator<BridgeType, ArenaBlock<BridgeType>> m_allocator;
+    BrenicBridgeArena& m_arena;
 };

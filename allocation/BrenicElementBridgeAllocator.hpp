@@ -1,6 +1,7 @@
 #pragma once
 
-// BrenicElementBridgeAllocator: the arena of one document's element bridges (see
+// BrenicElementBridgeAllocator: the view of one document's bridge arena
+// that makes its element bridges, each in a slot with its navigator (see
 // BrenicBridgeAllocator). Thread-safety: one thread at a time.
 
 #include "allocation/BrenicBridgeAllocator.hpp"

@@ -1,6 +1,7 @@
 #pragma once
 
-// BrenicTextBridgeAllocator: the arena of one document's text bridges (see
+// BrenicTextBridgeAllocator: the view of one document's bridge arena
+// that makes its text bridges, each in a slot with its navigator (see
 // BrenicBridgeAllocator). Thread-safety: one thread at a time.
 
 #include "allocation/BrenicBridgeAllocator.hpp"

@@ -1,5 +1,7 @@
 #include "bridges/BrenicAttrBridge.hpp"
 
+#include <cassert>
+
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicNodeBridgeSupport.hpp"
@@ -18,20 +20,24 @@ const OvrinDOMString& pooledValue(const BrenicBridgeNavigator& navigator, const 
 
 BrenicAttrBridge::BrenicAttrBridge(const DOM_Attr& theNode,
                                    const BrenicBridgeNavigator& theNavigator)
-    : m_brenicNode(theNode),
-      m_children(theNode.getChildNodes(), theNavigator),
-      m_navigator(theNavigator) {}
+    : m_brenicNode(theNode), m_children(theNode.getChildNodes()) {
+    // Made in an arena slot only, over the slot's navigator; the child list
+    // finds this bridge from its place.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
+    assert(m_children.standsIn(this));
+    (void)theNavigator;
+}
 
 BrenicAttrBridge::~BrenicAttrBridge() = default;
 
 // OvrinNode
 
 const OvrinDOMString& BrenicAttrBridge::getNodeName() const {
-    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
+    return navigator().getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicAttrBridge::getNodeValue() const {
-    return pooledValue(m_navigator, m_brenicNode);
+    return pooledValue(navigator(), m_brenicNode);
 }
 
 OvrinNode::NodeType BrenicAttrBridge::getNodeType() const {
@@ -47,11 +53,11 @@ const OvrinNodeList* BrenicAttrBridge::getChildNodes() const {
 }
 
 OvrinNode* BrenicAttrBridge::getFirstChild() const {
-    return m_navigator.getFirstChild(m_brenicNode);
+    return navigator().getFirstChild(m_brenicNode);
 }
 
 OvrinNode* BrenicAttrBridge::getLastChild() const {
-    return m_navigator.getLastChild(m_brenicNode);
+    return navigator().getLastChild(m_brenicNode);
 }
 
 OvrinNode* BrenicAttrBridge::getPreviousSibling() const {
@@ -67,27 +73,27 @@ const OvrinNamedNodeMap* BrenicAttrBridge::getAttributes() const {
 }
 
 OvrinDocument* BrenicAttrBridge::getOwnerDocument() const {
-    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+    return BrenicNodeBridgeSupport::getOwnerDocument(navigator());
 }
 
 OvrinNode* BrenicAttrBridge::cloneNode(bool deep) const {
-    return m_navigator.cloneNode(this, m_brenicNode, deep);
+    return navigator().cloneNode(this, m_brenicNode, deep);
 }
 
 OvrinNode* BrenicAttrBridge::insertBefore(OvrinNode* newChild, OvrinNode* refChild) {
-    return m_navigator.insertBefore(m_brenicNode, newChild, refChild);
+    return navigator().insertBefore(m_brenicNode, newChild, refChild);
 }
 
 OvrinNode* BrenicAttrBridge::replaceChild(OvrinNode* newChild, OvrinNode* oldChild) {
-    return m_navigator.replaceChild(m_brenicNode, newChild, oldChild);
+    return navigator().replaceChild(m_brenicNode, newChild, oldChild);
 }
 
 OvrinNode* BrenicAttrBridge::removeChild(OvrinNode* oldChild) {
-    return m_navigator.removeChild(m_brenicNode, oldChild);
+    return navigator().removeChild(m_brenicNode, oldChild);
 }
 
 OvrinNode* BrenicAttrBridge::appendChild(OvrinNode* newChild) {
-    return m_navigator.appendChild(m_brenicNode, newChild);
+    return navigator().appendChild(m_brenicNode, newChild);
 }
 
 bool BrenicAttrBridge::hasChildNodes() const {
@@ -95,11 +101,11 @@ bool BrenicAttrBridge::hasChildNodes() const {
 }
 
 void BrenicAttrBridge::setNodeValue(const OvrinDOMString& nodeValue) {
-    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, navigator());
 }
 
 void BrenicAttrBridge::normalize() {
-    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, navigator());
 }
 
 bool BrenicAttrBridge::supports(const OvrinDOMString& feature,
@@ -108,15 +114,15 @@ bool BrenicAttrBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicAttrBridge::getNamespaceURI() const {
-    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
+    return navigator().getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicAttrBridge::getPrefix() const {
-    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
+    return navigator().getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicAttrBridge::getLocalName() const {
-    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
+    return navigator().getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicAttrBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -124,17 +130,17 @@ void BrenicAttrBridge::setPrefix(const OvrinDOMString& prefix) {
 }
 
 bool BrenicAttrBridge::isIndexed() const {
-    return BrenicNodeBridgeSupport::isIndexed(m_navigator);
+    return BrenicNodeBridgeSupport::isIndexed(navigator());
 }
 
 unsigned long BrenicAttrBridge::getIndex() const {
-    return m_navigator.getIndex();
+    return navigator().getIndex();
 }
 
 // OvrinAttr
 
 const OvrinDOMString& BrenicAttrBridge::getName() const {
-    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
+    return navigator().getPooledName(m_brenicNode.getNodeNameView());
 }
 
 bool BrenicAttrBridge::getSpecified() const {
@@ -142,15 +148,15 @@ bool BrenicAttrBridge::getSpecified() const {
 }
 
 const OvrinDOMString& BrenicAttrBridge::getValue() const {
-    return pooledValue(m_navigator, m_brenicNode);
+    return pooledValue(navigator(), m_brenicNode);
 }
 
 void BrenicAttrBridge::setValue(const OvrinDOMString& value) {
     BrenicNodeBridgeSupport::translate(
         [&] { m_brenicNode.setValue(BrenicNodeBridgeSupport::toTerminatedDOMString(value)); });
-    m_navigator.noteValueChanged(m_brenicNode);
+    navigator().noteValueChanged(m_brenicNode);
 }
 
 OvrinElement* BrenicAttrBridge::getOwnerElement() const {
-    return m_navigator.getOwnerElement(m_brenicNode);
+    return navigator().getOwnerElement(m_brenicNode);
 }

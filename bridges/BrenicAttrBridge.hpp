@@ -20,8 +20,9 @@
 // Thread-safety: in a built thread-safe document the getters may be called
 // from many threads at once; everything else, one thread at a time.
 
+#include "allocation/BrenicBridgeSlot.hpp"
 #include "brenicliaison_export.hpp"
-#include "bridges/BrenicNodeListBridge.hpp"
+#include "bridges/BrenicMemberNodeListBridge.hpp"
 #include "interface/OvrinAttr.hpp"
 #include "platform/brenic/DOM_Attr.hpp"
 
@@ -77,8 +78,9 @@ public:
 
 private:
     DOM_Attr m_brenicNode;
-    BrenicNodeListBridge m_children;
-    // The navigator the document bridge keeps for this node: its document,
-    // relatives and index.
-    const BrenicBridgeNavigator& m_navigator;
+    BrenicMemberNodeListBridge m_children;
+    // The navigator in this bridge's slot of the document's arena (see
+    // BrenicBridgeSlot), right before the bridge: its document, relatives
+    // and index, found without a stored reference.
+    const BrenicBridgeNavigator& navigator() const { return *BrenicBridgeSlot::navigatorOf(this); }
 };

@@ -20,13 +20,6 @@ BrenicBridgeNavigator::BrenicBridgeNavigator(BrenicDocumentBridge* ownerDocument
     setLinksOnDemand(linksOnDemand);
 }
 
-BrenicBridgeNavigator::BrenicBridgeNavigator(const BrenicBridgeNavigator& other) = default;
-
-BrenicBridgeNavigator& BrenicBridgeNavigator::operator=(const BrenicBridgeNavigator& other) =
-    default;
-
-BrenicBridgeNavigator::~BrenicBridgeNavigator() = default;
-
 void BrenicBridgeNavigator::setLinksOnDemand(bool linksOnDemand) {
     OvrinNode* const link = linksOnDemand ? unresolvedLink() : nullptr;
     m_parentNode = link;

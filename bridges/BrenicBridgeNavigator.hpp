@@ -20,9 +20,13 @@
 // the parent link is the marker, which the document bridge leaves it as, so
 // it is always right and never written by a reader.
 //
+// The navigator is never subclassed and has no virtual function: it costs
+// its fields alone (56 bytes), with no vtable pointer.
+//
 // Ownership and lifetime: see BrenicDocumentBridge.hpp. The navigator owns
-// nothing; the document bridge keeps every navigator by value in a queue
-// where it never moves.
+// nothing; every bridge's navigator lies in the bridge's slot of the
+// document bridge's arena, right before the bridge (BrenicBridgeSlot), and
+// never moves; the document bridge's own is a member of it.
 // Thread-safety: a built thread-safe document: many readers at once;
 // everything else: one thread at a time.
 
@@ -56,9 +60,10 @@ public:
     // null and waits for the document bridge to set it. The index is unset.
     explicit BrenicBridgeNavigator(BrenicDocumentBridge* ownerDocument = nullptr,
                                    bool linksOnDemand = true);
-    BrenicBridgeNavigator(const BrenicBridgeNavigator& other);
-    BrenicBridgeNavigator& operator=(const BrenicBridgeNavigator& other);
-    virtual ~BrenicBridgeNavigator();
+    BrenicBridgeNavigator(const BrenicBridgeNavigator& other) = default;
+    BrenicBridgeNavigator& operator=(const BrenicBridgeNavigator& other) = default;
+    // Trivial: a slot of the bridge arena needs nothing done for it.
+    ~BrenicBridgeNavigator() = default;
 
     // The unresolved-link marker: an address no node can have.
     static OvrinNode* unresolvedLink() { return reinterpret_cast<OvrinNode*>(std::uintptr_t(1)); }

@@ -1,5 +1,7 @@
 #include "bridges/BrenicCharacterDataBridgeBase.hpp"
 
+#include <cassert>
+
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicDOM_TextHack.hpp"
@@ -13,7 +15,11 @@
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 BrenicCharacterDataBridgeBase<Interface, Handle, Type>::BrenicCharacterDataBridgeBase(
     const Handle& theNode, const BrenicBridgeNavigator& theNavigator)
-    : m_brenicNode(theNode), m_navigator(theNavigator) {}
+    : m_brenicNode(theNode) {
+    // Made in an arena slot only, over the slot's navigator.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
+    (void)theNavigator;
+}
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 BrenicCharacterDataBridgeBase<Interface, Handle, Type>::~BrenicCharacterDataBridgeBase() = default;
@@ -22,12 +28,12 @@ BrenicCharacterDataBridgeBase<Interface, Handle, Type>::~BrenicCharacterDataBrid
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getNodeName() const {
-    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
+    return navigator().getPooledName(m_brenicNode.getNodeNameView());
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
+    return navigator().getPooledString(m_brenicNode.getNodeValueView());
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
@@ -37,7 +43,7 @@ OvrinNode::NodeType BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getN
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getParentNode() const {
-    return m_navigator.getParentNode(m_brenicNode);
+    return navigator().getParentNode(m_brenicNode);
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
@@ -57,12 +63,12 @@ OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getLastChild(
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getPreviousSibling() const {
-    return m_navigator.getPreviousSibling(m_brenicNode);
+    return navigator().getPreviousSibling(m_brenicNode);
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getNextSibling() const {
-    return m_navigator.getNextSibling(m_brenicNode);
+    return navigator().getNextSibling(m_brenicNode);
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
@@ -73,12 +79,12 @@ const OvrinNamedNodeMap* BrenicCharacterDataBridgeBase<Interface, Handle, Type>:
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 OvrinDocument* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getOwnerDocument() const {
-    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+    return BrenicNodeBridgeSupport::getOwnerDocument(navigator());
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 OvrinNode* BrenicCharacterDataBridgeBase<Interface, Handle, Type>::cloneNode(bool deep) const {
-    return m_navigator.cloneNode(this, m_brenicNode, deep);
+    return navigator().cloneNode(this, m_brenicNode, deep);
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
@@ -111,12 +117,12 @@ bool BrenicCharacterDataBridgeBase<Interface, Handle, Type>::hasChildNodes() con
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 void BrenicCharacterDataBridgeBase<Interface, Handle, Type>::setNodeValue(
     const OvrinDOMString& nodeValue) {
-    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, navigator());
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 void BrenicCharacterDataBridgeBase<Interface, Handle, Type>::normalize() {
-    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, navigator());
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
@@ -128,17 +134,17 @@ bool BrenicCharacterDataBridgeBase<Interface, Handle, Type>::supports(
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getNamespaceURI()
     const {
-    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
+    return navigator().getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getPrefix() const {
-    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
+    return navigator().getPooledName(m_brenicNode.getPrefixView());
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getLocalName() const {
-    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
+    return navigator().getPooledName(m_brenicNode.getLocalNameView());
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
@@ -149,12 +155,12 @@ void BrenicCharacterDataBridgeBase<Interface, Handle, Type>::setPrefix(
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 bool BrenicCharacterDataBridgeBase<Interface, Handle, Type>::isIndexed() const {
-    return BrenicNodeBridgeSupport::isIndexed(m_navigator);
+    return BrenicNodeBridgeSupport::isIndexed(navigator());
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 unsigned long BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getIndex() const {
-    return m_navigator.getIndex();
+    return navigator().getIndex();
 }
 
 // OvrinCharacterData. The data edits change no structure: the navigator
@@ -162,7 +168,7 @@ unsigned long BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getIndex()
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getData() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
+    return navigator().getPooledString(m_brenicNode.getNodeValueView());
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>

@@ -15,6 +15,7 @@
 // Ownership, lifetime and thread-safety: as for the bridges (see
 // BrenicTextBridge.hpp).
 
+#include "allocation/BrenicBridgeSlot.hpp"
 #include "brenicliaison_export.hpp"
 #include "interface/OvrinNode.hpp"
 
@@ -72,7 +73,8 @@ protected:
     BrenicCharacterDataBridgeBase(const Handle& theNode, const BrenicBridgeNavigator& theNavigator);
 
     Handle m_brenicNode;
-    // The navigator the document bridge keeps for this node: its document,
-    // relatives and index.
-    const BrenicBridgeNavigator& m_navigator;
+    // The navigator in this bridge's slot of the document's arena (see
+    // BrenicBridgeSlot), right before the bridge: its document, relatives
+    // and index, found without a stored reference.
+    const BrenicBridgeNavigator& navigator() const { return *BrenicBridgeSlot::navigatorOf(this); }
 };

@@ -1,25 +1,31 @@
 #include "bridges/BrenicDocumentFragmentBridge.hpp"
 
+#include <cassert>
+
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicNodeBridgeSupport.hpp"
 
 BrenicDocumentFragmentBridge::BrenicDocumentFragmentBridge(
     const DOM_DocumentFragment& theNode, const BrenicBridgeNavigator& theNavigator)
-    : m_brenicNode(theNode),
-      m_children(theNode.getChildNodes(), theNavigator),
-      m_navigator(theNavigator) {}
+    : m_brenicNode(theNode), m_children(theNode.getChildNodes()) {
+    // Made in an arena slot only, over the slot's navigator; the child list
+    // finds this bridge from its place.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
+    assert(m_children.standsIn(this));
+    (void)theNavigator;
+}
 
 BrenicDocumentFragmentBridge::~BrenicDocumentFragmentBridge() = default;
 
 // OvrinNode
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getNodeName() const {
-    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
+    return navigator().getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
+    return navigator().getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicDocumentFragmentBridge::getNodeType() const {
@@ -35,11 +41,11 @@ const OvrinNodeList* BrenicDocumentFragmentBridge::getChildNodes() const {
 }
 
 OvrinNode* BrenicDocumentFragmentBridge::getFirstChild() const {
-    return m_navigator.getFirstChild(m_brenicNode);
+    return navigator().getFirstChild(m_brenicNode);
 }
 
 OvrinNode* BrenicDocumentFragmentBridge::getLastChild() const {
-    return m_navigator.getLastChild(m_brenicNode);
+    return navigator().getLastChild(m_brenicNode);
 }
 
 OvrinNode* BrenicDocumentFragmentBridge::getPreviousSibling() const {
@@ -55,27 +61,27 @@ const OvrinNamedNodeMap* BrenicDocumentFragmentBridge::getAttributes() const {
 }
 
 OvrinDocument* BrenicDocumentFragmentBridge::getOwnerDocument() const {
-    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+    return BrenicNodeBridgeSupport::getOwnerDocument(navigator());
 }
 
 OvrinNode* BrenicDocumentFragmentBridge::cloneNode(bool deep) const {
-    return m_navigator.cloneNode(this, m_brenicNode, deep);
+    return navigator().cloneNode(this, m_brenicNode, deep);
 }
 
 OvrinNode* BrenicDocumentFragmentBridge::insertBefore(OvrinNode* newChild, OvrinNode* refChild) {
-    return m_navigator.insertBefore(m_brenicNode, newChild, refChild);
+    return navigator().insertBefore(m_brenicNode, newChild, refChild);
 }
 
 OvrinNode* BrenicDocumentFragmentBridge::replaceChild(OvrinNode* newChild, OvrinNode* oldChild) {
-    return m_navigator.replaceChild(m_brenicNode, newChild, oldChild);
+    return navigator().replaceChild(m_brenicNode, newChild, oldChild);
 }
 
 OvrinNode* BrenicDocumentFragmentBridge::removeChild(OvrinNode* oldChild) {
-    return m_navigator.removeChild(m_brenicNode, oldChild);
+    return navigator().removeChild(m_brenicNode, oldChild);
 }
 
 OvrinNode* BrenicDocumentFragmentBridge::appendChild(OvrinNode* newChild) {
-    return m_navigator.appendChild(m_brenicNode, newChild);
+    return navigator().appendChild(m_brenicNode, newChild);
 }
 
 bool BrenicDocumentFragmentBridge::hasChildNodes() const {
@@ -83,11 +89,11 @@ bool BrenicDocumentFragmentBridge::hasChildNodes() const {
 }
 
 void BrenicDocumentFragmentBridge::setNodeValue(const OvrinDOMString& nodeValue) {
-    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, navigator());
 }
 
 void BrenicDocumentFragmentBridge::normalize() {
-    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, navigator());
 }
 
 bool BrenicDocumentFragmentBridge::supports(const OvrinDOMString& feature,
@@ -96,15 +102,15 @@ bool BrenicDocumentFragmentBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getNamespaceURI() const {
-    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
+    return navigator().getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getPrefix() const {
-    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
+    return navigator().getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicDocumentFragmentBridge::getLocalName() const {
-    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
+    return navigator().getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicDocumentFragmentBridge::setPrefix(const OvrinDOMString& prefix) {

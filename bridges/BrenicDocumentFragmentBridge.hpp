@@ -19,8 +19,9 @@
 // Thread-safety: in a built thread-safe document the getters may be called
 // from many threads at once; everything else, one thread at a time.
 
+#include "allocation/BrenicBridgeSlot.hpp"
 #include "brenicliaison_export.hpp"
-#include "bridges/BrenicNodeListBridge.hpp"
+#include "bridges/BrenicMemberNodeListBridge.hpp"
 #include "interface/OvrinDocumentFragment.hpp"
 #include "platform/brenic/DOM_DocumentFragment.hpp"
 
@@ -68,8 +69,9 @@ public:
 
 private:
     DOM_DocumentFragment m_brenicNode;
-    BrenicNodeListBridge m_children;
-    // The navigator the document bridge keeps for this node: its document,
-    // relatives and index.
-    const BrenicBridgeNavigator& m_navigator;
+    BrenicMemberNodeListBridge m_children;
+    // The navigator in this bridge's slot of the document's arena (see
+    // BrenicBridgeSlot), right before the bridge: its document, relatives
+    // and index, found without a stored reference.
+    const BrenicBridgeNavigator& navigator() const { return *BrenicBridgeSlot::navigatorOf(this); }
 };

@@ -1,5 +1,7 @@
 #include "bridges/BrenicDocumentTypeBridge.hpp"
 
+#include <cassert>
+
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicNodeBridgeSupport.hpp"
@@ -8,19 +10,22 @@ BrenicDocumentTypeBridge::BrenicDocumentTypeBridge(const DOM_DocumentType& theNo
                                                    const BrenicBridgeNavigator& theNavigator)
     : m_brenicNode(theNode),
       m_entities(theNode.getEntities(), theNavigator),
-      m_notations(theNode.getNotations(), theNavigator),
-      m_navigator(theNavigator) {}
+      m_notations(theNode.getNotations(), theNavigator) {
+    // Made in an arena slot only, over the slot's navigator.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
+    (void)theNavigator;
+}
 
 BrenicDocumentTypeBridge::~BrenicDocumentTypeBridge() = default;
 
 // OvrinNode
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getNodeName() const {
-    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
+    return navigator().getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
+    return navigator().getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicDocumentTypeBridge::getNodeType() const {
@@ -28,7 +33,7 @@ OvrinNode::NodeType BrenicDocumentTypeBridge::getNodeType() const {
 }
 
 OvrinNode* BrenicDocumentTypeBridge::getParentNode() const {
-    return m_navigator.getParentNode(m_brenicNode);
+    return navigator().getParentNode(m_brenicNode);
 }
 
 const OvrinNodeList* BrenicDocumentTypeBridge::getChildNodes() const {
@@ -44,11 +49,11 @@ OvrinNode* BrenicDocumentTypeBridge::getLastChild() const {
 }
 
 OvrinNode* BrenicDocumentTypeBridge::getPreviousSibling() const {
-    return m_navigator.getPreviousSibling(m_brenicNode);
+    return navigator().getPreviousSibling(m_brenicNode);
 }
 
 OvrinNode* BrenicDocumentTypeBridge::getNextSibling() const {
-    return m_navigator.getNextSibling(m_brenicNode);
+    return navigator().getNextSibling(m_brenicNode);
 }
 
 const OvrinNamedNodeMap* BrenicDocumentTypeBridge::getAttributes() const {
@@ -56,11 +61,11 @@ const OvrinNamedNodeMap* BrenicDocumentTypeBridge::getAttributes() const {
 }
 
 OvrinDocument* BrenicDocumentTypeBridge::getOwnerDocument() const {
-    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+    return BrenicNodeBridgeSupport::getOwnerDocument(navigator());
 }
 
 OvrinNode* BrenicDocumentTypeBridge::cloneNode(bool deep) const {
-    return m_navigator.cloneNode(this, m_brenicNode, deep);
+    return navigator().cloneNode(this, m_brenicNode, deep);
 }
 
 OvrinNode* BrenicDocumentTypeBridge::insertBefore(OvrinNode*, OvrinNode*) {
@@ -84,11 +89,11 @@ bool BrenicDocumentTypeBridge::hasChildNodes() const {
 }
 
 void BrenicDocumentTypeBridge::setNodeValue(const OvrinDOMString& nodeValue) {
-    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, navigator());
 }
 
 void BrenicDocumentTypeBridge::normalize() {
-    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, navigator());
 }
 
 bool BrenicDocumentTypeBridge::supports(const OvrinDOMString& feature,
@@ -97,15 +102,15 @@ bool BrenicDocumentTypeBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getNamespaceURI() const {
-    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
+    return navigator().getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getPrefix() const {
-    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
+    return navigator().getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getLocalName() const {
-    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
+    return navigator().getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicDocumentTypeBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -113,17 +118,17 @@ void BrenicDocumentTypeBridge::setPrefix(const OvrinDOMString& prefix) {
 }
 
 bool BrenicDocumentTypeBridge::isIndexed() const {
-    return BrenicNodeBridgeSupport::isIndexed(m_navigator);
+    return BrenicNodeBridgeSupport::isIndexed(navigator());
 }
 
 unsigned long BrenicDocumentTypeBridge::getIndex() const {
-    return m_navigator.getIndex();
+    return navigator().getIndex();
 }
 
 // OvrinDocumentType
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getName() const {
-    return m_navigator.getPooledString(m_brenicNode.getName());
+    return navigator().getPooledString(m_brenicNode.getName());
 }
 
 const OvrinNamedNodeMap* BrenicDocumentTypeBridge::getEntities() const {
@@ -135,13 +140,13 @@ const OvrinNamedNodeMap* BrenicDocumentTypeBridge::getNotations() const {
 }
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getPublicId() const {
-    return m_navigator.getPooledString(m_brenicNode.getPublicId());
+    return navigator().getPooledString(m_brenicNode.getPublicId());
 }
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getSystemId() const {
-    return m_navigator.getPooledString(m_brenicNode.getSystemId());
+    return navigator().getPooledString(m_brenicNode.getSystemId());
 }
 
 const OvrinDOMString& BrenicDocumentTypeBridge::getInternalSubset() const {
-    return m_navigator.getPooledString(m_brenicNode.getInternalSubset());
+    return navigator().getPooledString(m_brenicNode.getInternalSubset());
 }

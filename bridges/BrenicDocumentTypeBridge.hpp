@@ -20,6 +20,7 @@
 // Thread-safety: in a built thread-safe document the getters may be called
 // from many threads at once; everything else, one thread at a time.
 
+#include "allocation/BrenicBridgeSlot.hpp"
 #include "brenicliaison_export.hpp"
 #include "bridges/BrenicNamedNodeMapBridge.hpp"
 #include "interface/OvrinDocumentType.hpp"
@@ -81,7 +82,8 @@ private:
     DOM_DocumentType m_brenicNode;
     BrenicNamedNodeMapBridge m_entities;
     BrenicNamedNodeMapBridge m_notations;
-    // The navigator the document bridge keeps for this node: its document,
-    // relatives and index.
-    const BrenicBridgeNavigator& m_navigator;
+    // The navigator in this bridge's slot of the document's arena (see
+    // BrenicBridgeSlot), right before the bridge: its document, relatives
+    // and index, found without a stored reference.
+    const BrenicBridgeNavigator& navigator() const { return *BrenicBridgeSlot::navigatorOf(this); }
 };

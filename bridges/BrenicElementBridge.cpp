@@ -1,5 +1,7 @@
 #include "bridges/BrenicElementBridge.hpp"
 
+#include <cassert>
+
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicNodeBridgeSupport.hpp"
@@ -8,22 +10,28 @@
 BrenicElementBridge::BrenicElementBridge(const DOM_Element& theNode,
                                          const BrenicBridgeNavigator& theNavigator)
     : m_brenicNode(theNode),
-      m_navigator(theNavigator),
-      m_children(theNode.getChildNodes(), theNavigator),
-      // The element goes with its map, so that set and remove through the
-      // map are reported as changes of this element's attributes.
-      m_attributes(theNode.getAttributes(), theNavigator, theNode) {}
+      m_children(theNode.getChildNodes()),
+      // The map finds this element from its place, so that set and remove
+      // through the map are reported as changes of its attributes.
+      m_attributes(theNode.getAttributes()) {
+    // Made in an arena slot only, over the slot's navigator; the child list
+    // and the attribute map find this bridge from their places.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
+    assert(m_children.standsIn(this));
+    assert(m_attributes.standsIn(this));
+    (void)theNavigator;
+}
 
 BrenicElementBridge::~BrenicElementBridge() = default;
 
 // OvrinNode
 
 const OvrinDOMString& BrenicElementBridge::getNodeName() const {
-    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
+    return navigator().getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicElementBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
+    return navigator().getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicElementBridge::getNodeType() const {
@@ -31,7 +39,7 @@ OvrinNode::NodeType BrenicElementBridge::getNodeType() const {
 }
 
 OvrinNode* BrenicElementBridge::getParentNode() const {
-    return m_navigator.getParentNode(m_brenicNode);
+    return navigator().getParentNode(m_brenicNode);
 }
 
 const OvrinNodeList* BrenicElementBridge::getChildNodes() const {
@@ -39,19 +47,19 @@ const OvrinNodeList* BrenicElementBridge::getChildNodes() const {
 }
 
 OvrinNode* BrenicElementBridge::getFirstChild() const {
-    return m_navigator.getFirstChild(m_brenicNode);
+    return navigator().getFirstChild(m_brenicNode);
 }
 
 OvrinNode* BrenicElementBridge::getLastChild() const {
-    return m_navigator.getLastChild(m_brenicNode);
+    return navigator().getLastChild(m_brenicNode);
 }
 
 OvrinNode* BrenicElementBridge::getPreviousSibling() const {
-    return m_navigator.getPreviousSibling(m_brenicNode);
+    return navigator().getPreviousSibling(m_brenicNode);
 }
 
 OvrinNode* BrenicElementBridge::getNextSibling() const {
-    return m_navigator.getNextSibling(m_brenicNode);
+    return navigator().getNextSibling(m_brenicNode);
 }
 
 const OvrinNamedNodeMap* BrenicElementBridge::getAttributes() const {
@@ -59,27 +67,27 @@ const OvrinNamedNodeMap* BrenicElementBridge::getAttributes() const {
 }
 
 OvrinDocument* BrenicElementBridge::getOwnerDocument() const {
-    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+    return BrenicNodeBridgeSupport::getOwnerDocument(navigator());
 }
 
 OvrinNode* BrenicElementBridge::cloneNode(bool deep) const {
-    return m_navigator.cloneNode(this, m_brenicNode, deep);
+    return navigator().cloneNode(this, m_brenicNode, deep);
 }
 
 OvrinNode* BrenicElementBridge::insertBefore(OvrinNode* newChild, OvrinNode* refChild) {
-    return m_navigator.insertBefore(m_brenicNode, newChild, refChild);
+    return navigator().insertBefore(m_brenicNode, newChild, refChild);
 }
 
 OvrinNode* BrenicElementBridge::replaceChild(OvrinNode* newChild, OvrinNode* oldChild) {
-    return m_navigator.replaceChild(m_brenicNode, newChild, oldChild);
+    return navigator().replaceChild(m_brenicNode, newChild, oldChild);
 }
 
 OvrinNode* BrenicElementBridge::removeChild(OvrinNode* oldChild) {
-    return m_navigator.removeChild(m_brenicNode, oldChild);
+    return navigator().removeChild(m_brenicNode, oldChild);
 }
 
 OvrinNode* BrenicElementBridge::appendChild(OvrinNode* newChild) {
-    return m_navigator.appendChild(m_brenicNode, newChild);
+    return navigator().appendChild(m_brenicNode, newChild);
 }
 
 bool BrenicElementBridge::hasChildNodes() const {
@@ -87,11 +95,11 @@ bool BrenicElementBridge::hasChildNodes() const {
 }
 
 void BrenicElementBridge::setNodeValue(const OvrinDOMString& nodeValue) {
-    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, navigator());
 }
 
 void BrenicElementBridge::normalize() {
-    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, navigator());
 }
 
 bool BrenicElementBridge::supports(const OvrinDOMString& feature,
@@ -100,15 +108,15 @@ bool BrenicElementBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicElementBridge::getNamespaceURI() const {
-    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
+    return navigator().getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicElementBridge::getPrefix() const {
-    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
+    return navigator().getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicElementBridge::getLocalName() const {
-    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
+    return navigator().getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicElementBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -116,11 +124,11 @@ void BrenicElementBridge::setPrefix(const OvrinDOMString& prefix) {
 }
 
 bool BrenicElementBridge::isIndexed() const {
-    return BrenicNodeBridgeSupport::isIndexed(m_navigator);
+    return BrenicNodeBridgeSupport::isIndexed(navigator());
 }
 
 unsigned long BrenicElementBridge::getIndex() const {
-    return m_navigator.getIndex();
+    return navigator().getIndex();
 }
 
 // OvrinElement
@@ -144,11 +152,11 @@ OvrinAttr* changeAttributeNode(DOM_Element& element, const BrenicBridgeNavigator
 }  // namespace
 
 const OvrinDOMString& BrenicElementBridge::getTagName() const {
-    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
+    return navigator().getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicElementBridge::getAttribute(const OvrinDOMString& name) const {
-    return m_navigator.getPooledString(
+    return navigator().getPooledString(
         m_brenicNode.getAttributeImpl(BrenicNodeBridgeSupport::toTerminatedDOMString(name)));
 }
 
@@ -160,7 +168,7 @@ OvrinAttr* BrenicElementBridge::getAttributeNode(const OvrinDOMString& name) con
 }
 
 OvrinNodeList* BrenicElementBridge::getElementsByTagName(const OvrinDOMString& name) const {
-    return m_navigator.getElementsByTagName(m_brenicNode, name);
+    return navigator().getElementsByTagName(m_brenicNode, name);
 }
 
 void BrenicElementBridge::setAttribute(const OvrinDOMString& name, const OvrinDOMString& value) {
@@ -168,15 +176,15 @@ void BrenicElementBridge::setAttribute(const OvrinDOMString& name, const OvrinDO
         m_brenicNode.setAttribute(BrenicNodeBridgeSupport::toTerminatedDOMString(name),
                                   BrenicNodeBridgeSupport::toTerminatedDOMString(value));
     });
-    m_navigator.noteAttributesChanged(m_brenicNode);
+    navigator().noteAttributesChanged(m_brenicNode);
 }
 
 OvrinAttr* BrenicElementBridge::setAttributeNode(OvrinAttr* newAttr) {
-    return changeAttributeNode(m_brenicNode, m_navigator, newAttr, &DOM_Element::setAttributeNode);
+    return changeAttributeNode(m_brenicNode, navigator(), newAttr, &DOM_Element::setAttributeNode);
 }
 
 OvrinAttr* BrenicElementBridge::removeAttributeNode(OvrinAttr* oldAttr) {
-    return changeAttributeNode(m_brenicNode, m_navigator, oldAttr,
+    return changeAttributeNode(m_brenicNode, navigator(), oldAttr,
                                &DOM_Element::removeAttributeNode);
 }
 
@@ -184,12 +192,12 @@ void BrenicElementBridge::removeAttribute(const OvrinDOMString& name) {
     BrenicNodeBridgeSupport::translate([&] {
         m_brenicNode.removeAttribute(BrenicNodeBridgeSupport::toTerminatedDOMString(name));
     });
-    m_navigator.noteAttributesChanged(m_brenicNode);
+    navigator().noteAttributesChanged(m_brenicNode);
 }
 
 const OvrinDOMString& BrenicElementBridge::getAttributeNS(const OvrinDOMString& namespaceURI,
                                                           const OvrinDOMString& localName) const {
-    return m_navigator.getPooledString(m_brenicNode.getAttributeNSImpl(
+    return navigator().getPooledString(m_brenicNode.getAttributeNSImpl(
         BrenicNodeBridgeSupport::toTerminatedDOMString(namespaceURI),
         BrenicNodeBridgeSupport::toTerminatedDOMString(localName)));
 }
@@ -202,7 +210,7 @@ void BrenicElementBridge::setAttributeNS(const OvrinDOMString& namespaceURI,
                                     BrenicNodeBridgeSupport::toTerminatedDOMString(qualifiedName),
                                     BrenicNodeBridgeSupport::toTerminatedDOMString(value));
     });
-    m_navigator.noteAttributesChanged(m_brenicNode);
+    navigator().noteAttributesChanged(m_brenicNode);
 }
 
 void BrenicElementBridge::removeAttributeNS(const OvrinDOMString& namespaceURI,
@@ -211,22 +219,22 @@ void BrenicElementBridge::removeAttributeNS(const OvrinDOMString& namespaceURI,
         m_brenicNode.removeAttributeNS(BrenicNodeBridgeSupport::toTerminatedDOMString(namespaceURI),
                                        BrenicNodeBridgeSupport::toTerminatedDOMString(localName));
     });
-    m_navigator.noteAttributesChanged(m_brenicNode);
+    navigator().noteAttributesChanged(m_brenicNode);
 }
 
 OvrinAttr* BrenicElementBridge::getAttributeNodeNS(const OvrinDOMString& namespaceURI,
                                                    const OvrinDOMString& localName) const {
-    return m_navigator.mapNode(m_brenicNode.getAttributeNodeNS(
+    return navigator().mapNode(m_brenicNode.getAttributeNodeNS(
         BrenicNodeBridgeSupport::toTerminatedDOMString(namespaceURI),
         BrenicNodeBridgeSupport::toTerminatedDOMString(localName)));
 }
 
 OvrinAttr* BrenicElementBridge::setAttributeNodeNS(OvrinAttr* newAttr) {
-    return changeAttributeNode(m_brenicNode, m_navigator, newAttr,
+    return changeAttributeNode(m_brenicNode, navigator(), newAttr,
                                &DOM_Element::setAttributeNodeNS);
 }
 
 OvrinNodeList* BrenicElementBridge::getElementsByTagNameNS(const OvrinDOMString& namespaceURI,
                                                            const OvrinDOMString& localName) const {
-    return m_navigator.getElementsByTagNameNS(m_brenicNode, namespaceURI, localName);
+    return navigator().getElementsByTagNameNS(m_brenicNode, namespaceURI, localName);
 }

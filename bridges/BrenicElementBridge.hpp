@@ -22,10 +22,11 @@
 // Thread-safety: in a built thread-safe document the getters may be called
 // from many threads at once; everything else, one thread at a time.
 
+#include "allocation/BrenicBridgeSlot.hpp"
 #include "brenicliaison_export.hpp"
+#include "bridges/BrenicAttributeMapBridge.hpp"
 #include "bridges/BrenicDOM_ElementHack.hpp"
-#include "bridges/BrenicNamedNodeMapBridge.hpp"
-#include "bridges/BrenicNodeListBridge.hpp"
+#include "bridges/BrenicMemberNodeListBridge.hpp"
 #include "interface/OvrinElement.hpp"
 #include "platform/brenic/DOM_Element.hpp"
 
@@ -100,16 +101,20 @@ public:
     OvrinNodeList* getElementsByTagNameNS(const OvrinDOMString& namespaceURI,
                                           const OvrinDOMString& localName) const override;
 
-    // See BrenicNamedNodeMapBridge::recordBuiltItems.
+    // See BrenicNamedNodeMapBridgeBase::recordBuiltItems.
     void recordBuiltAttributes(std::size_t first, std::size_t count) {
         m_attributes.recordBuiltItems(first, count);
     }
 
 private:
+    // The map reads the element's handle from its place in the element.
+    friend class BrenicAttributeMapBridge;
+
     BrenicDOM_ElementHack m_brenicNode;
-    // The navigator the document bridge keeps for this node: its document,
-    // relatives and index.
-    const BrenicBridgeNavigator& m_navigator;
-    BrenicNodeListBridge m_children;
-    BrenicNamedNodeMapBridge m_attributes;
+    // The navigator in this bridge's slot of the document's arena (see
+    // BrenicBridgeSlot), right before the bridge: its document, relatives
+    // and index, found without a stored reference.
+    const BrenicBridgeNavigator& navigator() const { return *BrenicBridgeSlot::navigatorOf(this); }
+    BrenicMemberNodeListBridge m_children;
+    BrenicAttributeMapBridge m_attributes;
 };

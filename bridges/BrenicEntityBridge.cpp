@@ -1,25 +1,31 @@
 #include "bridges/BrenicEntityBridge.hpp"
 
+#include <cassert>
+
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicNodeBridgeSupport.hpp"
 
 BrenicEntityBridge::BrenicEntityBridge(const DOM_Entity& theNode,
                                        const BrenicBridgeNavigator& theNavigator)
-    : m_brenicNode(theNode),
-      m_navigator(theNavigator),
-      m_children(theNode.getChildNodes(), theNavigator) {}
+    : m_brenicNode(theNode), m_children(theNode.getChildNodes()) {
+    // Made in an arena slot only, over the slot's navigator; the child list
+    // finds this bridge from its place.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
+    assert(m_children.standsIn(this));
+    (void)theNavigator;
+}
 
 BrenicEntityBridge::~BrenicEntityBridge() = default;
 
 // OvrinNode
 
 const OvrinDOMString& BrenicEntityBridge::getNodeName() const {
-    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
+    return navigator().getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicEntityBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
+    return navigator().getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicEntityBridge::getNodeType() const {
@@ -27,7 +33,7 @@ OvrinNode::NodeType BrenicEntityBridge::getNodeType() const {
 }
 
 OvrinNode* BrenicEntityBridge::getParentNode() const {
-    return m_navigator.getParentNode(m_brenicNode);
+    return navigator().getParentNode(m_brenicNode);
 }
 
 const OvrinNodeList* BrenicEntityBridge::getChildNodes() const {
@@ -35,19 +41,19 @@ const OvrinNodeList* BrenicEntityBridge::getChildNodes() const {
 }
 
 OvrinNode* BrenicEntityBridge::getFirstChild() const {
-    return m_navigator.getFirstChild(m_brenicNode);
+    return navigator().getFirstChild(m_brenicNode);
 }
 
 OvrinNode* BrenicEntityBridge::getLastChild() const {
-    return m_navigator.getLastChild(m_brenicNode);
+    return navigator().getLastChild(m_brenicNode);
 }
 
 OvrinNode* BrenicEntityBridge::getPreviousSibling() const {
-    return m_navigator.getPreviousSibling(m_brenicNode);
+    return navigator().getPreviousSibling(m_brenicNode);
 }
 
 OvrinNode* BrenicEntityBridge::getNextSibling() const {
-    return m_navigator.getNextSibling(m_brenicNode);
+    return navigator().getNextSibling(m_brenicNode);
 }
 
 const OvrinNamedNodeMap* BrenicEntityBridge::getAttributes() const {
@@ -55,27 +61,27 @@ const OvrinNamedNodeMap* BrenicEntityBridge::getAttributes() const {
 }
 
 OvrinDocument* BrenicEntityBridge::getOwnerDocument() const {
-    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+    return BrenicNodeBridgeSupport::getOwnerDocument(navigator());
 }
 
 OvrinNode* BrenicEntityBridge::cloneNode(bool deep) const {
-    return m_navigator.cloneNode(this, m_brenicNode, deep);
+    return navigator().cloneNode(this, m_brenicNode, deep);
 }
 
 OvrinNode* BrenicEntityBridge::insertBefore(OvrinNode* newChild, OvrinNode* refChild) {
-    return m_navigator.insertBefore(m_brenicNode, newChild, refChild);
+    return navigator().insertBefore(m_brenicNode, newChild, refChild);
 }
 
 OvrinNode* BrenicEntityBridge::replaceChild(OvrinNode* newChild, OvrinNode* oldChild) {
-    return m_navigator.replaceChild(m_brenicNode, newChild, oldChild);
+    return navigator().replaceChild(m_brenicNode, newChild, oldChild);
 }
 
 OvrinNode* BrenicEntityBridge::removeChild(OvrinNode* oldChild) {
-    return m_navigator.removeChild(m_brenicNode, oldChild);
+    return navigator().removeChild(m_brenicNode, oldChild);
 }
 
 OvrinNode* BrenicEntityBridge::appendChild(OvrinNode* newChild) {
-    return m_navigator.appendChild(m_brenicNode, newChild);
+    return navigator().appendChild(m_brenicNode, newChild);
 }
 
 bool BrenicEntityBridge::hasChildNodes() const {
@@ -83,11 +89,11 @@ bool BrenicEntityBridge::hasChildNodes() const {
 }
 
 void BrenicEntityBridge::setNodeValue(const OvrinDOMString& nodeValue) {
-    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, navigator());
 }
 
 void BrenicEntityBridge::normalize() {
-    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, navigator());
 }
 
 bool BrenicEntityBridge::supports(const OvrinDOMString& feature,
@@ -96,15 +102,15 @@ bool BrenicEntityBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicEntityBridge::getNamespaceURI() const {
-    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
+    return navigator().getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicEntityBridge::getPrefix() const {
-    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
+    return navigator().getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicEntityBridge::getLocalName() const {
-    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
+    return navigator().getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicEntityBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -112,23 +118,23 @@ void BrenicEntityBridge::setPrefix(const OvrinDOMString& prefix) {
 }
 
 bool BrenicEntityBridge::isIndexed() const {
-    return BrenicNodeBridgeSupport::isIndexed(m_navigator);
+    return BrenicNodeBridgeSupport::isIndexed(navigator());
 }
 
 unsigned long BrenicEntityBridge::getIndex() const {
-    return m_navigator.getIndex();
+    return navigator().getIndex();
 }
 
 // OvrinEntity
 
 const OvrinDOMString& BrenicEntityBridge::getPublicId() const {
-    return m_navigator.getPooledString(m_brenicNode.getPublicId());
+    return navigator().getPooledString(m_brenicNode.getPublicId());
 }
 
 const OvrinDOMString& BrenicEntityBridge::getSystemId() const {
-    return m_navigator.getPooledString(m_brenicNode.getSystemId());
+    return navigator().getPooledString(m_brenicNode.getSystemId());
 }
 
 const OvrinDOMString& BrenicEntityBridge::getNotationName() const {
-    return m_navigator.getPooledString(m_brenicNode.getNotationName());
+    return navigator().getPooledString(m_brenicNode.getNotationName());
 }

@@ -1,25 +1,31 @@
 #include "bridges/BrenicEntityReferenceBridge.hpp"
 
+#include <cassert>
+
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicNodeBridgeSupport.hpp"
 
 BrenicEntityReferenceBridge::BrenicEntityReferenceBridge(const DOM_EntityReference& theNode,
                                                          const BrenicBridgeNavigator& theNavigator)
-    : m_brenicNode(theNode),
-      m_navigator(theNavigator),
-      m_children(theNode.getChildNodes(), theNavigator) {}
+    : m_brenicNode(theNode), m_children(theNode.getChildNodes()) {
+    // Made in an arena slot only, over the slot's navigator; the child list
+    // finds this bridge from its place.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
+    assert(m_children.standsIn(this));
+    (void)theNavigator;
+}
 
 BrenicEntityReferenceBridge::~BrenicEntityReferenceBridge() = default;
 
 // OvrinNode
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getNodeName() const {
-    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
+    return navigator().getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
+    return navigator().getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicEntityReferenceBridge::getNodeType() const {
@@ -27,7 +33,7 @@ OvrinNode::NodeType BrenicEntityReferenceBridge::getNodeType() const {
 }
 
 OvrinNode* BrenicEntityReferenceBridge::getParentNode() const {
-    return m_navigator.getParentNode(m_brenicNode);
+    return navigator().getParentNode(m_brenicNode);
 }
 
 const OvrinNodeList* BrenicEntityReferenceBridge::getChildNodes() const {
@@ -35,19 +41,19 @@ const OvrinNodeList* BrenicEntityReferenceBridge::getChildNodes() const {
 }
 
 OvrinNode* BrenicEntityReferenceBridge::getFirstChild() const {
-    return m_navigator.getFirstChild(m_brenicNode);
+    return navigator().getFirstChild(m_brenicNode);
 }
 
 OvrinNode* BrenicEntityReferenceBridge::getLastChild() const {
-    return m_navigator.getLastChild(m_brenicNode);
+    return navigator().getLastChild(m_brenicNode);
 }
 
 OvrinNode* BrenicEntityReferenceBridge::getPreviousSibling() const {
-    return m_navigator.getPreviousSibling(m_brenicNode);
+    return navigator().getPreviousSibling(m_brenicNode);
 }
 
 OvrinNode* BrenicEntityReferenceBridge::getNextSibling() const {
-    return m_navigator.getNextSibling(m_brenicNode);
+    return navigator().getNextSibling(m_brenicNode);
 }
 
 const OvrinNamedNodeMap* BrenicEntityReferenceBridge::getAttributes() const {
@@ -55,27 +61,27 @@ const OvrinNamedNodeMap* BrenicEntityReferenceBridge::getAttributes() const {
 }
 
 OvrinDocument* BrenicEntityReferenceBridge::getOwnerDocument() const {
-    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+    return BrenicNodeBridgeSupport::getOwnerDocument(navigator());
 }
 
 OvrinNode* BrenicEntityReferenceBridge::cloneNode(bool deep) const {
-    return m_navigator.cloneNode(this, m_brenicNode, deep);
+    return navigator().cloneNode(this, m_brenicNode, deep);
 }
 
 OvrinNode* BrenicEntityReferenceBridge::insertBefore(OvrinNode* newChild, OvrinNode* refChild) {
-    return m_navigator.insertBefore(m_brenicNode, newChild, refChild);
+    return navigator().insertBefore(m_brenicNode, newChild, refChild);
 }
 
 OvrinNode* BrenicEntityReferenceBridge::replaceChild(OvrinNode* newChild, OvrinNode* oldChild) {
-    return m_navigator.replaceChild(m_brenicNode, newChild, oldChild);
+    return navigator().replaceChild(m_brenicNode, newChild, oldChild);
 }
 
 OvrinNode* BrenicEntityReferenceBridge::removeChild(OvrinNode* oldChild) {
-    return m_navigator.removeChild(m_brenicNode, oldChild);
+    return navigator().removeChild(m_brenicNode, oldChild);
 }
 
 OvrinNode* BrenicEntityReferenceBridge::appendChild(OvrinNode* newChild) {
-    return m_navigator.appendChild(m_brenicNode, newChild);
+    return navigator().appendChild(m_brenicNode, newChild);
 }
 
 bool BrenicEntityReferenceBridge::hasChildNodes() const {
@@ -83,11 +89,11 @@ bool BrenicEntityReferenceBridge::hasChildNodes() const {
 }
 
 void BrenicEntityReferenceBridge::setNodeValue(const OvrinDOMString& nodeValue) {
-    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, navigator());
 }
 
 void BrenicEntityReferenceBridge::normalize() {
-    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, navigator());
 }
 
 bool BrenicEntityReferenceBridge::supports(const OvrinDOMString& feature,
@@ -96,15 +102,15 @@ bool BrenicEntityReferenceBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getNamespaceURI() const {
-    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
+    return navigator().getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getPrefix() const {
-    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
+    return navigator().getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicEntityReferenceBridge::getLocalName() const {
-    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
+    return navigator().getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicEntityReferenceBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -112,9 +118,9 @@ void BrenicEntityReferenceBridge::setPrefix(const OvrinDOMString& prefix) {
 }
 
 bool BrenicEntityReferenceBridge::isIndexed() const {
-    return BrenicNodeBridgeSupport::isIndexed(m_navigator);
+    return BrenicNodeBridgeSupport::isIndexed(navigator());
 }
 
 unsigned long BrenicEntityReferenceBridge::getIndex() const {
-    return m_navigator.getIndex();
+    return navigator().getIndex();
 }

@@ -20,8 +20,9 @@
 // Thread-safety: in a built thread-safe document the getters may be called
 // from many threads at once; everything else, one thread at a time.
 
+#include "allocation/BrenicBridgeSlot.hpp"
 #include "brenicliaison_export.hpp"
-#include "bridges/BrenicNodeListBridge.hpp"
+#include "bridges/BrenicMemberNodeListBridge.hpp"
 #include "interface/OvrinEntityReference.hpp"
 #include "platform/brenic/DOM_EntityReference.hpp"
 
@@ -69,8 +70,9 @@ public:
 
 private:
     DOM_EntityReference m_brenicNode;
-    // The navigator the document bridge keeps for this node: its document,
-    // relatives and index.
-    const BrenicBridgeNavigator& m_navigator;
-    BrenicNodeListBridge m_children;
+    // The navigator in this bridge's slot of the document's arena (see
+    // BrenicBridgeSlot), right before the bridge: its document, relatives
+    // and index, found without a stored reference.
+    const BrenicBridgeNavigator& navigator() const { return *BrenicBridgeSlot::navigatorOf(this); }
+    BrenicMemberNodeListBridge m_children;
 };

@@ -1,19 +1,10 @@
 #pragma once
 
-// BrenicNamedNodeMapBridge: a Brenic named node map (an element's attributes,
-// a document type's entities or notations) presented as an OvrinNamedNodeMap.
-//
-// The map is live: every call asks the Brenic map and turns each node it
-// gives into its bridge through the navigator of the map's owner. The set
-// and remove operations report a Brenic refusal as a BrenicDOMException with
-// the translated code; a null node, or one of another document, fails with
-// WRONG_DOCUMENT_ERR before the Brenic map is touched. When the map belongs
-// to an element (the third constructor argument), a successful set or remove
-// tells the document that the element's attributes changed, so that the
-// bridge tree follows. The build walk records where the bridges of an
-// element's attributes stand, in order, in the document bridge; while the
-// document's structure has not changed since (isIndexed), item() reads them
-// there instead of looking each Brenic attribute up in the node map.
+// BrenicNamedNodeMapBridge: a Brenic named node map (a document type's
+// entities or notations, or any map not inside an element bridge) presented
+// as an OvrinNamedNodeMap, with its owner's navigator and its owner element
+// (null for a document type's maps) stored. Every operation is that of
+// BrenicNamedNodeMapBridgeBase (see there).
 //
 // Ownership and lifetime: see BrenicDocumentBridge.hpp. A map is a member of
 // its owner bridge and dies with it.
@@ -21,53 +12,27 @@
 // everything else: one thread at a time.
 
 #include "brenicliaison_export.hpp"
-#include "interface/OvrinNamedNodeMap.hpp"
+#include "bridges/BrenicNamedNodeMapBridgeBase.hpp"
 #include "platform/brenic/DOM_NamedNodeMap.hpp"
 #include "platform/brenic/DOM_Node.hpp"
 
-#include <cstdint>
-
 class BrenicBridgeNavigator;
 
-class BRENICLIAISON_EXPORT BrenicNamedNodeMapBridge : public OvrinNamedNodeMap {
+class BRENICLIAISON_EXPORT BrenicNamedNodeMapBridge
+    : public BrenicNamedNodeMapBridgeBase<BrenicNamedNodeMapBridge> {
 public:
     BrenicNamedNodeMapBridge(const DOM_NamedNodeMap& brenicNamedNodeMap,
                              const BrenicBridgeNavigator& navigator,
                              const DOM_Node& ownerElement = DOM_Node());
-    BrenicNamedNodeMapBridge(const BrenicNamedNodeMapBridge&) = delete;
-    BrenicNamedNodeMapBridge& operator=(const BrenicNamedNodeMapBridge&) = delete;
     ~BrenicNamedNodeMapBridge() override;
 
-    // Returns the bridge of the node replaced, or null.
-    OvrinNode* setNamedItem(OvrinNode* node) override;
-    OvrinNode* item(unsigned int index) const override;
-    // Names are taken up to their first 0 code unit.
-    OvrinNode* getNamedItem(const OvrinDOMString& name) const override;
-    unsigned int getLength() const override;
-    // Returns the bridge of the node removed.
-    OvrinNode* removeNamedItem(const OvrinDOMString& name) override;
-    OvrinNode* getNamedItemNS(const OvrinDOMString& namespaceURI,
-                              const OvrinDOMString& localName) const override;
-    OvrinNode* setNamedItemNS(OvrinNode* node) override;
-    OvrinNode* removeNamedItemNS(const OvrinDOMString& namespaceURI,
-                                 const OvrinDOMString& localName) override;
-
-    // Called by the build walk: the bridges of this element's `count`
-    // attributes stand from `first` on in the document bridge's list of
-    // built attributes.
-    void recordBuiltItems(std::size_t first, std::size_t count);
-
 private:
-    void noteChanged() const;
+    friend class BrenicNamedNodeMapBridgeBase<BrenicNamedNodeMapBridge>;
 
-    // No built attributes recorded (maps of document types, elements made
-    // apart from a build walk, or more attributes than the fields hold).
-    static constexpr std::uint32_t kNoBuiltItems = UINT32_MAX;
+    const BrenicBridgeNavigator& navigator() const { return m_navigator; }
+    const DOM_Node& ownerElement() const { return m_ownerElement; }
 
-    DOM_NamedNodeMap m_brenicNamedNodeMap;
     const BrenicBridgeNavigator& m_navigator;
     // The element whose attributes these are; null for other maps.
     DOM_Node m_ownerElement;
-    std::uint32_t m_builtFirst = kNoBuiltItems;
-    std::uint32_t m_builtCount = 0;
 };

@@ -19,24 +19,35 @@ bool BrenicNodeListBridge::operator==(const BrenicNodeListBridge& other) const {
 }
 
 OvrinNode* BrenicNodeListBridge::item(unsigned int index) const {
-    XMLMutex* const mutex = m_navigator.getCollectionMutex();
+    return itemOf(m_brenicNodeList, m_navigator, index);
+}
+
+unsigned int BrenicNodeListBridge::getLength() const {
+    return lengthOf(m_brenicNodeList, m_navigator);
+}
+
+OvrinNode* BrenicNodeListBridge::itemOf(const DOM_NodeList& list,
+                                        const BrenicBridgeNavigator& navigator,
+                                        unsigned int index) {
+    XMLMutex* const mutex = navigator.getCollectionMutex();
     if (mutex == nullptr) {
-        return m_navigator.mapNode(m_brenicNodeList.item(index));
+        return navigator.mapNode(list.item(index));
     }
     // The Brenic list moves its remembered position on every call.
     DOM_Node node;
     {
         XMLMutexLock lock(mutex);
-        node = m_brenicNodeList.item(index);
+        node = list.item(index);
     }
-    return m_navigator.mapNode(node);
+    return navigator.mapNode(node);
 }
 
-unsigned int BrenicNodeListBridge::getLength() const {
-    XMLMutex* const mutex = m_navigator.getCollectionMutex();
+unsigned int BrenicNodeListBridge::lengthOf(const DOM_NodeList& list,
+                                            const BrenicBridgeNavigator& navigator) {
+    XMLMutex* const mutex = navigator.getCollectionMutex();
     if (mutex == nullptr) {
-        return m_brenicNodeList.getLength();
+        return list.getLength();
     }
     XMLMutexLock lock(mutex);
-    return m_brenicNodeList.getLength();
+    return list.getLength();
 }

@@ -37,6 +37,12 @@ public:
     OvrinNode* item(unsigned int index) const override;
     unsigned int getLength() const override;
 
+    // What item() and getLength() do, for any list bridge over `list` whose
+    // owner's navigator is `navigator` (BrenicMemberNodeListBridge too).
+    static OvrinNode* itemOf(const DOM_NodeList& list, const BrenicBridgeNavigator& navigator,
+                             unsigned int index);
+    static unsigned int lengthOf(const DOM_NodeList& list, const BrenicBridgeNavigator& navigator);
+
 private:
     DOM_NodeList m_brenicNodeList;
     const BrenicBridgeNavigator& m_navigator;

@@ -1,23 +1,29 @@
 #include "bridges/BrenicNotationBridge.hpp"
 
+#include <cassert>
+
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicNodeBridgeSupport.hpp"
 
 BrenicNotationBridge::BrenicNotationBridge(const DOM_Notation& theNode,
                                            const BrenicBridgeNavigator& theNavigator)
-    : m_brenicNode(theNode), m_navigator(theNavigator) {}
+    : m_brenicNode(theNode) {
+    // Made in an arena slot only, over the slot's navigator.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
+    (void)theNavigator;
+}
 
 BrenicNotationBridge::~BrenicNotationBridge() = default;
 
 // OvrinNode
 
 const OvrinDOMString& BrenicNotationBridge::getNodeName() const {
-    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
+    return navigator().getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicNotationBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
+    return navigator().getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicNotationBridge::getNodeType() const {
@@ -25,7 +31,7 @@ OvrinNode::NodeType BrenicNotationBridge::getNodeType() const {
 }
 
 OvrinNode* BrenicNotationBridge::getParentNode() const {
-    return m_navigator.getParentNode(m_brenicNode);
+    return navigator().getParentNode(m_brenicNode);
 }
 
 const OvrinNodeList* BrenicNotationBridge::getChildNodes() const {
@@ -41,11 +47,11 @@ OvrinNode* BrenicNotationBridge::getLastChild() const {
 }
 
 OvrinNode* BrenicNotationBridge::getPreviousSibling() const {
-    return m_navigator.getPreviousSibling(m_brenicNode);
+    return navigator().getPreviousSibling(m_brenicNode);
 }
 
 OvrinNode* BrenicNotationBridge::getNextSibling() const {
-    return m_navigator.getNextSibling(m_brenicNode);
+    return navigator().getNextSibling(m_brenicNode);
 }
 
 const OvrinNamedNodeMap* BrenicNotationBridge::getAttributes() const {
@@ -53,27 +59,27 @@ const OvrinNamedNodeMap* BrenicNotationBridge::getAttributes() const {
 }
 
 OvrinDocument* BrenicNotationBridge::getOwnerDocument() const {
-    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+    return BrenicNodeBridgeSupport::getOwnerDocument(navigator());
 }
 
 OvrinNode* BrenicNotationBridge::cloneNode(bool deep) const {
-    return m_navigator.cloneNode(this, m_brenicNode, deep);
+    return navigator().cloneNode(this, m_brenicNode, deep);
 }
 
 OvrinNode* BrenicNotationBridge::insertBefore(OvrinNode* newChild, OvrinNode* refChild) {
-    return m_navigator.insertBefore(m_brenicNode, newChild, refChild);
+    return navigator().insertBefore(m_brenicNode, newChild, refChild);
 }
 
 OvrinNode* BrenicNotationBridge::replaceChild(OvrinNode* newChild, OvrinNode* oldChild) {
-    return m_navigator.replaceChild(m_brenicNode, newChild, oldChild);
+    return navigator().replaceChild(m_brenicNode, newChild, oldChild);
 }
 
 OvrinNode* BrenicNotationBridge::removeChild(OvrinNode* oldChild) {
-    return m_navigator.removeChild(m_brenicNode, oldChild);
+    return navigator().removeChild(m_brenicNode, oldChild);
 }
 
 OvrinNode* BrenicNotationBridge::appendChild(OvrinNode* newChild) {
-    return m_navigator.appendChild(m_brenicNode, newChild);
+    return navigator().appendChild(m_brenicNode, newChild);
 }
 
 bool BrenicNotationBridge::hasChildNodes() const {
@@ -81,11 +87,11 @@ bool BrenicNotationBridge::hasChildNodes() const {
 }
 
 void BrenicNotationBridge::setNodeValue(const OvrinDOMString& nodeValue) {
-    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, navigator());
 }
 
 void BrenicNotationBridge::normalize() {
-    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, navigator());
 }
 
 bool BrenicNotationBridge::supports(const OvrinDOMString& feature,
@@ -94,15 +100,15 @@ bool BrenicNotationBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicNotationBridge::getNamespaceURI() const {
-    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
+    return navigator().getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicNotationBridge::getPrefix() const {
-    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
+    return navigator().getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicNotationBridge::getLocalName() const {
-    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
+    return navigator().getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicNotationBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -110,19 +116,19 @@ void BrenicNotationBridge::setPrefix(const OvrinDOMString& prefix) {
 }
 
 bool BrenicNotationBridge::isIndexed() const {
-    return BrenicNodeBridgeSupport::isIndexed(m_navigator);
+    return BrenicNodeBridgeSupport::isIndexed(navigator());
 }
 
 unsigned long BrenicNotationBridge::getIndex() const {
-    return m_navigator.getIndex();
+    return navigator().getIndex();
 }
 
 // OvrinNotation
 
 const OvrinDOMString& BrenicNotationBridge::getPublicId() const {
-    return m_navigator.getPooledString(m_brenicNode.getPublicId());
+    return navigator().getPooledString(m_brenicNode.getPublicId());
 }
 
 const OvrinDOMString& BrenicNotationBridge::getSystemId() const {
-    return m_navigator.getPooledString(m_brenicNode.getSystemId());
+    return navigator().getPooledString(m_brenicNode.getSystemId());
 }

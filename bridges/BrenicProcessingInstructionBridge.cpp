@@ -1,23 +1,29 @@
 #include "bridges/BrenicProcessingInstructionBridge.hpp"
 
+#include <cassert>
+
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicNodeBridgeSupport.hpp"
 
 BrenicProcessingInstructionBridge::BrenicProcessingInstructionBridge(
     const DOM_ProcessingInstruction& theNode, const BrenicBridgeNavigator& theNavigator)
-    : m_brenicNode(theNode), m_navigator(theNavigator) {}
+    : m_brenicNode(theNode) {
+    // Made in an arena slot only, over the slot's navigator.
+    assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
+    (void)theNavigator;
+}
 
 BrenicProcessingInstructionBridge::~BrenicProcessingInstructionBridge() = default;
 
 // OvrinNode
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getNodeName() const {
-    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
+    return navigator().getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getNodeValue() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
+    return navigator().getPooledString(m_brenicNode.getNodeValueView());
 }
 
 OvrinNode::NodeType BrenicProcessingInstructionBridge::getNodeType() const {
@@ -25,7 +31,7 @@ OvrinNode::NodeType BrenicProcessingInstructionBridge::getNodeType() const {
 }
 
 OvrinNode* BrenicProcessingInstructionBridge::getParentNode() const {
-    return m_navigator.getParentNode(m_brenicNode);
+    return navigator().getParentNode(m_brenicNode);
 }
 
 const OvrinNodeList* BrenicProcessingInstructionBridge::getChildNodes() const {
@@ -41,11 +47,11 @@ OvrinNode* BrenicProcessingInstructionBridge::getLastChild() const {
 }
 
 OvrinNode* BrenicProcessingInstructionBridge::getPreviousSibling() const {
-    return m_navigator.getPreviousSibling(m_brenicNode);
+    return navigator().getPreviousSibling(m_brenicNode);
 }
 
 OvrinNode* BrenicProcessingInstructionBridge::getNextSibling() const {
-    return m_navigator.getNextSibling(m_brenicNode);
+    return navigator().getNextSibling(m_brenicNode);
 }
 
 const OvrinNamedNodeMap* BrenicProcessingInstructionBridge::getAttributes() const {
@@ -53,11 +59,11 @@ const OvrinNamedNodeMap* BrenicProcessingInstructionBridge::getAttributes() cons
 }
 
 OvrinDocument* BrenicProcessingInstructionBridge::getOwnerDocument() const {
-    return BrenicNodeBridgeSupport::getOwnerDocument(m_navigator);
+    return BrenicNodeBridgeSupport::getOwnerDocument(navigator());
 }
 
 OvrinNode* BrenicProcessingInstructionBridge::cloneNode(bool deep) const {
-    return m_navigator.cloneNode(this, m_brenicNode, deep);
+    return navigator().cloneNode(this, m_brenicNode, deep);
 }
 
 OvrinNode* BrenicProcessingInstructionBridge::insertBefore(OvrinNode*, OvrinNode*) {
@@ -81,11 +87,11 @@ bool BrenicProcessingInstructionBridge::hasChildNodes() const {
 }
 
 void BrenicProcessingInstructionBridge::setNodeValue(const OvrinDOMString& nodeValue) {
-    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, m_navigator);
+    BrenicNodeBridgeSupport::setNodeValue(m_brenicNode, nodeValue, navigator());
 }
 
 void BrenicProcessingInstructionBridge::normalize() {
-    BrenicNodeBridgeSupport::normalize(m_brenicNode, m_navigator);
+    BrenicNodeBridgeSupport::normalize(m_brenicNode, navigator());
 }
 
 bool BrenicProcessingInstructionBridge::supports(const OvrinDOMString& feature,
@@ -94,15 +100,15 @@ bool BrenicProcessingInstructionBridge::supports(const OvrinDOMString& feature,
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getNamespaceURI() const {
-    return m_navigator.getPooledName(m_brenicNode.getNamespaceURIView());
+    return navigator().getPooledName(m_brenicNode.getNamespaceURIView());
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getPrefix() const {
-    return m_navigator.getPooledName(m_brenicNode.getPrefixView());
+    return navigator().getPooledName(m_brenicNode.getPrefixView());
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getLocalName() const {
-    return m_navigator.getPooledName(m_brenicNode.getLocalNameView());
+    return navigator().getPooledName(m_brenicNode.getLocalNameView());
 }
 
 void BrenicProcessingInstructionBridge::setPrefix(const OvrinDOMString& prefix) {
@@ -110,25 +116,25 @@ void BrenicProcessingInstructionBridge::setPrefix(const OvrinDOMString& prefix) 
 }
 
 bool BrenicProcessingInstructionBridge::isIndexed() const {
-    return BrenicNodeBridgeSupport::isIndexed(m_navigator);
+    return BrenicNodeBridgeSupport::isIndexed(navigator());
 }
 
 unsigned long BrenicProcessingInstructionBridge::getIndex() const {
-    return m_navigator.getIndex();
+    return navigator().getIndex();
 }
 
 // OvrinProcessingInstruction
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getTarget() const {
-    return m_navigator.getPooledName(m_brenicNode.getNodeNameView());
+    return navigator().getPooledName(m_brenicNode.getNodeNameView());
 }
 
 const OvrinDOMString& BrenicProcessingInstructionBridge::getData() const {
-    return m_navigator.getPooledString(m_brenicNode.getNodeValueView());
+    return navigator().getPooledString(m_brenicNode.getNodeValueView());
 }
 
 void BrenicProcessingInstructionBridge::setData(const OvrinDOMString& data) {
     BrenicNodeBridgeSupport::translate(
         [&] { m_brenicNode.setData(BrenicNodeBridgeSupport::toTerminatedDOMString(data)); });
-    m_navigator.noteValueChanged(m_brenicNode);
+    navigator().noteValueChanged(m_brenicNode);
 }

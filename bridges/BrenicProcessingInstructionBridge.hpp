@@ -21,6 +21,7 @@
 // Thread-safety: in a built thread-safe document the getters may be called
 // from many threads at once; everything else, one thread at a time.
 
+#include "allocation/BrenicBridgeSlot.hpp"
 #include "brenicliaison_export.hpp"
 #include "interface/OvrinProcessingInstruction.hpp"
 #include "platform/brenic/DOM_ProcessingInstruction.hpp"
@@ -75,7 +76,8 @@ public:
 
 private:
     DOM_ProcessingInstruction m_brenicNode;
-    // The navigator the document bridge keeps for this node: its document,
-    // relatives and index.
-    const BrenicBridgeNavigator& m_navigator;
+    // The navigator in this bridge's slot of the document's arena (see
+    // BrenicBridgeSlot), right before the bridge: its document, relatives
+    // and index, found without a stored reference.
+    const BrenicBridgeNavigator& navigator() const { return *BrenicBridgeSlot::navigatorOf(this); }
 };

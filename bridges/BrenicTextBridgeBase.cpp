@@ -13,7 +13,7 @@ BrenicTextBridgeBase<Interface, Handle, Type>::~BrenicTextBridgeBase() = default
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 OvrinText* BrenicTextBridgeBase<Interface, Handle, Type>::splitText(unsigned int offset) {
-    return this->m_navigator.splitText(this->m_brenicNode, offset);
+    return this->navigator().splitText(this->m_brenicNode, offset);
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>

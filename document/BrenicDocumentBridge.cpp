@@ -2,7 +2,6 @@
 
 #include "allocation/BrenicLiaisonOvrinDOMStringPool.hpp"
 #include "allocation/BrenicUniqueAddressAllocator.hpp"
-// The three allocators destroy the bridges they hold.
 #include "bridges/BrenicAttrBridge.hpp"
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicDOMException.hpp"
@@ -18,7 +17,6 @@
 namespace {
 
 const unsigned long s_cloneNumber = 4294967295UL;
-const unsigned int s_blockSize = 25;
 
 }  // namespace
 
@@ -34,16 +32,16 @@ BrenicDocumentBridge::BrenicDocumentBridge(const DOM_Document& brenicDocument, u
       m_documentElement(nullptr),
       m_nodeMap(),
       m_domImplementation(nullptr),
-      m_navigators(1, BrenicBridgeNavigator(this, !threadSafe && !buildBridge)),
-      m_navigator(&m_navigators.front()),
+      m_ownNavigator(this, !threadSafe && !buildBridge),
+      m_navigator(&m_ownNavigator),
       m_children(brenicDocument.getChildNodes(), *m_navigator),
-      m_nodes(),
+      m_bridgeArena(&destroyBridgeSlot),
       m_doctype(nullptr),
       m_mappingMode(!threadSafe && !buildBridge),
       m_indexValid(false),
-      m_elementAllocator(s_blockSize),
-      m_textAllocator(s_blockSize),
-      m_attributeAllocator(s_blockSize),
+      m_elementAllocator(m_bridgeArena),
+      m_textAllocator(m_bridgeArena),
+      m_attributeAllocator(m_bridgeArena),
       m_stringPool(nullptr),
       m_documentCache(nullptr) {
     try {
@@ -57,7 +55,7 @@ BrenicDocumentBridge::BrenicDocumentBridge(const DOM_Document& brenicDocument, u
         // The document is in its node map in both modes, so that a relative
         // found from a Brenic node, and a child operation given the document
         // itself, lead to it.
-        m_nodeMap.addAssociation(m_brenicDocument, this, m_navigator);
+        m_nodeMap.addAssociation(m_brenicDocument, this);
         if (!m_mappingMode) {
             m_navigator->setIndex(1);
             buildBridgeNodes();
@@ -76,9 +74,8 @@ BrenicDocumentBridge::~BrenicDocumentBridge() {
     delete m_documentCache;
     delete m_stringPool;
     delete m_domImplementation;
-    // The members go in reverse order of declaration: the allocators (and
-    // with them the element, text and attribute bridges) before the queues,
-    // and the handle of the Brenic document last.
+    // destroyBridge() has emptied the arena; the members go in reverse order
+    // of declaration, the handle of the Brenic document last.
 }
 
 DOM_Document BrenicDocumentBridge::getBrenicDocument() const {
@@ -91,12 +88,12 @@ void BrenicDocumentBridge::buildBridgeNodes() {
         m_navigator->setIndex(1);
         const DOM_Node firstChild = m_brenicDocument.getFirstChild();
         if (!firstChild.isNull()) {
-            BuildBridgeTreeWalker walker(this, m_navigator, m_navigators, 2);
+            BuildBridgeTreeWalker walker(this, m_navigator, 2);
             walker.traverse(firstChild, m_brenicDocument);
         }
         // The list grew by doubling; it grows no more until the next build.
         m_builtAttributes.shrink_to_fit();
-        m_nodeMap.addAssociation(m_brenicDocument, this, m_navigator);
+        m_nodeMap.addAssociation(m_brenicDocument, this);
         m_mappingMode = false;
         m_indexValid = true;
         m_documentElement = mapNode(m_brenicDocument.getDocumentElement());
@@ -112,12 +109,11 @@ void BrenicDocumentBridge::destroyBridge() {
     destroyCaches();
     m_doctype = nullptr;
     m_documentElement = nullptr;
-    for (OvrinNode* node : m_nodes) {
-        delete node;
-    }
-    m_nodes.clear();
-    m_navigators.erase(m_navigators.begin() + 1, m_navigators.end());
-    m_navigator = &m_navigators.front();
+    // Every bridge but the document goes with its navigator, releasing its
+    // Brenic handle, and the arena gives its chunks back: a rebuild starts
+    // from an empty arena, so that building again and again holds no more
+    // than one build.
+    m_bridgeArena.reset();
     m_nodeMap.clear();
     m_indexValid = false;
     m_builtAttributes.clear();
@@ -133,19 +129,12 @@ void BrenicDocumentBridge::destroyBridge() {
     // The document's own navigator forgets the links of the discarded tree
     // and works them out again on demand; the document stays mapped.
     m_navigator->setLinksOnDemand(true);
-    m_nodeMap.addAssociation(m_brenicDocument, this, m_navigator);
+    m_nodeMap.addAssociation(m_brenicDocument, this);
 }
 
 void BrenicDocumentBridge::rebuildBridge() {
     destroyBridge();
     buildBridgeNodes();
-}
-
-BrenicBridgeNavigator& BrenicDocumentBridge::pushNavigator(bool linksOnDemand) const {
-    // The owner as the document's own navigator holds it: the bridge
-    // itself, as its constructor gave it.
-    m_navigators.emplace_back(m_navigators.front().getOwnerDocument(), linksOnDemand);
-    return m_navigators.back();
 }
 
 // ---------------------------------------------------------------------------

@@ -28,45 +28,55 @@
 // the remedy.
 //
 // Ownership and lifetime, for the whole bridge layer: the document bridge
-// owns every bridge object of its document. Element, text and attribute
-// bridges live in its three arena allocators; every other bridge node is
-// held in its queue of nodes; navigators are held by value in a queue where
-// they never move; element lists belong to its named node list caches. A
-// bridge never frees another, and nothing is freed one node at a time (but
-// by destroyNode). Every bridge node, navigator and list pointer stays valid
-// until destroyBridge(), rebuildBridge() or the document bridge's
-// destruction; every pooled string a bridge returns by reference stays valid
-// until destroyBridge() clears the pool or the document bridge is destroyed.
-// The document bridge holds a handle of its Brenic document and releases it
-// last, after every bridge has released its own.
+// owns every bridge object of its document. Every bridge node but the
+// document lives in a slot of its one bridge arena (BrenicBridgeArena), the
+// slot holding the bridge's navigator and, right after it, the bridge,
+// slots of every kind one after another in the order they were made; the
+// three allocators are typed views of that arena. Element lists belong to
+// its named node list caches. A bridge never frees another, and nothing is
+// freed one node at a time. Every bridge node, navigator and list pointer
+// stays valid until destroyBridge(), rebuildBridge() or the document
+// bridge's destruction; every pooled string a bridge returns by reference
+// stays valid until destroyBridge() clears the pool or the document bridge
+// is destroyed. The document bridge holds a handle of its Brenic document
+// and releases it last, after every bridge has released its own.
 //
 // Bytes per Brenic node of a built document (x86-64, glibc), as sizeof and
-// the containers give them. Every bridge node has a navigator (64: the
-// vtable pointer, the owner, five links, the 32-bit index and the stamp of
-// links on demand) held by value in the queue of navigators, and one tree
-// node of the node map (56: 32 of tree links, the key, the bridge and its
-// navigator), carved from the map's own chunks. On top of that, its bridge:
+// the containers give them. Every bridge node has a slot in the arena: its
+// navigator (56: the owner, five links, the 32-bit index and the stamp of
+// links on demand; no vtable), then its bridge; and one association in the
+// node map (about 16: the key and the bridge, 32 to a B+tree node of the
+// map's own chunks; the navigator is found at its fixed place before the
+// bridge, not stored). The bridges:
 //
-//   element               88  vtable, handle, navigator reference, child
-//                             list (24: vtable, a Brenic list handle of 8,
-//                             navigator reference), attribute map (40:
-//                             vtable, a Brenic map handle of 8, navigator
-//                             reference, owner element, built run) -> 208
-//   attribute             48  vtable, handle, child list (24), navigator
-//                             reference; plus its slot in the list of built
-//                             attributes (8)                             -> 176
-//   text of an attribute  24  its value child, bridged so that navigation
-//                             of a built document makes nothing          -> 144
-//   text                  24  vtable, handle, navigator reference        -> 144
-//   comment, CDATA, PI    24  the same, made with new (a 32-byte chunk) and
-//                             held in the queue of nodes (8)             -> 160
+//   element               56  vtable, handle, child list (16: vtable, a
+//                             Brenic list handle of 8), attribute map
+//                             (24: vtable, a Brenic map handle of 8, the
+//                             built run)                                 -> 128
+//   attribute             32  vtable, handle, child list (16); plus its
+//                             place in the list of built attributes (8)  -> 112
+//   text of an attribute  16  its value child, bridged so that navigation
+//                             of a built document makes nothing          ->  88
+//   text                  16  vtable, handle                             ->  88
+//   comment, CDATA, PI    16  the same                                   ->  88
 //
-// so an element with one attribute and one text child costs 208 + 320 +
-// 144 bytes, 168 for each of its four Brenic nodes. The element, text and
-// attribute bridges lie side by side in blocks of 25; the navigators in the
-// queue's blocks of 8. A bridge of `<r/>` alone costs about 6 KB: the first
-// element block, the first blocks of the two queues and the pool's first
-// table. Strings cost nothing until they are read (see getPooledValue).
+// A bridge keeps no reference to its navigator: it finds it at the fixed
+// place before itself (BrenicBridgeSlot); an element's child list and
+// attribute map, and the child list of the other kinds, find their bridge
+// from their own fixed places in it (BrenicMemberNodeListBridge,
+// BrenicAttributeMapBridge) and keep nothing but their Brenic handle. So an
+// element with one attribute and one text child costs 128 + 200 + 88 bytes,
+// 104 for each of its four Brenic nodes. The arena's chunks grow from 1 KB
+// to 64 KB; a bridge of `<r/>` alone costs about 4.3 KB: the first chunk,
+// the map's first node and the pool's first table. Strings cost nothing
+// until they are read (see getPooledValue).
+//
+// The layout is chosen for what a walk pays (docs/architecture.md, "The
+// layout"): each navigator in its bridge's slot, with no vtable and no
+// reference to it stored (BrenicBridgeSlot); one arena for the bridges of
+// every kind in the order they are made (BrenicBridgeArena, with the
+// allocators as its typed views); the node map as a B+tree in chunks of its
+// own, appending in constant time (BrenicNodeAddressTree).
 //
 // The class is one object, but its sources are split by concern:
 // BrenicDocumentBridge.cpp (construction, modes, teardown, the document's own
@@ -82,12 +92,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "allocation/BrenicAttributeBridgeAllocator.hpp"
+#include "allocation/BrenicBridgeArena.hpp"
 #include "allocation/BrenicElementBridgeAllocator.hpp"
 #include "allocation/BrenicTextBridgeAllocator.hpp"
 #include "brenicliaison_export.hpp"
@@ -216,11 +226,18 @@ public:
     // Builds the bridge tree over the current Brenic tree and enters build
     // mode; expects no bridge node but the document's own.
     void buildBridgeNodes();
-    // Discards every bridge node, navigator and list but the document's own
-    // and clears the pool; the document is then in mapping mode and works.
+    // Destroys every bridge node, navigator and list but the document's own
+    // (each bridge releasing its Brenic handle) and clears the pool; their
+    // memory is given back or kept for the next build, so that building
+    // again and again holds no more than one build. The document is then in
+    // mapping mode and works.
     void destroyBridge();
     // destroyBridge(), then buildBridgeNodes(): every bridge made anew.
     void rebuildBridge();
+
+    // Destroys the bridge in the slot of the bridge arena at `slot` and
+    // returns the slot's size (the destroyer of every document's arena).
+    static std::size_t destroyBridgeSlot(void* slot);
 
     // From a Brenic node to its bridge: the bridge in the node map; else, in
     // mapping mode, a new bridge; else null. A null handle gives null; a node
@@ -276,15 +293,12 @@ private:
     public:
         // A walk below the document, numbering from `startIndex`.
         BuildBridgeTreeWalker(BrenicDocumentBridge* document,
-                              BrenicBridgeNavigator* documentNavigator,
-                              std::deque<BrenicBridgeNavigator>& navigators,
-                              unsigned long startIndex);
+                              BrenicBridgeNavigator* documentNavigator, unsigned long startIndex);
         // A walk below `parent` (null for a detached start node) whose
         // bridges all get `index`, without numbering.
         BuildBridgeTreeWalker(BrenicDocumentBridge* document,
                               BrenicBridgeNavigator* parentNavigator, OvrinNode* parent,
-                              std::deque<BrenicBridgeNavigator>& navigators, unsigned long index,
-                              bool number);
+                              unsigned long index, bool number);
         ~BuildBridgeTreeWalker() override;
 
         // Bridges what hangs off `node` besides its children: an element's
@@ -310,19 +324,21 @@ private:
                             OvrinNode* parentBridge);
 
         BrenicDocumentBridge* m_document;
-        std::deque<BrenicBridgeNavigator>& m_navigators;
         unsigned long m_currentIndex;
         bool m_number;
         std::vector<NavigatorStackEntryType> m_parentNavigatorStack;
         std::vector<NavigatorStackEntryType> m_siblingNavigatorStack;
     };
 
-    // A new navigator at the end of the queue.
-    BrenicBridgeNavigator& pushNavigator(bool linksOnDemand) const;
-    // The navigator of the bridge about to be made for `node`, with its
-    // index (the first step of every createBridgeNode).
-    BrenicBridgeNavigator& navigatorForNewBridge(const DOM_Node& node, unsigned long index,
-                                                 bool mappingFlag) const;
+    // What the navigator of the bridge about to be made for `node` starts
+    // as, with its index (the first step of every createBridgeNode).
+    BrenicBridgeNavigator navigatorForNewBridge(const DOM_Node& node, unsigned long index,
+                                                bool mappingFlag) const;
+    // The bridge of `node` made in a new slot of the arena through
+    // `allocator`, with its navigator, and entered in the node map.
+    template <class Allocator, class Handle>
+    auto makeBridge(Allocator& allocator, const Handle& node, unsigned long index,
+                    bool mappingFlag) const;
 
     OvrinNode* mapNode(NodeImpl* node) const;
 
@@ -354,10 +370,6 @@ private:
     BrenicNotationBridge* createBridgeNode(const DOM_Notation& node, unsigned long index,
                                            bool mappingFlag) const;
 
-    // Deletes a bridge held in the queue of nodes and forgets its
-    // association; BrenicDOMException(WRONG_DOCUMENT_ERR) for any other.
-    void destroyNode(OvrinNode* node);
-
     // A bridged copy of `node`, with no parent.
     OvrinNode* internalCloneNode(const OvrinNode* node, const DOM_Node& brenicNode, bool deep);
 
@@ -366,8 +378,11 @@ private:
     // explicit links and index 0; in mapping mode alone, links on demand.
     OvrinNode* bridgeNewNode(const DOM_Node& node);
 
-    // The navigator of a bridge node of this document, or null.
+    // The navigator of a bridge node of this document (the document's own,
+    // or the one in the bridge's slot), found without a lookup; null for null.
     BrenicBridgeNavigator* navigatorOf(const OvrinNode* node) const;
+    // The navigator in the slot of a bridge just made (never null).
+    static BrenicBridgeNavigator& slotNavigatorOf(const OvrinNode* bridge);
 
     // The child operations of the navigators: the Brenic change, then the
     // bridge tree brought to match it.
@@ -448,10 +463,13 @@ private:
     OvrinElement* m_documentElement;
     mutable BrenicToOvrinNodeMap m_nodeMap;
     BrenicDOMImplementationBridge* m_domImplementation;
-    mutable std::deque<BrenicBridgeNavigator> m_navigators;
+    // The document's own navigator; every other lies in its bridge's slot.
+    BrenicBridgeNavigator m_ownNavigator;
     BrenicBridgeNavigator* m_navigator;
     BrenicNodeListBridge m_children;
-    mutable std::deque<OvrinNode*> m_nodes;
+    // Every bridge node but the document, each with its navigator, in the
+    // order they were made; the allocators are typed views of it.
+    mutable BrenicBridgeArena m_bridgeArena;
     mutable BrenicDocumentTypeBridge* m_doctype;
     bool m_mappingMode;
     bool m_indexValid;

@@ -7,13 +7,13 @@
 
 BrenicDocumentBridge::BuildBridgeTreeWalker::BuildBridgeTreeWalker(
     BrenicDocumentBridge* document, BrenicBridgeNavigator* documentNavigator,
-    std::deque<BrenicBridgeNavigator>& navigators, unsigned long startIndex)
-    : BuildBridgeTreeWalker(document, documentNavigator, document, navigators, startIndex, true) {}
+    unsigned long startIndex)
+    : BuildBridgeTreeWalker(document, documentNavigator, document, startIndex, true) {}
 
 BrenicDocumentBridge::BuildBridgeTreeWalker::BuildBridgeTreeWalker(
     BrenicDocumentBridge* document, BrenicBridgeNavigator* parentNavigator, OvrinNode* parent,
-    std::deque<BrenicBridgeNavigator>& navigators, unsigned long index, bool number)
-    : m_document(document), m_navigators(navigators), m_currentIndex(index), m_number(number) {
+    unsigned long index, bool number)
+    : m_document(document), m_currentIndex(index), m_number(number) {
     m_parentNavigatorStack.reserve(100);
     m_siblingNavigatorStack.reserve(100);
     m_parentNavigatorStack.push_back(NavigatorStackEntryType{parentNavigator, parent});
@@ -28,7 +28,7 @@ unsigned long BrenicDocumentBridge::BuildBridgeTreeWalker::takeIndex() {
 
 void BrenicDocumentBridge::BuildBridgeTreeWalker::enterNode(const DOM_Node& node) {
     OvrinNode* const bridge = m_document->createBridgeNode(node, takeIndex(), false);
-    BrenicBridgeNavigator& navigator = m_navigators.back();
+    BrenicBridgeNavigator& navigator = slotNavigatorOf(bridge);
 
     const NavigatorStackEntryType parent = m_parentNavigatorStack.back();
     navigator.setParentNode(parent.m_node);
@@ -66,7 +66,7 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeExtras(const DOM_Node& n
             const DOM_Node entity = entities.item(index);
             OvrinNode* const entityBridge =
                 m_document->createBridgeNode(entity, takeIndex(), false);
-            bridgeChildren(entity, m_navigators.back(), entityBridge);
+            bridgeChildren(entity, slotNavigatorOf(entityBridge), entityBridge);
         }
         const DOM_NamedNodeMap notations = doctype.getNotations();
         const unsigned int notationCount = notations.getLength();
@@ -90,7 +90,7 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeExtras(const DOM_Node& n
             OvrinNode* const attributeBridge =
                 m_document->createBridgeNode(attribute, takeIndex(), false);
             built[first + index] = attributeBridge;
-            bridgeChildren(attribute, m_navigators.back(), attributeBridge);
+            bridgeChildren(attribute, slotNavigatorOf(attributeBridge), attributeBridge);
         }
         static_cast<BrenicElementBridge*>(bridge)->recordBuiltAttributes(first, attributeCount);
     }
@@ -107,8 +107,7 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeChildren(
     // entity reference, the content of an entity) get a walk.
     for (DOM_Node child = firstChild; !child.isNull(); child = child.getNextSibling()) {
         if (child.hasChildNodes() || child.getNodeType() == DOM_Node::ELEMENT_NODE) {
-            BuildBridgeTreeWalker walker(m_document, &parentNavigator, parentBridge, m_navigators,
-                                         0, false);
+            BuildBridgeTreeWalker walker(m_document, &parentNavigator, parentBridge, 0, false);
             walker.traverse(firstChild, parent);
             return;
         }
@@ -116,7 +115,7 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeChildren(
     BrenicBridgeNavigator* previous = nullptr;
     for (DOM_Node child = firstChild; !child.isNull(); child = child.getNextSibling()) {
         OvrinNode* const bridge = m_document->createBridgeNode(child, 0, false);
-        BrenicBridgeNavigator& navigator = m_navigators.back();
+        BrenicBridgeNavigator& navigator = slotNavigatorOf(bridge);
         navigator.setParentNode(parentBridge);
         if (previous != nullptr) {
             navigator.setPreviousSibling(parentNavigator.getLastChild());

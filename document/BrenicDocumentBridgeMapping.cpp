@@ -5,8 +5,9 @@
 // BrenicDocumentBridge: mapping between Brenic nodes and bridges, and the
 // creation of bridges.
 
-#include <memory>
+#include <cstdlib>
 
+#include "allocation/BrenicBridgeSlot.hpp"
 #include "bridges/BrenicAttrBridge.hpp"
 #include "bridges/BrenicCDATASectionBridge.hpp"
 #include "bridges/BrenicCommentBridge.hpp"
@@ -69,6 +70,10 @@ NodeImpl* BrenicDocumentBridge::mapNodeToImpl(const OvrinNode* node) const {
     if (node == nullptr) {
         return nullptr;
     }
+    // The document is always mapped to its Brenic document: no lookup.
+    if (node == this) {
+        return BrenicDOM_NodeHack::getImpl(m_brenicDocument);
+    }
     NodeImpl* const impl = m_nodeMap.getNodeImpl(node);
     if (impl == nullptr) {
         throw OvrinDOMException(OvrinDOMException::WRONG_DOCUMENT_ERR);
@@ -77,7 +82,13 @@ NodeImpl* BrenicDocumentBridge::mapNodeToImpl(const OvrinNode* node) const {
 }
 
 BrenicBridgeNavigator* BrenicDocumentBridge::navigatorOf(const OvrinNode* node) const {
-    return static_cast<BrenicBridgeNavigator*>(m_nodeMap.getContext(node));
+    // Every caller holds a bridge of this document: one found through the
+    // links or mapped (which refuses a bridge of another document).
+    assert(node == nullptr || node == this || m_nodeMap.getNodeImpl(node) != nullptr);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    return node == this ? m_navigator : BrenicBridgeSlot::navigatorOf(node);
 }
 
 OvrinNode* BrenicDocumentBridge::createBridgeNode(const DOM_Node& node, unsigned long index,
@@ -110,9 +121,9 @@ OvrinNode* BrenicDocumentBridge::createBridgeNode(const DOM_Node& node, unsigned
     }
 }
 
-BrenicBridgeNavigator& BrenicDocumentBridge::navigatorForNewBridge(const DOM_Node& node,
-                                                                   unsigned long index,
-                                                                   bool mappingFlag) const {
+BrenicBridgeNavigator BrenicDocumentBridge::navigatorForNewBridge(const DOM_Node& node,
+                                                                  unsigned long index,
+                                                                  bool mappingFlag) const {
     // One bridge per Brenic node: a node is bridged only while it has none.
     assert(m_nodeMap.getNode(node) == nullptr);
     // Bridges made on demand are numbered 0; only the build walk numbers
@@ -120,87 +131,117 @@ BrenicBridgeNavigator& BrenicDocumentBridge::navigatorForNewBridge(const DOM_Nod
     assert(!mappingFlag || index == 0);
     assert(index != BrenicBridgeNavigator::s_unsetIndex);
     (void)node;
-    BrenicBridgeNavigator& navigator = pushNavigator(mappingFlag);
+    // The owner as the document's own navigator holds it: the bridge
+    // itself, as its constructor gave it.
+    BrenicBridgeNavigator navigator(m_navigator->getOwnerDocument(), mappingFlag);
     navigator.setIndex(index);
     return navigator;
+}
+
+template <class Allocator, class Handle>
+auto BrenicDocumentBridge::makeBridge(Allocator& allocator, const Handle& node, unsigned long index,
+                                      bool mappingFlag) const {
+    auto* const bridge = allocator.create(node, navigatorForNewBridge(node, index, mappingFlag));
+    m_nodeMap.addAssociation(node, bridge);
+    return bridge;
+}
+
+BrenicBridgeNavigator& BrenicDocumentBridge::slotNavigatorOf(const OvrinNode* bridge) {
+    assert(bridge != nullptr);
+    return *BrenicBridgeSlot::navigatorOf(bridge);
 }
 
 BrenicElementBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Element& node,
                                                             unsigned long index,
                                                             bool mappingFlag) const {
-    BrenicBridgeNavigator& navigator = navigatorForNewBridge(node, index, mappingFlag);
-    BrenicElementBridge* const bridge = m_elementAllocator.create(node, navigator);
-    m_nodeMap.addAssociation(node, bridge, &navigator);
-    return bridge;
+    return makeBridge(m_elementAllocator, node, index, mappingFlag);
 }
 
 BrenicAttrBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Attr& node, unsigned long index,
                                                          bool mappingFlag) const {
-    BrenicBridgeNavigator& navigator = navigatorForNewBridge(node, index, mappingFlag);
+    BrenicAttrBridge* const bridge = makeBridge(m_attributeAllocator, node, index, mappingFlag);
     // The owner element is always asked of the Brenic attribute.
-    navigator.setParentNode(BrenicBridgeNavigator::unresolvedLink());
-    BrenicAttrBridge* const bridge = m_attributeAllocator.create(node, navigator);
-    m_nodeMap.addAssociation(node, bridge, &navigator);
+    slotNavigatorOf(bridge).setParentNode(BrenicBridgeNavigator::unresolvedLink());
     return bridge;
 }
 
 BrenicTextBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Text& node, unsigned long index,
                                                          bool mappingFlag) const {
-    BrenicBridgeNavigator& navigator = navigatorForNewBridge(node, index, mappingFlag);
-    BrenicTextBridge* const bridge = m_textAllocator.create(node, navigator);
-    m_nodeMap.addAssociation(node, bridge, &navigator);
-    return bridge;
+    return makeBridge(m_textAllocator, node, index, mappingFlag);
 }
 
-// The kinds made with new and held in the queue of nodes.
-#define BRENIC_CREATE_HELD_BRIDGE(Bridge, Handle)                                           \
+// The other kinds, through views of the arena made for the call.
+#define BRENIC_CREATE_SLOT_BRIDGE(Bridge, Handle)                                           \
     Bridge* BrenicDocumentBridge::createBridgeNode(const Handle& node, unsigned long index, \
                                                    bool mappingFlag) const {                \
-        BrenicBridgeNavigator& navigator = navigatorForNewBridge(node, index, mappingFlag); \
-        std::unique_ptr<Bridge> bridge(new Bridge(node, navigator));                        \
-        m_nodes.push_back(bridge.get());                                                    \
-        m_nodeMap.addAssociation(node, bridge.get(), &navigator);                           \
-        return bridge.release();                                                            \
+        BrenicBridgeAllocator<Bridge, Handle> allocator(m_bridgeArena);                     \
+        return makeBridge(allocator, node, index, mappingFlag);                             \
     }
 
-BRENIC_CREATE_HELD_BRIDGE(BrenicCDATASectionBridge, DOM_CDATASection)
-BRENIC_CREATE_HELD_BRIDGE(BrenicEntityReferenceBridge, DOM_EntityReference)
-BRENIC_CREATE_HELD_BRIDGE(BrenicEntityBridge, DOM_Entity)
-BRENIC_CREATE_HELD_BRIDGE(BrenicProcessingInstructionBridge, DOM_ProcessingInstruction)
-BRENIC_CREATE_HELD_BRIDGE(BrenicCommentBridge, DOM_Comment)
-BRENIC_CREATE_HELD_BRIDGE(BrenicDocumentFragmentBridge, DOM_DocumentFragment)
-BRENIC_CREATE_HELD_BRIDGE(BrenicNotationBridge, DOM_Notation)
+BRENIC_CREATE_SLOT_BRIDGE(BrenicCDATASectionBridge, DOM_CDATASection)
+BRENIC_CREATE_SLOT_BRIDGE(BrenicEntityReferenceBridge, DOM_EntityReference)
+BRENIC_CREATE_SLOT_BRIDGE(BrenicEntityBridge, DOM_Entity)
+BRENIC_CREATE_SLOT_BRIDGE(BrenicProcessingInstructionBridge, DOM_ProcessingInstruction)
+BRENIC_CREATE_SLOT_BRIDGE(BrenicCommentBridge, DOM_Comment)
+BRENIC_CREATE_SLOT_BRIDGE(BrenicDocumentFragmentBridge, DOM_DocumentFragment)
+BRENIC_CREATE_SLOT_BRIDGE(BrenicNotationBridge, DOM_Notation)
 
-#undef BRENIC_CREATE_HELD_BRIDGE
+#undef BRENIC_CREATE_SLOT_BRIDGE
 
 BrenicDocumentTypeBridge* BrenicDocumentBridge::createBridgeNode(const DOM_DocumentType& node,
                                                                  unsigned long index,
                                                                  bool mappingFlag) const {
-    BrenicBridgeNavigator& navigator = navigatorForNewBridge(node, index, mappingFlag);
-    std::unique_ptr<BrenicDocumentTypeBridge> bridge(new BrenicDocumentTypeBridge(node, navigator));
-    m_nodes.push_back(bridge.get());
-    m_nodeMap.addAssociation(node, bridge.get(), &navigator);
+    BrenicBridgeAllocator<BrenicDocumentTypeBridge, DOM_DocumentType> allocator(m_bridgeArena);
+    BrenicDocumentTypeBridge* const bridge = makeBridge(allocator, node, index, mappingFlag);
     // Only the document's own document type is its doctype, not a clone.
     if (node == m_brenicDocument.getDoctype()) {
-        m_doctype = bridge.get();
+        m_doctype = bridge;
     }
-    return bridge.release();
+    return bridge;
 }
 
-void BrenicDocumentBridge::destroyNode(OvrinNode* node) {
-    for (std::deque<OvrinNode*>::iterator held = m_nodes.begin(); held != m_nodes.end(); ++held) {
-        if (*held == node) {
-            if (node == m_doctype) {
-                m_doctype = nullptr;
-            }
-            // Forgotten first, so that the node map never leads to it.
-            m_nodeMap.removeAssociation(node);
-            m_nodes.erase(held);
-            delete node;
-            return;
-        }
+namespace {
+
+// The size of the slot of a bridge of the node type `type`: each type has
+// one bridge class.
+std::size_t slotSizeOf(OvrinNode::NodeType type) {
+    switch (type) {
+        case OvrinNode::ELEMENT_NODE:
+            return BrenicBridgeSlot::sizeFor<BrenicElementBridge>();
+        case OvrinNode::ATTRIBUTE_NODE:
+            return BrenicBridgeSlot::sizeFor<BrenicAttrBridge>();
+        case OvrinNode::TEXT_NODE:
+            return BrenicBridgeSlot::sizeFor<BrenicTextBridge>();
+        case OvrinNode::CDATA_SECTION_NODE:
+            return BrenicBridgeSlot::sizeFor<BrenicCDATASectionBridge>();
+        case OvrinNode::ENTITY_REFERENCE_NODE:
+            return BrenicBridgeSlot::sizeFor<BrenicEntityReferenceBridge>();
+        case OvrinNode::ENTITY_NODE:
+            return BrenicBridgeSlot::sizeFor<BrenicEntityBridge>();
+        case OvrinNode::PROCESSING_INSTRUCTION_NODE:
+            return BrenicBridgeSlot::sizeFor<BrenicProcessingInstructionBridge>();
+        case OvrinNode::COMMENT_NODE:
+            return BrenicBridgeSlot::sizeFor<BrenicCommentBridge>();
+        case OvrinNode::DOCUMENT_TYPE_NODE:
+            return BrenicBridgeSlot::sizeFor<BrenicDocumentTypeBridge>();
+        case OvrinNode::DOCUMENT_FRAGMENT_NODE:
+            return BrenicBridgeSlot::sizeFor<BrenicDocumentFragmentBridge>();
+        case OvrinNode::NOTATION_NODE:
+            return BrenicBridgeSlot::sizeFor<BrenicNotationBridge>();
+        default:
+            // No slot holds anything else; walking on would misread memory.
+            std::abort();
     }
-    throw BrenicDOMException(OvrinDOMException::WRONG_DOCUMENT_ERR);
+}
+
+}  // namespace
+
+std::size_t BrenicDocumentBridge::destroyBridgeSlot(void* slot) {
+    OvrinNode* const bridge = static_cast<OvrinNode*>(BrenicBridgeSlot::bridgeIn(slot));
+    const std::size_t size = slotSizeOf(bridge->getNodeType());
+    // The navigator before it is trivial and needs nothing.
+    bridge->~OvrinNode();
+    return size;
 }
 
 OvrinNode* BrenicDocumentBridge::internalCloneNode(const OvrinNode* node,
@@ -229,8 +270,7 @@ OvrinNode* BrenicDocumentBridge::bridgeInPlace(const DOM_Node& node) {
         node.getNodeType() != DOM_Node::DOCUMENT_TYPE_NODE) {
         return bridge;
     }
-    BrenicBridgeNavigator& navigator = m_navigators.back();
-    BuildBridgeTreeWalker walker(this, &navigator, bridge, m_navigators, 0, false);
+    BuildBridgeTreeWalker walker(this, &slotNavigatorOf(bridge), bridge, 0, false);
     walker.bridgeExtras(node, bridge);
     const DOM_Node firstChild = node.getFirstChild();
     if (!firstChild.isNull()) {

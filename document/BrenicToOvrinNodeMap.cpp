@@ -1,60 +1,15 @@
 #include "document/BrenicToOvrinNodeMap.hpp"
 
-#include <iterator>
+#include <cstdint>
 
 #include "bridges/BrenicDOM_NodeHack.hpp"
 
-BrenicToOvrinNodeMap::NodePool::~NodePool() {
-    for (void* chunk : m_chunks) {
-        ::operator delete(chunk);
-    }
-}
-
-void* BrenicToOvrinNodeMap::NodePool::allocate(std::size_t size) {
-    if (m_size == 0) {
-        m_size = size;
-    }
-    if (size != m_size) {
-        return ::operator new(size);
-    }
-    if (m_free != nullptr) {
-        void* const node = m_free;
-        m_free = *static_cast<void**>(node);
-        return node;
-    }
-    if (m_next == m_end) {
-        // Chunks of 16 nodes, then twice as many each time up to 4096: a
-        // small document's map costs a few hundred bytes, a large one's
-        // one allocation per 4096 associations.
-        const std::size_t nodes = m_chunks.size() >= 8 ? 4096 : std::size_t(16) << m_chunks.size();
-        const std::size_t chunkSize = m_size * nodes;
-        m_chunks.reserve(m_chunks.size() + 1);
-        char* const chunk = static_cast<char*>(::operator new(chunkSize));
-        m_chunks.push_back(chunk);
-        m_next = chunk;
-        m_end = chunk + chunkSize;
-    }
-    void* const node = m_next;
-    m_next += m_size;
-    return node;
-}
-
-void BrenicToOvrinNodeMap::NodePool::deallocate(void* node, std::size_t size) {
-    if (size != m_size) {
-        ::operator delete(node);
-        return;
-    }
-    *static_cast<void**>(node) = m_free;
-    m_free = node;
-}
-
 BrenicToOvrinNodeMap::BrenicToOvrinNodeMap() = default;
 
-// The copy's place of the last insert would point into the other map. The
-// other map's reverse index is copied only if it exists (under its lock, in
+// The other map's reverse index is copied only if it exists (under its lock, in
 // case a lookup is making it); otherwise the copy makes its own when needed.
 BrenicToOvrinNodeMap::BrenicToOvrinNodeMap(const BrenicToOvrinNodeMap& other)
-    : m_nodeImplMap(other.m_nodeImplMap), m_lastInserted(m_nodeImplMap.end()) {
+    : m_tree(other.m_tree), m_contexts(other.m_contexts) {
     const std::lock_guard<std::mutex> lock(other.m_reverseMutex);
     m_reverseSlots = other.m_reverseSlots;
     m_reverseCount = other.m_reverseCount;
@@ -64,8 +19,8 @@ BrenicToOvrinNodeMap::BrenicToOvrinNodeMap(const BrenicToOvrinNodeMap& other)
 
 BrenicToOvrinNodeMap& BrenicToOvrinNodeMap::operator=(const BrenicToOvrinNodeMap& other) {
     if (this != &other) {
-        m_nodeImplMap = other.m_nodeImplMap;
-        m_lastInserted = m_nodeImplMap.end();
+        m_tree = other.m_tree;
+        m_contexts = other.m_contexts;
         const std::lock_guard<std::mutex> lock(other.m_reverseMutex);
         m_reverseSlots = other.m_reverseSlots;
         m_reverseCount = other.m_reverseCount;
@@ -105,7 +60,7 @@ std::size_t BrenicToOvrinNodeMap::findSlot(const OvrinNode* ovrinNode) const {
 
 void BrenicToOvrinNodeMap::growReverse() const {
     std::vector<ReverseSlot> former(m_reverseSlots.empty() ? 64 : m_reverseSlots.size() * 2,
-                                    ReverseSlot{nullptr, nullptr, nullptr});
+                                    ReverseSlot{nullptr, nullptr});
     former.swap(m_reverseSlots);
     for (const ReverseSlot& entry : former) {
         if (entry.ovrinNode != nullptr) {
@@ -114,19 +69,27 @@ void BrenicToOvrinNodeMap::growReverse() const {
     }
 }
 
-void BrenicToOvrinNodeMap::indexReverse(const OvrinNode* ovrinNode, NodeImpl* key,
-                                        void* context) const {
+void BrenicToOvrinNodeMap::indexReverse(const OvrinNode* ovrinNode, NodeImpl* key) const {
     if ((m_reverseCount + 1) * 4 > m_reverseSlots.size() * 3) {
         growReverse();
     }
     ReverseSlot& slot = m_reverseSlots[findSlot(ovrinNode)];
     if (slot.ovrinNode == nullptr) {
-        slot = ReverseSlot{ovrinNode, key, context};
+        slot = ReverseSlot{ovrinNode, key};
         ++m_reverseCount;
-    } else if (m_nodeImplMap.key_comp()(key, slot.nodeImpl)) {
+    } else if (reinterpret_cast<std::uintptr_t>(key) <
+               reinterpret_cast<std::uintptr_t>(slot.nodeImpl)) {
         // A bridge under several keys leads back to the lowest of them.
-        slot = ReverseSlot{ovrinNode, key, context};
+        slot = ReverseSlot{ovrinNode, key};
     }
+}
+
+void* BrenicToOvrinNodeMap::contextOf(const NodeImpl* key) const {
+    if (m_contexts.empty()) {
+        return nullptr;
+    }
+    const auto found = m_contexts.find(key);
+    return found != m_contexts.end() ? found->second : nullptr;
 }
 
 void BrenicToOvrinNodeMap::ensureReverse() const {
@@ -136,14 +99,13 @@ void BrenicToOvrinNodeMap::ensureReverse() const {
             // Sized once for every association, so that the walk over the
             // ordered map does not grow the index step by step.
             std::size_t slots = 64;
-            while (m_nodeImplMap.size() * 4 > slots * 3) {
+            while (m_tree.size() * 4 > slots * 3) {
                 slots *= 2;
             }
-            m_reverseSlots.assign(slots, ReverseSlot{nullptr, nullptr, nullptr});
+            m_reverseSlots.assign(slots, ReverseSlot{nullptr, nullptr});
             m_reverseCount = 0;
-            for (const auto& [key, association] : m_nodeImplMap) {
-                indexReverse(association.ovrinNode, key, association.context);
-            }
+            m_tree.forEach(
+                [this](NodeImpl* key, OvrinNode* ovrinNode) { indexReverse(ovrinNode, key); });
             m_reverseReady.store(true, std::memory_order_release);
         }
     }
@@ -159,27 +121,16 @@ void BrenicToOvrinNodeMap::addAssociation(const DOM_Node& brenicNode, OvrinNode*
         return;
     }
     // An insert with unique keys: an existing association is left as it is.
-    // Nodes are mostly bridged in the order of their addresses within each
-    // chunk of the Brenic document, and the chunks need not follow each
-    // other in memory; so the place right after the last insert, rather
-    // than the end, is tried first. A wrong hint costs a plain insert.
-    const std::size_t before = m_nodeImplMap.size();
-    // The last insert is mostly the greatest key so far, whose successor is
-    // the end: that is known in constant time, where stepping from the
-    // greatest node to the end climbs the whole height of the tree.
-    const NodeImplMap::iterator end = m_nodeImplMap.end();
-    const NodeImplMap::iterator hint =
-        m_lastInserted == end || m_lastInserted == std::prev(end) ? end : std::next(m_lastInserted);
-    const NodeImplMap::iterator inserted =
-        m_nodeImplMap.emplace_hint(hint, key, Association{ovrinNode, context});
-    if (m_nodeImplMap.size() == before) {
+    if (!m_tree.insert(key, ovrinNode)) {
         return;
     }
-    m_lastInserted = inserted;
+    if (context != nullptr) {
+        m_contexts.emplace(key, context);
+    }
     // Until a reverse lookup has made the index, the ordered map alone holds
     // the association; the index is made from it.
     if (m_reverseReady.load(std::memory_order_relaxed)) {
-        indexReverse(ovrinNode, key, context);
+        indexReverse(ovrinNode, key);
     }
 }
 
@@ -192,13 +143,8 @@ void BrenicToOvrinNodeMap::removeAssociation(const OvrinNode* ovrinNode) {
     if (m_reverseSlots[slot].ovrinNode == nullptr) {
         return;
     }
-    const NodeImplMap::iterator removed = m_nodeImplMap.find(m_reverseSlots[slot].nodeImpl);
-    if (removed == m_lastInserted) {
-        m_lastInserted = m_nodeImplMap.end();
-    }
-    if (removed != m_nodeImplMap.end()) {
-        m_nodeImplMap.erase(removed);
-    }
+    m_tree.erase(m_reverseSlots[slot].nodeImpl);
+    m_contexts.erase(m_reverseSlots[slot].nodeImpl);
     // Backward-shift deletion: later entries of the probe run move up, so
     // that no lookup stops early at the freed slot.
     const std::size_t mask = m_reverseSlots.size() - 1;
@@ -211,13 +157,13 @@ void BrenicToOvrinNodeMap::removeAssociation(const OvrinNode* ovrinNode) {
         }
         next = (next + 1) & mask;
     }
-    m_reverseSlots[slot] = ReverseSlot{nullptr, nullptr, nullptr};
+    m_reverseSlots[slot] = ReverseSlot{nullptr, nullptr};
     --m_reverseCount;
 }
 
 void BrenicToOvrinNodeMap::clear() {
-    m_nodeImplMap.clear();
-    m_lastInserted = m_nodeImplMap.end();
+    m_tree.clear();
+    m_contexts.clear();
     m_reverseSlots.clear();
     m_reverseSlots.shrink_to_fit();
     m_reverseCount = 0;
@@ -229,11 +175,8 @@ OvrinNode* BrenicToOvrinNodeMap::getNode(const DOM_Node& brenicNode) const {
 }
 
 OvrinNode* BrenicToOvrinNodeMap::getNode(NodeImpl* brenicNodeImpl) const {
-    const NodeImplMap::const_iterator found = m_nodeImplMap.lower_bound(brenicNodeImpl);
-    if (found == m_nodeImplMap.end() || m_nodeImplMap.key_comp()(brenicNodeImpl, found->first)) {
-        return nullptr;
-    }
-    return found->second.ovrinNode;
+    OvrinNode* const* const found = m_tree.find(brenicNodeImpl);
+    return found != nullptr ? *found : nullptr;
 }
 
 DOM_Node BrenicToOvrinNodeMap::getNode(const OvrinNode* ovrinNode) const {
@@ -253,7 +196,7 @@ void* BrenicToOvrinNodeMap::getContext(const OvrinNode* ovrinNode) const {
         return nullptr;
     }
     ensureReverse();
-    return m_reverseSlots[findSlot(ovrinNode)].context;
+    return contextOf(m_reverseSlots[findSlot(ovrinNode)].nodeImpl);
 }
 
 NodeImpl* BrenicToOvrinNodeMap::getNodeImpl(const DOM_Node& brenicNode) const {

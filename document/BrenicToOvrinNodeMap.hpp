@@ -5,8 +5,11 @@
 //
 // The map associates the implementation pointer of a Brenic node (the
 // identity that every handle on the node shares) with the bridge node that
-// represents it, in an ordered map keyed by the pointer's address. Forward
-// lookups, from a Brenic node to its bridge, take logarithmic time; the
+// represents it, in an ordered map keyed by the pointer's address: a B+tree
+// of 32 keys a node in chunks of its own (BrenicNodeAddressTree), about 16
+// bytes an association, where a key above every other, as a build walk
+// gives them, is appended in constant time. Forward lookups, from a Brenic
+// node to its bridge, take logarithmic time; the
 // reverse lookup, from a bridge back to its Brenic node, goes through a hash
 // index beside the ordered map and takes constant time on average, so that
 // modifications, which map their bridge arguments back, do not slow down as
@@ -15,13 +18,17 @@
 // bridge document that is built and only read (the common case) never pays
 // for it, in time or in memory, while a document that is changed pays for it
 // once, on its first change. Each association may carry one opaque word that
-// its owner stores with it (the document bridge keeps the bridge's navigator
-// there), found with the reverse lookup. A key is associated at most once: a
+// its owner stores with it, found with the reverse lookup; the words are
+// kept beside the tree, for the associations that have one, so that
+// associations without (all those of a document bridge, whose bridges find
+// their navigators at a fixed place before themselves) cost nothing for
+// them. A key is associated at most once: a
 // second association of the same Brenic node is ignored. A bridge node
 // associated under several keys is found back under the lowest address.
 //
 // Ownership: the map owns nothing it points to; destroying or clearing it
-// frees only its own tree. Copies are independent.
+// frees only its own tree and index (clear() gives their memory back).
+// Copies are independent.
 // Thread-safety: changes (addAssociation, removeAssociation, clear,
 // assignment) need one thread at a time and no concurrent lookups; lookups
 // in either direction may run on several threads at once (the first reverse
@@ -29,13 +36,12 @@
 
 #include <atomic>
 #include <cstddef>
-#include <cstdint>
-#include <map>
-#include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "brenicliaison_export.hpp"
+#include "document/BrenicNodeAddressTree.hpp"
 #include "platform/brenic/DOM_Node.hpp"
 
 class NodeImpl;
@@ -62,7 +68,7 @@ public:
     void clear();
 
     // The number of associations.
-    std::size_t size() const { return m_nodeImplMap.size(); }
+    std::size_t size() const { return m_tree.size(); }
 
     // The bridge node associated with the Brenic node, or null.
     OvrinNode* getNode(const DOM_Node& brenicNode) const;
@@ -84,82 +90,11 @@ public:
     NodeImpl* getNodeImpl(const DOM_Node& brenicNode) const;
 
 private:
-    // Orders keys by their addresses taken as unsigned integers.
-    struct AddressLess {
-        bool operator()(const NodeImpl* left, const NodeImpl* right) const {
-            return reinterpret_cast<std::uintptr_t>(left) < reinterpret_cast<std::uintptr_t>(right);
-        }
-    };
-
-    // The tree nodes of the map, of one size, carved from chunks that grow
-    // from 16 nodes to 4096 and reused through a free list: an association costs no allocation of
-    // its own, and clear() hands the nodes back for the next build. The
-    // chunks go with the pool.
-    class NodePool {
-    public:
-        NodePool() = default;
-        NodePool(const NodePool&) = delete;
-        NodePool& operator=(const NodePool&) = delete;
-        ~NodePool();
-        void* allocate(std::size_t size);
-        void deallocate(void* node, std::size_t size);
-
-    private:
-        std::size_t m_size = 0;
-        void* m_free = nullptr;
-        char* m_next = nullptr;
-        char* m_end = nullptr;
-        std::vector<void*> m_chunks;
-    };
-
-    // Gives single objects from a pool; a copy of a map gets a pool of its
-    // own, so that two maps never share one.
-    template <class T>
-    struct PoolAllocator {
-        using value_type = T;
-
-        PoolAllocator() : m_pool(std::make_shared<NodePool>()) {}
-        template <class U>
-        PoolAllocator(const PoolAllocator<U>& other) noexcept : m_pool(other.m_pool) {}
-
-        T* allocate(std::size_t count) {
-            return static_cast<T*>(count == 1 ? m_pool->allocate(sizeof(T))
-                                              : ::operator new(count * sizeof(T)));
-        }
-        void deallocate(T* object, std::size_t count) noexcept {
-            if (count == 1) {
-                m_pool->deallocate(object, sizeof(T));
-            } else {
-                ::operator delete(object);
-            }
-        }
-        PoolAllocator select_on_container_copy_construction() const { return PoolAllocator(); }
-        template <class U>
-        bool operator==(const PoolAllocator<U>& other) const noexcept {
-            return m_pool == other.m_pool;
-        }
-        template <class U>
-        bool operator!=(const PoolAllocator<U>& other) const noexcept {
-            return m_pool != other.m_pool;
-        }
-
-        std::shared_ptr<NodePool> m_pool;
-    };
-
-    // What a key is associated with.
-    struct Association {
-        OvrinNode* ovrinNode;
-        void* context;
-    };
-    using NodeImplMap = std::map<NodeImpl*, Association, AddressLess,
-                                 PoolAllocator<std::pair<NodeImpl* const, Association>>>;
-
     // One association seen from its bridge node; a null bridge marks a free
     // slot.
     struct ReverseSlot {
         const OvrinNode* ovrinNode;
         NodeImpl* nodeImpl;
-        void* context;
     };
 
     // The slot of `ovrinNode` in the reverse index: its own, or the free slot
@@ -169,17 +104,18 @@ private:
     void growReverse() const;
     // Enters one association in the reverse index, where the lowest key of
     // a bridge wins.
-    void indexReverse(const OvrinNode* ovrinNode, NodeImpl* key, void* context) const;
+    void indexReverse(const OvrinNode* ovrinNode, NodeImpl* key) const;
     // Makes the reverse index from the ordered map unless it exists (with
     // at least one free slot, so that a probe always ends).
     void ensureReverse() const;
 
-    NodeImplMap m_nodeImplMap;
-    // The association made last (end() when there is none, or it was removed):
-    // the key of the next one mostly follows it, so the next insert is tried
-    // right after it, in constant time.
-    NodeImplMap::iterator m_lastInserted = m_nodeImplMap.end();
-    // From each bridge node of m_nodeImplMap back to its key: open addressing
+    // The word stored with the association of a key, for the
+    // associations that have one.
+    void* contextOf(const NodeImpl* key) const;
+
+    BrenicNodeAddressTree m_tree;
+    std::unordered_map<const NodeImpl*, void*> m_contexts;
+    // From each bridge node of m_tree back to its key: open addressing
     // with linear probing, a power-of-two number of slots at most 3/4 full,
     // so that an association costs no allocation of its own. Made by the
     // first reverse lookup (m_reverseReady, set under m_reverseMutex); before

@@ -8,7 +8,9 @@
 // Each bridge node holds one reference on the Brenic document (through its
 // handle), so the document's reference count tells whether every bridge
 // made was destroyed exactly once: above the count before the bridge, some
-// bridge was never destroyed; below it, one was destroyed twice.
+// bridge was never destroyed; below it, one was destroyed twice. The bytes
+// that operator new holds (LiveHeapBytes) tell whether the memory of
+// destroyed bridges comes back.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@
 #include "platform/brenic/SharedHolder.hpp"
 #include "support/BridgeComparison.hpp"
 #include "support/BridgeFixtures.hpp"
+#include "support/LiveHeapBytes.hpp"
 #include "support/TreeDescription.hpp"
 
 using namespace bridge_test;
@@ -87,6 +90,44 @@ TEST_P(BridgeLifetimeTest, BridgesMadeByModificationsAreReleasedOnceInEveryGener
             ASSERT_TRUE(bridgeMatchesBrenic(bridge));
         }
         EXPECT_EQ(references(document), before);
+    }
+}
+
+TEST_P(BridgeLifetimeTest, AHundredRebuildsHoldNoMoreThanOneAndLeaveAHeldTreeAsItWas) {
+    // Every kind of node, and enough elements that a generation kept would
+    // show: an element, an attribute and a text take about 500 bytes.
+    std::string xml = "<r>";
+    for (int i = 0; i < 400; ++i) {
+        xml += "<e a='" + std::to_string(i) + "'>t" + std::to_string(i) + "<!--c--><?p d?></e>";
+    }
+    xml += "</r>";
+    for (const DOM_Document& document :
+         {loadBridgeFixture({"kinds.xml", false}), parseBridgeDocument(xml)}) {
+        ASSERT_FALSE(document.isNull());
+        // A handle held across the rebuilds, on the whole tree.
+        const DOM_Node held = document.getDocumentElement();
+        const std::vector<std::string> heldTree = describeBrenic(held).lines;
+        const std::uint32_t before = references(document);
+        {
+            BrenicDocumentBridge bridge(document, 3, GetParam().threadSafe, GetParam().buildBridge);
+            // Every bridge made and every string pooled, in each generation.
+            interfaceLines(bridge);
+            bridge.rebuildBridge();
+            interfaceLines(bridge);
+            const std::uint32_t oneGeneration = references(document);
+            const std::size_t oneGenerationBytes = liveHeapBytes();
+            for (int rebuild = 2; rebuild <= 100; ++rebuild) {
+                bridge.rebuildBridge();
+                interfaceLines(bridge);
+                ASSERT_EQ(references(document), oneGeneration) << "rebuild " << rebuild;
+            }
+            // Blocks given back and taken again may land in other size
+            // classes; a generation kept would be tens of kilobytes.
+            EXPECT_LE(liveHeapBytes(), oneGenerationBytes + 4096);
+            EXPECT_TRUE(bridgeMatchesBrenic(bridge));
+        }
+        EXPECT_EQ(references(document), before);
+        EXPECT_EQ(firstDifference(heldTree, describeBrenic(held).lines), "");
     }
 }
 

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "bridges/BrenicDOM_NodeHack.hpp"
 #include "platform/brenic/DOM_Document.hpp"
+#include "platform/brenic/DOM_Element.hpp"
 
 namespace {
 
@@ -263,3 +266,88 @@ TEST_F(NodeMapTest, CopiesAndAssignmentsAreIndependent) {
 }
 
 }  // namespace
+
+// Enough keys for a tree three levels deep, added in ascending, descending
+// and shuffled order of their addresses (with repeats that must be
+// ignored), copied, then removed in shuffled order down to none (which
+// splits, refills, merges and drops nodes at every level): after each stage
+// the map agrees in both directions with a plain ordered map of the same
+// associations, and addresses between the keys find nothing.
+TEST(NodeMapManyKeysTest, AgreesWithAnOrderedMapWhateverTheOrderOfChanges) {
+    DOM_Document document = DOM_Document::createDocument();
+    constexpr std::size_t kKeys = 20000;
+    std::vector<DOM_Node> nodes;
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        nodes.push_back(document.createElement(u"e"));
+    }
+    std::sort(nodes.begin(), nodes.end(), [](const DOM_Node& left, const DOM_Node& right) {
+        return reinterpret_cast<std::uintptr_t>(BrenicDOM_NodeHack::getImpl(left)) <
+               reinterpret_cast<std::uintptr_t>(BrenicDOM_NodeHack::getImpl(right));
+    });
+    std::vector<long> tokens(2 * kKeys);
+    const auto bridge = [&](std::size_t i) { return reinterpret_cast<OvrinNode*>(&tokens[i]); };
+    const auto impl = [&](std::size_t i) { return BrenicDOM_NodeHack::getImpl(nodes[i]); };
+
+    const auto expectAgreement = [&](const BrenicToOvrinNodeMap& map,
+                                     const std::map<std::size_t, OvrinNode*>& model) {
+        ASSERT_EQ(map.size(), model.size());
+        for (std::size_t i = 0; i < kKeys; ++i) {
+            const auto found = model.find(i);
+            OvrinNode* const expected = found == model.end() ? nullptr : found->second;
+            ASSERT_EQ(map.getNode(nodes[i]), expected) << "key " << i;
+            ASSERT_EQ(map.getNodeImpl(bridge(i)), expected != nullptr ? impl(i) : nullptr)
+                << "bridge " << i;
+            const std::uintptr_t between = reinterpret_cast<std::uintptr_t>(impl(i)) + 1;
+            ASSERT_EQ(map.getNode(reinterpret_cast<NodeImpl*>(between)), nullptr);
+        }
+    };
+
+    std::mt19937 random(7);
+    std::vector<std::size_t> shuffled(kKeys);
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        shuffled[i] = i;
+    }
+    const std::vector<std::size_t> descending(shuffled.rbegin(), shuffled.rend());
+    const std::vector<std::size_t> ascending = shuffled;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    const std::vector<std::size_t>& shuffledOrder = shuffled;
+    for (const std::vector<std::size_t>* order : {&ascending, &descending, &shuffledOrder}) {
+        SCOPED_TRACE(order == &ascending    ? "ascending"
+                     : order == &descending ? "descending"
+                                            : "shuffled");
+        BrenicToOvrinNodeMap map;
+        std::map<std::size_t, OvrinNode*> model;
+        for (std::size_t n = 0; n < kKeys; ++n) {
+            const std::size_t i = (*order)[n];
+            map.addAssociation(nodes[i], bridge(i));
+            model[i] = bridge(i);
+            if (n % 7 == 0) {
+                // A key already there keeps its first bridge.
+                const std::size_t again = (*order)[n / 2];
+                map.addAssociation(nodes[again], bridge(kKeys + again));
+            }
+        }
+        expectAgreement(map, model);
+        const BrenicToOvrinNodeMap copy(map);
+
+        std::vector<std::size_t> removals = *order;
+        std::shuffle(removals.begin(), removals.end(), random);
+        for (std::size_t n = 0; n < kKeys; ++n) {
+            map.removeAssociation(bridge(removals[n]));
+            model.erase(removals[n]);
+            ASSERT_EQ(map.getNode(nodes[removals[n]]), nullptr);
+            if (n % 5000 == 4999 || n == kKeys - 100) {
+                expectAgreement(map, model);
+            }
+        }
+        expectAgreement(map, model);
+        // The copy was left alone, and an emptied map takes new keys.
+        std::map<std::size_t, OvrinNode*> full;
+        for (std::size_t i = 0; i < kKeys; ++i) {
+            full[i] = bridge(i);
+        }
+        expectAgreement(copy, full);
+        map.addAssociation(nodes[3], bridge(3));
+        EXPECT_EQ(map.getNode(nodes[3]), bridge(3));
+    }
+}
