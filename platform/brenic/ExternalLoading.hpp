@@ -14,8 +14,9 @@
 // never used, and only
 // regular files are read (see LocalFileInputSource). A resource the setting
 // refuses is reported as a warning (an error when validating) that names the
-// level, and left out, as a missing file is: an external general entity's
-// reference stays, empty.
+// level, whatever its identifier (a web address too), and left out, as a
+// missing file is: an external general entity's reference stays, empty. A
+// web address the setting would read is reported as network access refused.
 //
 // What a level reads is also what a hostile document can make it read. An
 // external parameter entity is read only where markup declarations stand

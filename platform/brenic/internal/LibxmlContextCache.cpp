@@ -2,6 +2,7 @@
 
 #include <libxml/catalog.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include "platform/brenic/internal/LibxmlCompat.hpp"
@@ -42,6 +43,13 @@ _xmlParserCtxt* LibxmlContextCache::take(bool namespaces) {
 }
 
 void LibxmlContextCache::giveBack(_xmlParserCtxt* context, bool namespaces, bool reusable) {
+    // The inputs libxml2 leaves open (the document's own, at least) read
+    // through the parse's streams, and closing one calls back into the
+    // parse's state: they are freed now, while that state lives, not when
+    // the kept context is next reset.
+    for (xmlParserInputPtr input = inputPop(context); input != nullptr; input = inputPop(context)) {
+        xmlFreeInputStream(input);
+    }
     if (context->myDoc != nullptr) {
         xmlFreeDoc(context->myDoc);
         context->myDoc = nullptr;

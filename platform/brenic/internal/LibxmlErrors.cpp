@@ -94,6 +94,10 @@ void LibxmlDriver::report(const _xmlError& error) {
         (error.code == XML_DTD_UNKNOWN_ENTITY || error.code == XML_DTD_ENTITY_TYPE)) {
         return;  // a default's entity, checked where the default is used
     }
+    if (!m_settings.namespaces && error.domain == XML_FROM_VALID &&
+        (error.code == XML_DTD_DIFFERENT_PREFIX || error.code == XML_DTD_NO_PREFIX)) {
+        return;  // another attribute without namespaces, which the driver reports
+    }
     if (error.domain == XML_FROM_NAMESPACE &&
         (error.code == XML_WAR_NS_URI || error.code == XML_WAR_NS_URI_RELATIVE) &&
         error.message != nullptr && std::strchr(error.message, '&') != nullptr) {
