@@ -448,7 +448,7 @@ struct Level {
 };
 
 std::string parseAll(const std::string& xml, const std::string& systemId, Through through,
-                     const Level& level, bool validate, bool recover) {
+                     const Level& level, bool validate, bool recover, bool namespaces = true) {
     Recorder recorder;
     const std::u16string name = OvrinDOMString::fromUTF8(systemId).c_str();
     MemBufInputSource source(xml, name.c_str());
@@ -456,6 +456,7 @@ std::string parseAll(const std::string& xml, const std::string& systemId, Throug
     try {
         if (through == Through::DomParser) {
             DOMParser parser;
+            parser.setDoNamespaces(namespaces);
             parser.setDoValidation(validate);
             parser.setExitOnFirstFatalError(!recover);
             if (level.set) {
@@ -466,6 +467,7 @@ std::string parseAll(const std::string& xml, const std::string& systemId, Throug
             describe(parser.getDocument(), out);
         } else if (through == Through::SaxParser) {
             SAXParser parser;
+            parser.setDoNamespaces(namespaces);
             parser.setDoValidation(validate);
             parser.setExitOnFirstFatalError(!recover);
             if (level.set) {
@@ -479,6 +481,7 @@ std::string parseAll(const std::string& xml, const std::string& systemId, Throug
             RecordingContext context;
             liaison.setExecutionContext(context);
             liaison.setUseValidation(validate);
+            liaison.setDoNamespaces(namespaces);
             liaison.setExitOnFirstFatalError(!recover);
             if (level.set) {
                 liaison.setExternalLoading(level.loading);
@@ -558,13 +561,16 @@ TEST_P(ExternalEntityAttacks, NothingOfTheSecretReachesTheCaller) {
                     if (recover && GetParam().declaresBeforeTheError) {
                         continue;
                     }
-                    const std::string out =
-                        parseAll(m_xml, m_systemId, through, level, validate, recover);
-                    EXPECT_FALSE(leaks(out)) << nameOf(through) << ", level "
-                                             << (level.set ? static_cast<int>(level.loading) : -1)
-                                             << (validate ? ", validating" : "")
-                                             << (recover ? ", recovering" : "") << ":\n"
-                                             << out;
+                    for (const bool namespaces : {true, false}) {
+                        const std::string out = parseAll(m_xml, m_systemId, through, level,
+                                                         validate, recover, namespaces);
+                        EXPECT_FALSE(leaks(out))
+                            << nameOf(through) << ", level "
+                            << (level.set ? static_cast<int>(level.loading) : -1)
+                            << (validate ? ", validating" : "") << (recover ? ", recovering" : "")
+                            << (namespaces ? "" : ", without namespaces") << ":\n"
+                            << out;
+                    }
                 }
             }
         }
@@ -633,5 +639,46 @@ TEST_P(ExternalEntityAttacks, NothingOfTheSecretInTheToolsOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, ExternalEntityAttacks, ::testing::ValuesIn(kAttacks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A problem in the text of a DTD the document named is still reported, at
+// its place, only without the name read where the text broke the rule; the
+// same problem in the document itself keeps the name.
+TEST(ExternalTextProblems, AreReportedWithoutTheNamesRead) {
+    struct Case {
+        const char* text;  // of the external subset
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<?xml version='1.0' encoding='NAME-1'?>",
+         "Unsupported encoding, in an external entity's text"},
+        {"<?a:NAME-1 x?>", "colons are forbidden from PI names, in an external entity's text"},
+        {"<?NAME-1 x", "ParsePI: PI never end ..., in an external entity's text"},
+        {"%NAME-1;", "PEReference: %; not found, in an external entity's text"},
+        {"<!ENTITY NAME-1 'v'",
+         "xmlParseEntityDecl: entity not terminated, in an external "
+         "entity's text"},
+    };
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp != nullptr ? tmp : "/tmp") + "/problems-XXXXXX";
+    ASSERT_NE(mkdtemp(&dir[0]), nullptr);
+    const std::string dtd = dir + "/subset.dtd";
+    const Level level{true, ExternalLoading::DtdAndParameterEntities};
+    for (const Case& c : cases) {
+        std::ofstream(dtd, std::ios::binary) << c.text;
+        const std::string out = parseAll("<!DOCTYPE r SYSTEM 'subset.dtd'><r/>", dir + "/doc.xml",
+                                         Through::DomParser, level, false, false);
+        EXPECT_NE(out.find(" " + dtd + " " + c.message), std::string::npos) << c.text << out;
+        EXPECT_EQ(out.find("NAME-1"), std::string::npos) << out;
+    }
+    std::remove(dtd.c_str());
+    rmdir(dir.c_str());
+    const std::string own =
+        parseAll("<?a:NAME-1 x?><r/>", "doc.xml", Through::DomParser, level, false, false);
+    EXPECT_NE(own.find("colons are forbidden from PI names 'a:NAME-1'"), std::string::npos) << own;
+}
 
 }  // namespace
