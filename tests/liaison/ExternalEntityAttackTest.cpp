@@ -447,6 +447,19 @@ struct Level {
     ExternalLoading loading;
 };
 
+// The settings the two parsers share.
+template <typename Parser>
+void configure(Parser& parser, const Level& level, bool validate, bool recover, bool namespaces,
+               Recorder& recorder) {
+    parser.setDoNamespaces(namespaces);
+    parser.setDoValidation(validate);
+    parser.setExitOnFirstFatalError(!recover);
+    if (level.set) {
+        parser.setExternalLoading(level.loading);
+    }
+    parser.setErrorHandler(&recorder);
+}
+
 std::string parseAll(const std::string& xml, const std::string& systemId, Through through,
                      const Level& level, bool validate, bool recover, bool namespaces = true) {
     Recorder recorder;
@@ -456,24 +469,12 @@ std::string parseAll(const std::string& xml, const std::string& systemId, Throug
     try {
         if (through == Through::DomParser) {
             DOMParser parser;
-            parser.setDoNamespaces(namespaces);
-            parser.setDoValidation(validate);
-            parser.setExitOnFirstFatalError(!recover);
-            if (level.set) {
-                parser.setExternalLoading(level.loading);
-            }
-            parser.setErrorHandler(&recorder);
+            configure(parser, level, validate, recover, namespaces, recorder);
             parser.parse(source);
             describe(parser.getDocument(), out);
         } else if (through == Through::SaxParser) {
             SAXParser parser;
-            parser.setDoNamespaces(namespaces);
-            parser.setDoValidation(validate);
-            parser.setExitOnFirstFatalError(!recover);
-            if (level.set) {
-                parser.setExternalLoading(level.loading);
-            }
-            parser.setErrorHandler(&recorder);
+            configure(parser, level, validate, recover, namespaces, recorder);
             parser.setDocumentHandler(&recorder);
             parser.parse(source);
         } else {
