@@ -50,8 +50,9 @@
 // name that begins a declaration, processing instruction, text declaration
 // or reference where the text breaks a rule (an encoding name, a name with
 // a colon, an unfinished processing instruction's target or entity
-// declaration's name, an undeclared entity's name): such a name may be the
-// first bytes of whatever file the document named.
+// declaration's name, an undeclared entity's name), nor the bytes there
+// that are not UTF-8: such text may be the first bytes of whatever file the
+// document named.
 //
 // Both parsers take it (setExternalLoading). Unset, a parser reads nothing
 // external (None), as libxml2 and the libraries over it do by default, or,

@@ -104,6 +104,7 @@ public:
         file("openpi.txt", "<?" + m + " data");
         file("openentity.txt", "<!ENTITY " + m + " 'v'");
         file("reference.txt", "%" + m + ";");
+        file("latin1.txt", "<!-- \xE9" + m + " -->");
         file("config.xml", "<?xml version='1.0'?>\n<config key='" + m + "'/>\n");
         file("script.php", "<?php\n$password = '" + m + "';\n");
         file("key.pem", "-----BEGIN PRIVATE KEY-----\n" + m + "\n-----END PRIVATE KEY-----\n");
@@ -132,11 +133,11 @@ public:
             close(m_fifo);
         }
         for (const char* name :
-             {"secret.txt",  "name.txt",       "name16le.txt",  "name16be.txt", "namebom.txt",
-              "namenul.txt", "encoding.txt",   "version.txt",   "pi.txt",       "prefixedpi.txt",
-              "openpi.txt",  "openentity.txt", "reference.txt", "config.xml",   "script.php",
-              "key.pem",     "element.txt",    "attribute.txt", "big.txt",      "link.txt",
-              "pipe",        "attack.dtd",     "doc.xml"}) {
+             {"secret.txt",  "name.txt",       "name16le.txt",  "name16be.txt",  "namebom.txt",
+              "namenul.txt", "encoding.txt",   "version.txt",   "pi.txt",        "prefixedpi.txt",
+              "openpi.txt",  "openentity.txt", "reference.txt", "latin1.txt",    "config.xml",
+              "script.php",  "key.pem",        "element.txt",   "attribute.txt", "big.txt",
+              "link.txt",    "pipe",           "attack.dtd",    "doc.xml"}) {
             std::remove((m_dir + "/" + name).c_str());
         }
         rmdir((m_dir + "/sub").c_str());
@@ -312,6 +313,8 @@ const Attack kAttacks[] = {
     {"SubsetIsAnXmlConfiguration", "<!DOCTYPE r SYSTEM 'config.xml'><r/>", nullptr},
     {"ParameterIsAScript", "<!DOCTYPE r [<!ENTITY % p SYSTEM 'script.php'>%p;]><r/>", nullptr},
     {"ParameterIsAKey", "<!DOCTYPE r [<!ENTITY % p SYSTEM 'key.pem'>%p;]><r/>", nullptr},
+    {"SubsetIsNotUtf8", "<!DOCTYPE r SYSTEM 'latin1.txt'><r/>", nullptr},
+    {"ParameterIsNotUtf8", "<!DOCTYPE r [<!ENTITY % p SYSTEM 'latin1.txt'>%p;]><r/>", nullptr},
     {"ParameterIsAPrefixedProcessingInstruction",
      "<!DOCTYPE r [<!ENTITY % p SYSTEM 'prefixedpi.txt'>%p;]><r/>", nullptr},
     {"DocumentNamesTheSecretAsACatalog",
@@ -527,11 +530,13 @@ protected:
         m_systemId = dir + "/doc.xml";
     }
 
-    // Whether `text` holds anything of a secret: the marker, a line of the
-    // password file, or an entry of the process's environment.
+    // Whether `text` holds anything of a secret: the marker (or its first
+    // bytes, as a message about bytes that are not UTF-8 would quote them),
+    // a line of the password file, or an entry of the process's environment.
     static bool leaks(const std::string& text) {
         static const std::vector<std::string> environment = environmentEntries();
         if (text.find(kMarker) != std::string::npos ||
+            text.find("0x53 0x45 0x43") != std::string::npos ||
             text.find("root:x:0:0") != std::string::npos) {
             return true;
         }
@@ -659,6 +664,8 @@ TEST(ExternalTextProblems, AreReportedWithoutTheNamesRead) {
         {"<?a:NAME-1 x?>", "colons are forbidden from PI names, in an external entity's text"},
         {"<?NAME-1 x", "ParsePI: PI never end ..., in an external entity's text"},
         {"%NAME-1;", "PEReference: %; not found, in an external entity's text"},
+        {"<!-- \xE9NAME-1 -->",
+         "Input is not proper UTF-8, indicate encoding !, in an external entity's text"},
         {"<!ENTITY NAME-1 'v'",
          "xmlParseEntityDecl: entity not terminated, in an external "
          "entity's text"},
@@ -674,6 +681,7 @@ TEST(ExternalTextProblems, AreReportedWithoutTheNamesRead) {
                                          Through::DomParser, level, false, false);
         EXPECT_NE(out.find(" " + dtd + " " + c.message), std::string::npos) << c.text << out;
         EXPECT_EQ(out.find("NAME-1"), std::string::npos) << out;
+        EXPECT_EQ(out.find("0x4E 0x41"), std::string::npos) << out;
     }
     std::remove(dtd.c_str());
     rmdir(dir.c_str());
