@@ -629,7 +629,7 @@ std::string runTool(const std::string& arguments, const std::string& document) {
 TEST_P(ExternalEntityAttacks, NothingOfTheSecretInTheToolsOutput) {
     s_files->file("doc.xml", m_xml);
     for (const char* arguments :
-         {"outline", "outline --external none", "outline --validate", "check",
+         {"outline", "outline --external none", "outline --validate", "canonical", "check",
           "check --external none", "check --message-format=classic", "sax", "sax --external none",
           "xpath 'string(/)'", "xpath '//@*'"}) {
         const std::string out = runTool(arguments, m_systemId);
