@@ -45,7 +45,10 @@ OvrinXPathEvaluator::OvrinXPathEvaluator(const OvrinXPathExpression& expression,
         }
     }
     bool bounded = context.getMaxSteps() != 0 || context.getCancelFlag() != nullptr;
-    m_nextCheck = bounded ? 0 : std::numeric_limits<std::uint64_t>::max();
+    // A bounded evaluation checks at its first step (a flag raised before
+    // it began stops it there); an unbounded one never counts down to 0.
+    m_untilCheck = bounded ? 1 : std::numeric_limits<std::uint64_t>::max();
+    m_chunk = m_untilCheck;
 }
 
 OvrinXPathEvaluator::~OvrinXPathEvaluator() = default;
@@ -99,6 +102,7 @@ OvrinXPathResult OvrinXPathEvaluator::runFirstNode() {
 }
 
 void OvrinXPathEvaluator::checkBounds() {
+    m_steps += m_chunk;
     std::uint64_t maxSteps = m_context.getMaxSteps();
     if (maxSteps != 0 && m_steps > maxSteps) {
         throw OvrinXPathException(
@@ -110,12 +114,13 @@ void OvrinXPathEvaluator::checkBounds() {
         throw OvrinXPathException(OvrinXPathException::STOPPED, "the evaluation was cancelled");
     }
     // The flag is read every 256 steps; the bound is met exactly.
-    std::uint64_t next = m_steps + 256;
-    if (maxSteps != 0 && maxSteps + 1 < next) {
-        next = maxSteps + 1;
+    std::uint64_t chunk = 256;
+    if (maxSteps != 0 && maxSteps + 1 - m_steps < chunk) {
+        chunk = maxSteps + 1 - m_steps;
     }
-    m_nextCheck =
-        cancel == nullptr && maxSteps == 0 ? std::numeric_limits<std::uint64_t>::max() : next;
+    m_chunk =
+        cancel == nullptr && maxSteps == 0 ? std::numeric_limits<std::uint64_t>::max() : chunk;
+    m_untilCheck = m_chunk;
 }
 
 OvrinXPathResult OvrinXPathEvaluator::toResult(Value&& value) {

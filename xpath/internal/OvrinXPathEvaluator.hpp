@@ -161,7 +161,7 @@ private:
 
     // Counts one step of work against the context's bounds.
     void tick() {
-        if (++m_steps >= m_nextCheck) {
+        if (--m_untilCheck == 0) {
             checkBounds();
         }
     }
@@ -266,6 +266,9 @@ private:
     std::vector<const OvrinXPathResult*> m_variables;
     std::vector<const OvrinXPathFunctionResolver::Function*> m_functions;
     std::vector<NodeVec> m_spare;  // for Lease
+    // Steps counted at the checks so far; steps left until the next check,
+    // of a chunk of m_chunk.
     std::uint64_t m_steps = 0;
-    std::uint64_t m_nextCheck;
+    std::uint64_t m_untilCheck;
+    std::uint64_t m_chunk;
 };
