@@ -51,6 +51,17 @@ const std::vector<Case> s_cases = {
      "<xsl:template match='@*|node()'><xsl:copy><xsl:apply-templates "
      "select='@*|node()'/></xsl:copy></xsl:template>",
      "<a x='1'><!--c--><b>t</b><?p q?></a>", "<a x=\"1\"><!--c--><b>t</b><?p q?></a>"},
+    {"CopyInsideCopyKeepsTheNamespacesInScope",
+     "<xsl:template match='*'><xsl:copy><xsl:apply-templates/></xsl:copy></xsl:template>",
+     "<a xmlns:p='urn:p' xmlns='urn:d'><b xmlns:q='urn:q' xmlns:p='urn:p2'><c "
+     "xmlns=''><d/></c></b><e/></a>",
+     "<a xmlns=\"urn:d\" xmlns:p=\"urn:p\"><b xmlns:q=\"urn:q\" xmlns:p=\"urn:p2\"><c "
+     "xmlns=\"\"><d/></c></b><e/></a>"},
+    {"CopyOfAnElementWhoseParentIsNotCopiedTakesEveryAncestorsNamespaces",
+     "<xsl:template match='*'><xsl:copy><xsl:apply-templates/></xsl:copy></xsl:template>"
+     "<xsl:template match='*[@skip]'><xsl:apply-templates/></xsl:template>",
+     "<a xmlns:p='urn:p'><b skip='1' xmlns:q='urn:q'><c/></b></a>",
+     "<a xmlns:p=\"urn:p\"><c xmlns:q=\"urn:q\"/></a>"},
     {"VariablesHoldValuesAndFragments",
      "<xsl:variable name='g' select='2'/><xsl:template match='a'><xsl:variable "
      "name='f'><i>x</i><i>y</i></xsl:variable><xsl:value-of select='$g * 3'/>:<xsl:value-of "

@@ -380,13 +380,24 @@ void OvrinXSLTExecutor::copy(const OvrinXSLTInstruction& instruction) {
         case OvrinNode::DOCUMENT_NODE:
             execute(instruction.children);
             return;
-        case OvrinNode::ELEMENT_NODE:
+        case OvrinNode::ELEMENT_NODE: {
             m_out->startElement(node.getNamespaceURI(), node.getNodeName());
-            copyNamespaces(node, true);
+            // The scope stays entered while the content runs, so that a copy
+            // of a child there finds its parent's namespaces computed.
+            struct Leave {
+                OvrinXSLTCopyScopes& scopes;
+                ~Leave() { scopes.leave(); }
+            };
+            const std::vector<OvrinXSLTNamespaceBinding>& bindings = m_copyScopes.enter(node);
+            const Leave leave{m_copyScopes};
+            for (const OvrinXSLTNamespaceBinding& binding : bindings) {
+                m_out->namespaceNode(binding.first, binding.second);
+            }
             useAttributeSets(instruction.attributeSets);
             execute(instruction.children);
             m_out->endElement();
             return;
+        }
         default:
             copyNode(node);
             return;
