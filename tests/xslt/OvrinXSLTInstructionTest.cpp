@@ -62,6 +62,14 @@ const std::vector<Case> s_cases = {
      "<xsl:template match='*[@skip]'><xsl:apply-templates/></xsl:template>",
      "<a xmlns:p='urn:p'><b skip='1' xmlns:q='urn:q'><c/></b></a>",
      "<a xmlns:p=\"urn:p\"><c xmlns:q=\"urn:q\"/></a>"},
+    {"TheContextsNameAndStringValueHoldForEveryKindOfNode",
+     "<xsl:template match='/'><xsl:for-each select='//node()|//@*'><xsl:value-of "
+     "select='name()'/>,<xsl:value-of select='name( . )'/>=<xsl:value-of select=' . "
+     "'/>;</xsl:for-each><xsl:for-each select='a/namespace::*'><xsl:sort select='name(.)' "
+     "order='descending'/><xsl:value-of select='name(.)'/>=<xsl:value-of "
+     "select='.'/>;</xsl:for-each></xsl:template>",
+     "<a x='1' xmlns:p='urn:p'><!--c-->t<?p d?><b>u</b></a>",
+     "a,a=tu;x,x=1;,=c;,=t;p,p=d;b,b=u;,=u;xml=http://www.w3.org/XML/1998/namespace;p=urn:p;"},
     {"VariablesHoldValuesAndFragments",
      "<xsl:variable name='g' select='2'/><xsl:template match='a'><xsl:variable "
      "name='f'><i>x</i><i>y</i></xsl:variable><xsl:value-of select='$g * 3'/>:<xsl:value-of "
