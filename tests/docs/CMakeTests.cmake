@@ -37,3 +37,19 @@ add_test(NAME docs.readme_holds_the_xpath_example
   COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md
           -DEXAMPLE=${xpath_example_source} -P ${CMAKE_CURRENT_LIST_DIR}/readme_holds.cmake)
 set_tests_properties(docs.readme_holds_the_xpath_example PROPERTIES LABELS "docs")
+
+# The XSLT example of the README, the same way.
+set(xslt_example_source ${PROJECT_SOURCE_DIR}/docs/example/transform_catalog.cpp)
+add_executable(readme_xslt_example ${xslt_example_source})
+target_link_libraries(readme_xslt_example PRIVATE ovrinxslt ovrinxpath brenicliaison brenic ovrinsupport)
+add_test(NAME docs.xslt_example_transforms_the_sample
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:readme_xslt_example>
+          "-DARGS=${PROJECT_SOURCE_DIR}/samples/catalog.xsl|${PROJECT_SOURCE_DIR}/samples/catalog.xml"
+          -DEXPECT_STATUS=0
+          "-DEXPECT_OUT=^<html>\n.*<td>The Tidewater Almanac</td>\n<td>24.50</td>\n</tr></table></body>\n</html>\n$"
+          -DEXPECT_ERR_EMPTY=TRUE -P ${PROJECT_SOURCE_DIR}/tests/brenic-liaison/run_tool.cmake)
+set_tests_properties(docs.xslt_example_transforms_the_sample PROPERTIES LABELS "docs")
+add_test(NAME docs.readme_holds_the_xslt_example
+  COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md
+          -DEXAMPLE=${xslt_example_source} -P ${CMAKE_CURRENT_LIST_DIR}/readme_holds.cmake)
+set_tests_properties(docs.readme_holds_the_xslt_example PROPERTIES LABELS "docs")
