@@ -70,6 +70,14 @@ const std::vector<Case> s_cases = {
      "select='.'/>;</xsl:for-each></xsl:template>",
      "<a x='1' xmlns:p='urn:p'><!--c-->t<?p d?><b>u</b></a>",
      "a,a=tu;x,x=1;,=c;,=t;p,p=d;b,b=u;,=u;xml=http://www.w3.org/XML/1998/namespace;p=urn:p;"},
+    {"AVariablesStringIsItsValueWhateverItsType",
+     "<xsl:variable name='g' select=\"concat('g', 1)\"/><xsl:template match='a'><xsl:variable "
+     "name='s' select='string(b)'/><xsl:variable name='n' select='2 div 4'/><xsl:variable "
+     "name='t' select='1 = 1'/><xsl:variable name='ns' select='b'/><xsl:variable "
+     "name='f'><i>x</i>y</xsl:variable><xsl:value-of select='$g'/>,<xsl:value-of select=' $s "
+     "'/>,<xsl:value-of select='$n'/>,<xsl:value-of select='$t'/>,<xsl:value-of "
+     "select='$ns'/>,<xsl:value-of select='$f'/></xsl:template>",
+     "<a><b>p</b><b>q</b></a>", "g1,p,0.5,true,p,xy"},
     {"VariablesHoldValuesAndFragments",
      "<xsl:variable name='g' select='2'/><xsl:template match='a'><xsl:variable "
      "name='f'><i>x</i><i>y</i></xsl:variable><xsl:value-of select='$g * 3'/>:<xsl:value-of "

@@ -196,22 +196,30 @@ OvrinDOMString OvrinXSLTExecutor::evaluateString(const OvrinXSLTExpression& expr
     // that those are checked exactly where they always were.
     if (expression.shortcut != OvrinXSLTExpression::NONE && m_options.stepBudget == 0 &&
         m_options.cancel == nullptr) {
-        const OvrinNode& node = *m_context.node;
-        const OvrinNode::NodeType type = node.getNodeType();
-        if (expression.shortcut == OvrinXSLTExpression::CONTEXT_STRING) {
-            return OvrinXPath::stringValue(node);
-        }
-        switch (type) {
-            case OvrinNode::ELEMENT_NODE:
-            case OvrinNode::ATTRIBUTE_NODE:
-            case OvrinNode::PROCESSING_INSTRUCTION_NODE:
-                return node.getNodeName();
-            case OvrinNode::TEXT_NODE:
-            case OvrinNode::COMMENT_NODE:
-            case OvrinNode::DOCUMENT_NODE:
-                return OvrinDOMString();
-            default:
-                break;  // the evaluator's own answer for the other kinds
+        if (expression.shortcut == OvrinXSLTExpression::VARIABLE) {
+            // A string is its own string value; other values, and a name
+            // bound nowhere (an error), go to the evaluator below.
+            const Binding* binding = lookup(OvrinDOMString(), expression.variable);
+            if (binding != nullptr && binding->value.getType() == OvrinXPathResult::STRING) {
+                return binding->value.toString();
+            }
+        } else {
+            const OvrinNode& node = *m_context.node;
+            if (expression.shortcut == OvrinXSLTExpression::CONTEXT_STRING) {
+                return OvrinXPath::stringValue(node);
+            }
+            switch (node.getNodeType()) {
+                case OvrinNode::ELEMENT_NODE:
+                case OvrinNode::ATTRIBUTE_NODE:
+                case OvrinNode::PROCESSING_INSTRUCTION_NODE:
+                    return node.getNodeName();
+                case OvrinNode::TEXT_NODE:
+                case OvrinNode::COMMENT_NODE:
+                case OvrinNode::DOCUMENT_NODE:
+                    return OvrinDOMString();
+                default:
+                    break;  // the evaluator's own answer for the other kinds
+            }
         }
     }
     return evaluateWith<OvrinDOMString>(expression, m_context,

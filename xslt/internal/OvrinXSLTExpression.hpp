@@ -15,8 +15,9 @@ class OvrinNode;
 
 struct OvrinXSLTExpression {
     // An expression whose string value the executor reads from the context
-    // node itself: "." (its string value) and "name()" or "name(.)".
-    enum Shortcut : unsigned char { NONE, CONTEXT_STRING, CONTEXT_NAME };
+    // node itself: "." (its string value) and "name()" or "name(.)"; and
+    // "$name", a variable in no namespace, read where it is bound.
+    enum Shortcut : unsigned char { NONE, CONTEXT_STRING, CONTEXT_NAME, VARIABLE };
 
     std::shared_ptr<const OvrinXPath> path;
     // An element of the compiled stylesheet's own tree whose namespace
@@ -25,9 +26,12 @@ struct OvrinXSLTExpression {
     // The URI of the stylesheet module, against which document() resolves.
     const std::string* moduleURI = nullptr;
     Shortcut shortcut = NONE;
+    // The variable's local name, for VARIABLE.
+    OvrinDOMString variable;
 
     bool empty() const { return path == nullptr; }
     const OvrinDOMString& text() const { return path->getExpression(); }
-    // The shortcut an expression of this text (already compiled) takes.
-    static Shortcut shortcutOf(const OvrinDOMString& text);
+    // The shortcut an expression of this text (already compiled) takes, and
+    // for VARIABLE the variable's name in `variable`.
+    static Shortcut shortcutOf(const OvrinDOMString& text, OvrinDOMString& variable);
 };
