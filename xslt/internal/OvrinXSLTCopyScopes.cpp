@@ -4,18 +4,20 @@
 #include "interface/OvrinNamedNodeMap.hpp"
 #include "interface/OvrinNode.hpp"
 
+#include <utility>
+
 const std::vector<OvrinXSLTNamespaceBinding>& OvrinXSLTCopyScopes::enter(const OvrinNode& element) {
     const Entry* parent = nullptr;
     if (!m_entries.empty() && m_entries.back().element == element.getParentNode()) {
         parent = &m_entries.back();
     }
-    m_entries.emplace_back();
-    Entry& entry = m_entries.back();
+    // The entry is made aside and pushed last, so that nothing is left
+    // entered when making it throws.
+    Entry entry;
     entry.element = &element;
     if (parent == nullptr) {
         entry.own = OvrinXSLTNames::inScope(static_cast<const OvrinElement&>(element));
-        entry.scope = &entry.own;
-        return *entry.scope;
+        return push(std::move(entry), nullptr);
     }
     // The element's own declarations, first for each prefix, then the
     // parent's bindings of the prefixes it does not declare (or undeclare):
@@ -43,8 +45,7 @@ const std::vector<OvrinXSLTNamespaceBinding>& OvrinXSLTCopyScopes::enter(const O
         seen.push_back(std::move(prefix));
     }
     if (seen.empty()) {
-        entry.scope = parent->scope;
-        return *entry.scope;
+        return push(std::move(entry), parent->scope);
     }
     for (const OvrinXSLTNamespaceBinding& binding : *parent->scope) {
         bool shadowed = false;
@@ -55,8 +56,15 @@ const std::vector<OvrinXSLTNamespaceBinding>& OvrinXSLTCopyScopes::enter(const O
             entry.own.push_back(binding);
         }
     }
-    entry.scope = &entry.own;
-    return *entry.scope;
+    return push(std::move(entry), nullptr);
+}
+
+const std::vector<OvrinXSLTNamespaceBinding>& OvrinXSLTCopyScopes::push(
+    Entry&& entry, const std::vector<OvrinXSLTNamespaceBinding>* inherited) {
+    m_entries.push_back(std::move(entry));
+    Entry& pushed = m_entries.back();
+    pushed.scope = inherited != nullptr ? inherited : &pushed.own;
+    return *pushed.scope;
 }
 
 void OvrinXSLTCopyScopes::leave() {

@@ -26,6 +26,21 @@ public:
     const std::vector<OvrinXSLTNamespaceBinding>& enter(const OvrinNode& element);
     void leave();
 
+    // enter() now, leave() at the end of the scope, however it ends.
+    class Entered {
+    public:
+        Entered(OvrinXSLTCopyScopes& scopes, const OvrinNode& element)
+            : m_scopes(scopes), m_bindings(scopes.enter(element)) {}
+        ~Entered() { m_scopes.leave(); }
+        Entered(const Entered&) = delete;
+        Entered& operator=(const Entered&) = delete;
+        const std::vector<OvrinXSLTNamespaceBinding>& bindings() const { return m_bindings; }
+
+    private:
+        OvrinXSLTCopyScopes& m_scopes;
+        const std::vector<OvrinXSLTNamespaceBinding>& m_bindings;
+    };
+
 private:
     struct Entry {
         const OvrinNode* element = nullptr;
@@ -34,6 +49,9 @@ private:
         // The bindings in scope: `own`, or those of the entry below.
         const std::vector<OvrinXSLTNamespaceBinding>* scope = nullptr;
     };
+    // Pushes `entry` whose bindings are `inherited`, or its own when null.
+    const std::vector<OvrinXSLTNamespaceBinding>& push(
+        Entry&& entry, const std::vector<OvrinXSLTNamespaceBinding>* inherited);
     // A deque: entries never move, so `scope` may point into another one.
     std::deque<Entry> m_entries;
 };

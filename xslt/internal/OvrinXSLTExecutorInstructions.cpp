@@ -382,15 +382,10 @@ void OvrinXSLTExecutor::copy(const OvrinXSLTInstruction& instruction) {
             return;
         case OvrinNode::ELEMENT_NODE: {
             m_out->startElement(node.getNamespaceURI(), node.getNodeName());
-            // The scope stays entered while the content runs, so that a copy
-            // of a child there finds its parent's namespaces computed.
-            struct Leave {
-                OvrinXSLTCopyScopes& scopes;
-                ~Leave() { scopes.leave(); }
-            };
-            const std::vector<OvrinXSLTNamespaceBinding>& bindings = m_copyScopes.enter(node);
-            const Leave leave{m_copyScopes};
-            for (const OvrinXSLTNamespaceBinding& binding : bindings) {
+            // Entered while the content runs: a copy of a child there finds
+            // its parent's namespaces computed.
+            const OvrinXSLTCopyScopes::Entered entered(m_copyScopes, node);
+            for (const OvrinXSLTNamespaceBinding& binding : entered.bindings()) {
                 m_out->namespaceNode(binding.first, binding.second);
             }
             useAttributeSets(instruction.attributeSets);
