@@ -338,6 +338,7 @@ DOMParser::~DOMParser() = default;
 void DOMParser::parse(const InputSource& source, bool) {
     m_document = DOM_Document();
     m_errorCount = 0;
+    m_sawElementDeclaration = false;
     brenic_internal::DriverSettings settings(m_settings);
     // A document that keeps its references copies an entity's content from
     // its first reference. One that expands them has nothing to copy from:
@@ -353,8 +354,12 @@ void DOMParser::parse(const InputSource& source, bool) {
     struct Count {
         const brenic_internal::LibxmlDriver& driver;
         std::size_t& count;
-        ~Count() { count = driver.errorCount(); }
-    } count{driver, m_errorCount};
+        bool& declared;
+        ~Count() {
+            count = driver.errorCount();
+            declared = driver.sawElementDeclaration();
+        }
+    } count{driver, m_errorCount, m_sawElementDeclaration};
     driver.parse(source);
     if (driver.sawFatalError() && m_settings.exitOnFirstFatalError) {
         return;

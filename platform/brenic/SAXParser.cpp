@@ -179,6 +179,7 @@ SAXParser::~SAXParser() = default;
 
 void SAXParser::parse(const InputSource& source, bool) {
     m_errorCount = 0;
+    m_sawElementDeclaration = false;
     brenic_internal::DriverSettings settings(m_settings);
     SaxSink sink(m_documentHandler);
     brenic_internal::LibxmlDriver driver(sink, settings);
@@ -192,7 +193,11 @@ void SAXParser::parse(const InputSource& source, bool) {
     struct Count {
         const brenic_internal::LibxmlDriver& driver;
         std::size_t& count;
-        ~Count() { count = driver.errorCount(); }
-    } count{driver, m_errorCount};
+        bool& declared;
+        ~Count() {
+            count = driver.errorCount();
+            declared = driver.sawElementDeclaration();
+        }
+    } count{driver, m_errorCount, m_sawElementDeclaration};
     driver.parse(source);
 }

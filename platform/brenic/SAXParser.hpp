@@ -87,8 +87,18 @@ public:
     // Errors (not warnings, not fatal errors) reported by the last parse.
     std::size_t getErrorCount() const { return m_errorCount; }
 
+    // Whether the last parse met at least one element type declaration
+    // (<!ELEMENT ...>) in the DTD it read: the internal subset, the external
+    // subset and the parameter entities it expanded, as far as the external
+    // loading level and the entity resolver let it read them. False before
+    // the first parse, for a document without a DOCTYPE, and for a DTD that
+    // declares only entities, notations or attribute lists: a document has
+    // then nothing it could be valid against.
+    bool getSawElementDeclaration() const { return m_sawElementDeclaration; }
+
 private:
     ParserSettings m_settings;
     DocumentHandler* m_documentHandler = nullptr;
     std::size_t m_errorCount = 0;
+    bool m_sawElementDeclaration = false;
 };

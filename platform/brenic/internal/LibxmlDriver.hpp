@@ -107,6 +107,9 @@ public:
 
     bool sawFatalError() const { return m_state.fatalCount != 0; }
     std::size_t errorCount() const { return m_state.errorCount; }
+    // Whether the parse met an element type declaration anywhere in the
+    // DTD it read (see DOMParser::getSawElementDeclaration).
+    bool sawElementDeclaration() const { return m_state.hasElementDecls; }
 
     // Locator: the position of the entity libxml2 is reading.
     const DOMChar* getPublicId() const override;
