@@ -339,6 +339,7 @@ void DOMParser::parse(const InputSource& source, bool) {
     m_document = DOM_Document();
     m_errorCount = 0;
     m_sawElementDeclaration = false;
+    m_leftDtdPartUnread = false;
     brenic_internal::DriverSettings settings(m_settings);
     // A document that keeps its references copies an entity's content from
     // its first reference. One that expands them has nothing to copy from:
@@ -355,11 +356,13 @@ void DOMParser::parse(const InputSource& source, bool) {
         const brenic_internal::LibxmlDriver& driver;
         std::size_t& count;
         bool& declared;
+        bool& unread;
         ~Count() {
             count = driver.errorCount();
             declared = driver.sawElementDeclaration();
+            unread = driver.leftDtdPartUnread();
         }
-    } count{driver, m_errorCount, m_sawElementDeclaration};
+    } count{driver, m_errorCount, m_sawElementDeclaration, m_leftDtdPartUnread};
     driver.parse(source);
     if (driver.sawFatalError() && m_settings.exitOnFirstFatalError) {
         return;

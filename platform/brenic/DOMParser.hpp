@@ -134,6 +134,11 @@ public:
     // declares only entities, notations or attribute lists: a document has
     // then nothing it could be valid against.
     bool getSawElementDeclaration() const { return m_sawElementDeclaration; }
+    // Whether the last parse left part of the DTD unread: an external subset
+    // or an external parameter entity that the document names but the
+    // external loading level or the entity resolver refused, or that could
+    // not be found or read. Its declarations, elements too, are then unknown.
+    bool getLeftDtdPartUnread() const { return m_leftDtdPartUnread; }
 
 private:
     ParserSettings m_settings;
@@ -142,6 +147,7 @@ private:
     DOM_Document m_document;
     std::size_t m_errorCount = 0;
     bool m_sawElementDeclaration = false;
+    bool m_leftDtdPartUnread = false;
     // The names of earlier documents, kept for the next parse.
     std::unique_ptr<NameCache> m_names;
 };

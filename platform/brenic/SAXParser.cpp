@@ -180,6 +180,7 @@ SAXParser::~SAXParser() = default;
 void SAXParser::parse(const InputSource& source, bool) {
     m_errorCount = 0;
     m_sawElementDeclaration = false;
+    m_leftDtdPartUnread = false;
     brenic_internal::DriverSettings settings(m_settings);
     SaxSink sink(m_documentHandler);
     brenic_internal::LibxmlDriver driver(sink, settings);
@@ -194,10 +195,12 @@ void SAXParser::parse(const InputSource& source, bool) {
         const brenic_internal::LibxmlDriver& driver;
         std::size_t& count;
         bool& declared;
+        bool& unread;
         ~Count() {
             count = driver.errorCount();
             declared = driver.sawElementDeclaration();
+            unread = driver.leftDtdPartUnread();
         }
-    } count{driver, m_errorCount, m_sawElementDeclaration};
+    } count{driver, m_errorCount, m_sawElementDeclaration, m_leftDtdPartUnread};
     driver.parse(source);
 }

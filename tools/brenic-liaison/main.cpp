@@ -143,9 +143,11 @@ int runCheck(const ToolOptions& options, const ToolInput& input, ToolDiagnostics
         diagnostics.hold();
     }
     bool wellFormed = checkParse(options, input, diagnostics, resolver, validate, *liaison);
-    if (declarationsUnknown && !liaison->getLastParseSawElementDeclaration()) {
-        // The DTD read declares no element: its validity errors judge
-        // nothing. The document is parsed again without validation, and
+    if (declarationsUnknown && !liaison->getLastParseSawElementDeclaration() &&
+        !liaison->getLastParseLeftDtdPartUnread()) {
+        // The DTD, read whole, declares no element: its validity errors
+        // judge nothing (a DTD partly unread still makes the document
+        // invalid). The document is parsed again without validation, and
         // the messages are those of that parse.
         diagnostics.discard();
         notChecked = "no element declarations";

@@ -110,6 +110,9 @@ public:
     // Whether the parse met an element type declaration anywhere in the
     // DTD it read (see DOMParser::getSawElementDeclaration).
     bool sawElementDeclaration() const { return m_state.hasElementDecls; }
+    // Whether part of the DTD was left unread (see
+    // DOMParser::getLeftDtdPartUnread).
+    bool leftDtdPartUnread() const { return m_state.dtdPartUnread; }
 
     // Locator: the position of the entity libxml2 is reading.
     const DOMChar* getPublicId() const override;
@@ -442,6 +445,9 @@ private:
         std::vector<std::string> openNames;
         std::size_t depth = 0;
         bool hasElementDecls = false;
+        // Whether an external DTD subset or external parameter entity the
+        // DTD names was not read (refused, missing, unreadable).
+        bool dtdPartUnread = false;
         bool hasAttributeDecls = false;
         // While checkDeclarations runs libxml2's check of the declarations.
         bool checkingDeclarations = false;

@@ -1,6 +1,7 @@
 // Whether the parsers tell that the DTD they read declared an element:
 // wherever the declaration stands (internal subset, external subset, a
-// parameter entity), and not for a DTD of entity declarations only.
+// parameter entity), and not for a DTD of entity declarations only; and
+// whether they left part of the DTD unread.
 
 #include <gtest/gtest.h>
 
@@ -22,21 +23,24 @@ TableResolver resolverOfDtds() {
 
 struct Outcome {
     bool declared = false;
+    bool unread = false;
     std::size_t errors = 0;
 };
 
-Outcome domParse(const std::string& xml, bool validate) {
+Outcome domParse(const std::string& xml, bool validate,
+                 ExternalLoading loading = ExternalLoading::DtdAndParameterEntities) {
     TableResolver resolver = resolverOfDtds();
     RecordingErrorHandler errors;
     DOMParser parser;
     parser.setDoValidation(validate);
-    parser.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
+    parser.setExternalLoading(loading);
     parser.setEntityResolver(&resolver);
     parser.setErrorHandler(&errors);
     const MemBufInputSource source = memory(xml);
     parser.parse(source);
     EXPECT_FALSE(parser.getDocument().isNull()) << xml;
-    return {parser.getSawElementDeclaration(), parser.getErrorCount()};
+    return {parser.getSawElementDeclaration(), parser.getLeftDtdPartUnread(),
+            parser.getErrorCount()};
 }
 
 bool saxDeclared(const std::string& xml) {
@@ -63,6 +67,8 @@ const char s_rootThroughParameterEntity[] =
 TEST(ElementDeclarationSeenTest, falseBeforeAnyParse) {
     EXPECT_FALSE(DOMParser().getSawElementDeclaration());
     EXPECT_FALSE(SAXParser().getSawElementDeclaration());
+    EXPECT_FALSE(DOMParser().getLeftDtdPartUnread());
+    EXPECT_FALSE(SAXParser().getLeftDtdPartUnread());
 }
 
 TEST(ElementDeclarationSeenTest, noDoctypeDeclaresNothing) {
@@ -113,4 +119,30 @@ TEST(ElementDeclarationSeenTest, eachParseStartsAfresh) {
     const MemBufInputSource entitiesOnly = memory(s_externalEntitiesOnly);
     parser.parse(entitiesOnly);
     EXPECT_FALSE(parser.getSawElementDeclaration());
+}
+
+TEST(ElementDeclarationSeenTest, dtdReadWholeLeavesNothingUnread) {
+    EXPECT_FALSE(domParse(s_externalEntitiesOnly, true).unread);
+    EXPECT_FALSE(domParse(s_entitiesThroughParameterEntity, true).unread);
+    EXPECT_FALSE(domParse("<!DOCTYPE r [<!ENTITY a 'b'>]><r>&a;</r>", false).unread);
+    EXPECT_FALSE(domParse("<r/>", false).unread);
+}
+
+TEST(ElementDeclarationSeenTest, missingExternalSubsetIsUnread) {
+    const Outcome missing = domParse("<!DOCTYPE r SYSTEM 'no-such.dtd'><r/>", true);
+    EXPECT_FALSE(missing.declared);
+    EXPECT_TRUE(missing.unread);
+}
+
+TEST(ElementDeclarationSeenTest, refusedDtdPartsAreUnread) {
+    // Ids the resolver does not answer, under a level that reads nothing.
+    const Outcome subset =
+        domParse("<!DOCTYPE r SYSTEM 'elsewhere.dtd'><r/>", true, ExternalLoading::None);
+    EXPECT_FALSE(subset.declared);
+    EXPECT_TRUE(subset.unread);
+    const Outcome entity =
+        domParse("<!DOCTYPE r [<!ENTITY % e SYSTEM 'elsewhere.dtd'>%e;<!ELEMENT r EMPTY>]><r/>",
+                 true, ExternalLoading::None);
+    EXPECT_TRUE(entity.declared);
+    EXPECT_TRUE(entity.unread);
 }
