@@ -352,17 +352,8 @@ void DOMParser::parse(const InputSource& source, bool) {
     if (m_settings.errorHandler != nullptr) {
         m_settings.errorHandler->resetErrors();
     }
-    struct Count {
-        const brenic_internal::LibxmlDriver& driver;
-        std::size_t& count;
-        bool& declared;
-        bool& unread;
-        ~Count() {
-            count = driver.errorCount();
-            declared = driver.sawElementDeclaration();
-            unread = driver.leftDtdPartUnread();
-        }
-    } count{driver, m_errorCount, m_sawElementDeclaration, m_leftDtdPartUnread};
+    const brenic_internal::LibxmlDriver::OutcomeCopy outcome{
+        driver, m_errorCount, m_sawElementDeclaration, m_leftDtdPartUnread};
     driver.parse(source);
     if (driver.sawFatalError() && m_settings.exitOnFirstFatalError) {
         return;

@@ -191,16 +191,7 @@ void SAXParser::parse(const InputSource& source, bool) {
         m_documentHandler->resetDocument();
         m_documentHandler->setDocumentLocator(&driver);
     }
-    struct Count {
-        const brenic_internal::LibxmlDriver& driver;
-        std::size_t& count;
-        bool& declared;
-        bool& unread;
-        ~Count() {
-            count = driver.errorCount();
-            declared = driver.sawElementDeclaration();
-            unread = driver.leftDtdPartUnread();
-        }
-    } count{driver, m_errorCount, m_sawElementDeclaration, m_leftDtdPartUnread};
+    const brenic_internal::LibxmlDriver::OutcomeCopy outcome{
+        driver, m_errorCount, m_sawElementDeclaration, m_leftDtdPartUnread};
     driver.parse(source);
 }

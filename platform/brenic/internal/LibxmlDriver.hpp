@@ -114,6 +114,20 @@ public:
     // DOMParser::getLeftDtdPartUnread).
     bool leftDtdPartUnread() const { return m_state.dtdPartUnread; }
 
+    // Copies what a parse found out into the parser's own fields when it
+    // goes out of scope, however the parse ended.
+    struct OutcomeCopy {
+        const LibxmlDriver& driver;
+        std::size_t& errorCount;
+        bool& sawElementDeclaration;
+        bool& leftDtdPartUnread;
+        ~OutcomeCopy() {
+            errorCount = driver.errorCount();
+            sawElementDeclaration = driver.sawElementDeclaration();
+            leftDtdPartUnread = driver.leftDtdPartUnread();
+        }
+    };
+
     // Locator: the position of the entity libxml2 is reading.
     const DOMChar* getPublicId() const override;
     const DOMChar* getSystemId() const override;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/brenic/DOMParser.hpp"
 #include "platform/brenic/SAXParser.hpp"
@@ -21,6 +22,15 @@ TableResolver resolverOfDtds() {
                           {"root.dtd", "<!ENTITY copy '&#169;'>\n<!ELEMENT r (#PCDATA)>\n"}});
 }
 
+// Reads the DTDs through `resolver`, reports to `errors`.
+template <class Parser>
+void configure(Parser& parser, TableResolver& resolver, RecordingErrorHandler& errors,
+               ExternalLoading loading) {
+    parser.setExternalLoading(loading);
+    parser.setEntityResolver(&resolver);
+    parser.setErrorHandler(&errors);
+}
+
 struct Outcome {
     bool declared = false;
     bool unread = false;
@@ -33,9 +43,7 @@ Outcome domParse(const std::string& xml, bool validate,
     RecordingErrorHandler errors;
     DOMParser parser;
     parser.setDoValidation(validate);
-    parser.setExternalLoading(loading);
-    parser.setEntityResolver(&resolver);
-    parser.setErrorHandler(&errors);
+    configure(parser, resolver, errors, loading);
     const MemBufInputSource source = memory(xml);
     parser.parse(source);
     EXPECT_FALSE(parser.getDocument().isNull()) << xml;
@@ -47,9 +55,7 @@ bool saxDeclared(const std::string& xml) {
     TableResolver resolver = resolverOfDtds();
     RecordingErrorHandler errors;
     SAXParser parser;
-    parser.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
-    parser.setEntityResolver(&resolver);
-    parser.setErrorHandler(&errors);
+    configure(parser, resolver, errors, ExternalLoading::DtdAndParameterEntities);
     const MemBufInputSource source = memory(xml);
     parser.parse(source);
     return parser.getSawElementDeclaration();
@@ -82,22 +88,20 @@ TEST(ElementDeclarationSeenTest, internalSubset) {
     EXPECT_TRUE(saxDeclared("<!DOCTYPE r [<!ELEMENT r EMPTY>]><r/>"));
 }
 
-TEST(ElementDeclarationSeenTest, externalSubsetOfEntitiesOnly) {
-    // Validating, the parser reports the undeclared root; the query tells
-    // that there was nothing to validate against.
-    const Outcome validated = domParse(s_externalEntitiesOnly, true);
-    EXPECT_FALSE(validated.declared);
-    EXPECT_GT(validated.errors, 0u);
-    EXPECT_FALSE(domParse(s_externalEntitiesOnly, false).declared);
-    EXPECT_FALSE(saxDeclared(s_externalEntitiesOnly));
-}
-
-TEST(ElementDeclarationSeenTest, externalSubsetDeclaringTheRoot) {
-    const Outcome validated = domParse(s_externalDeclaresRoot, true);
-    EXPECT_TRUE(validated.declared);
-    EXPECT_EQ(validated.errors, 0u);
-    EXPECT_TRUE(domParse(s_externalDeclaresRoot, false).declared);
-    EXPECT_TRUE(saxDeclared(s_externalDeclaresRoot));
+TEST(ElementDeclarationSeenTest, externalSubset) {
+    // Validating, a DTD of entities only leaves the root undeclared, an
+    // error; the query tells that there was nothing to validate against.
+    const struct {
+        const char* xml;
+        bool declared;
+    } cases[] = {{s_externalEntitiesOnly, false}, {s_externalDeclaresRoot, true}};
+    for (const auto& c : cases) {
+        const Outcome validated = domParse(c.xml, true);
+        EXPECT_EQ(validated.declared, c.declared) << c.xml;
+        EXPECT_EQ(validated.errors > 0, !c.declared) << c.xml;
+        EXPECT_EQ(domParse(c.xml, false).declared, c.declared) << c.xml;
+        EXPECT_EQ(saxDeclared(c.xml), c.declared) << c.xml;
+    }
 }
 
 TEST(ElementDeclarationSeenTest, parameterEntities) {
@@ -110,15 +114,14 @@ TEST(ElementDeclarationSeenTest, eachParseStartsAfresh) {
     TableResolver resolver = resolverOfDtds();
     RecordingErrorHandler errors;
     DOMParser parser;
-    parser.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
-    parser.setEntityResolver(&resolver);
-    parser.setErrorHandler(&errors);
-    const MemBufInputSource declaring = memory(s_externalDeclaresRoot);
-    parser.parse(declaring);
-    EXPECT_TRUE(parser.getSawElementDeclaration());
-    const MemBufInputSource entitiesOnly = memory(s_externalEntitiesOnly);
-    parser.parse(entitiesOnly);
-    EXPECT_FALSE(parser.getSawElementDeclaration());
+    configure(parser, resolver, errors, ExternalLoading::DtdAndParameterEntities);
+    const std::pair<const char*, bool> parses[] = {{s_externalDeclaresRoot, true},
+                                                   {s_externalEntitiesOnly, false},
+                                                   {s_externalDeclaresRoot, true}};
+    for (const auto& p : parses) {
+        parser.parse(memory(p.first));
+        EXPECT_EQ(parser.getSawElementDeclaration(), p.second) << p.first;
+    }
 }
 
 TEST(ElementDeclarationSeenTest, dtdReadWholeLeavesNothingUnread) {
