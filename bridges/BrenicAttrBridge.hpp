@@ -23,6 +23,7 @@
 #include "allocation/BrenicBridgeSlot.hpp"
 #include "brenicliaison_export.hpp"
 #include "bridges/BrenicMemberNodeListBridge.hpp"
+#include "bridges/BrenicPooledValue.hpp"
 #include "interface/OvrinAttr.hpp"
 #include "platform/brenic/DOM_Attr.hpp"
 
@@ -79,8 +80,12 @@ public:
 private:
     DOM_Attr m_brenicNode;
     BrenicMemberNodeListBridge m_children;
+    // The value, pooled, while the Brenic document is unchanged.
+    BrenicPooledValue m_value;
     // The navigator in this bridge's slot of the document's arena (see
     // BrenicBridgeSlot), right before the bridge: its document, relatives
     // and index, found without a stored reference.
     const BrenicBridgeNavigator& navigator() const { return *BrenicBridgeSlot::navigatorOf(this); }
+    // The value as a pooled string (the node value and the value).
+    const OvrinDOMString& pooledValue() const;
 };

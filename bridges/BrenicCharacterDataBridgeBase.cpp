@@ -32,8 +32,16 @@ const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::ge
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
+const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::pooledData() const {
+    const BrenicBridgeNavigator& theNavigator = navigator();
+    return m_value.get(theNavigator, [&]() -> const OvrinDOMString& {
+        return theNavigator.getPooledValue(m_brenicNode.getNodeValueView());
+    });
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
 const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getNodeValue() const {
-    return navigator().getPooledString(m_brenicNode.getNodeValueView());
+    return pooledData();
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
@@ -168,7 +176,7 @@ unsigned long BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getIndex()
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getData() const {
-    return navigator().getPooledString(m_brenicNode.getNodeValueView());
+    return pooledData();
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
