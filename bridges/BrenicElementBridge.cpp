@@ -31,7 +31,9 @@ const OvrinDOMString& BrenicElementBridge::getNodeName() const {
 }
 
 const OvrinDOMString& BrenicElementBridge::getNodeValue() const {
-    return navigator().getPooledString(m_brenicNode.getNodeValueView());
+    // An element has no value: the pooled empty string, as for every null
+    // value, found again by its address without reading the Brenic node.
+    return navigator().getPooledName(DOMStringView());
 }
 
 OvrinNode::NodeType BrenicElementBridge::getNodeType() const {

@@ -115,6 +115,7 @@
 #include "platform/brenic/DOM_Element.hpp"
 #include "platform/brenic/DOM_Entity.hpp"
 #include "platform/brenic/DOM_EntityReference.hpp"
+#include "platform/brenic/DOM_NodeCursor.hpp"
 #include "platform/brenic/DOM_Notation.hpp"
 #include "platform/brenic/DOM_ProcessingInstruction.hpp"
 #include "platform/brenic/DOM_Text.hpp"
@@ -328,6 +329,11 @@ private:
         bool m_number;
         std::vector<NavigatorStackEntryType> m_parentNavigatorStack;
         std::vector<NavigatorStackEntryType> m_siblingNavigatorStack;
+        // Cursors through an element's attributes and through an attribute's
+        // or entity's children: moving them takes no reference per node,
+        // where a handle per step would change the document's count twice.
+        DOM_NodeCursor m_attributeCursor;
+        DOM_NodeCursor m_childCursor;
     };
 
     // What the navigator of the bridge about to be made for `node` starts
