@@ -1,14 +1,14 @@
 #include "bridges/BrenicAttrBridge.hpp"
 
 #include <cassert>
+#include <utility>
 
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicNodeBridgeSupport.hpp"
 
-BrenicAttrBridge::BrenicAttrBridge(const DOM_Attr& theNode,
-                                   const BrenicBridgeNavigator& theNavigator)
-    : m_brenicNode(theNode), m_children(theNode.getChildNodes()) {
+BrenicAttrBridge::BrenicAttrBridge(DOM_Attr theNode, const BrenicBridgeNavigator& theNavigator)
+    : m_brenicNode(std::move(theNode)), m_children(m_brenicNode.getChildNodes()) {
     // Made in an arena slot only, over the slot's navigator; the child list
     // finds this bridge from its place.
     assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));

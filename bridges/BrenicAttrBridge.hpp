@@ -35,7 +35,8 @@ class OvrinNodeList;
 
 class BRENICLIAISON_EXPORT BrenicAttrBridge : public OvrinAttr {
 public:
-    BrenicAttrBridge(const DOM_Attr& theNode, const BrenicBridgeNavigator& theNavigator);
+    // The handle is taken by value and moved into the bridge.
+    BrenicAttrBridge(DOM_Attr theNode, const BrenicBridgeNavigator& theNavigator);
     ~BrenicAttrBridge() override;
 
     BrenicAttrBridge(const BrenicAttrBridge&) = delete;

@@ -1,6 +1,7 @@
 #include "bridges/BrenicCharacterDataBridgeBase.hpp"
 
 #include <cassert>
+#include <utility>
 
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
@@ -14,8 +15,8 @@
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 BrenicCharacterDataBridgeBase<Interface, Handle, Type>::BrenicCharacterDataBridgeBase(
-    const Handle& theNode, const BrenicBridgeNavigator& theNavigator)
-    : m_brenicNode(theNode) {
+    Handle theNode, const BrenicBridgeNavigator& theNavigator)
+    : m_brenicNode(std::move(theNode)) {
     // Made in an arena slot only, over the slot's navigator.
     assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
     (void)theNavigator;

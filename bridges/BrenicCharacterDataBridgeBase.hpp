@@ -71,7 +71,9 @@ public:
     void replaceData(unsigned int offset, unsigned int count, const OvrinDOMString& arg) override;
 
 protected:
-    BrenicCharacterDataBridgeBase(const Handle& theNode, const BrenicBridgeNavigator& theNavigator);
+    // The handle is taken by value and moved into the bridge, so that a
+    // handle made for the bridge costs no second reference.
+    BrenicCharacterDataBridgeBase(Handle theNode, const BrenicBridgeNavigator& theNavigator);
 
     Handle m_brenicNode;
     // The node's data, pooled, while the Brenic document is unchanged.

@@ -341,10 +341,15 @@ private:
     BrenicBridgeNavigator navigatorForNewBridge(const DOM_Node& node, unsigned long index,
                                                 bool mappingFlag) const;
     // The bridge of `node` made in a new slot of the arena through
-    // `allocator`, with its navigator, and entered in the node map.
+    // `allocator`, with its navigator, and entered in the node map. The
+    // bridge's handle of the node is `handle`, moved into the bridge when it
+    // is an rvalue (a handle made for the bridge costs one reference).
     template <class Allocator, class Handle>
-    auto makeBridge(Allocator& allocator, const Handle& node, unsigned long index,
-                    bool mappingFlag) const;
+    auto makeBridge(Allocator& allocator, const DOM_Node& node, Handle&& handle,
+                    unsigned long index, bool mappingFlag) const;
+    // What every new attribute bridge gets: its owner element is always
+    // asked of the Brenic attribute.
+    static BrenicAttrBridge* withUnresolvedParent(BrenicAttrBridge* attribute);
 
     OvrinNode* mapNode(NodeImpl* node) const;
 
