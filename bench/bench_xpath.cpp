@@ -35,8 +35,12 @@
 // Lines, ours over the peer: "ratio xpath-NAME xmark X" (libxml2),
 // "ratio xpath-NAME-pugixml xmark X", "ratio xpath-geomean xmark X" and
 // "ratio xpath-geomean-pugixml xmark X" (geometric means over the queries),
-// and "ratio xpath-compile - X": the mean time to compile one of the
-// queries over libxml2's.
+// "ratio xpath-compile - X": the mean time to compile one of the
+// queries over libxml2's, and "ratio xpath-FORM-NAME xmark X" for a few
+// queries: our typed form (evaluateBoolean, evaluateString) over our
+// node-set form converted the same way, and "ratio xpath-mapping-NAME xmark
+// X": ours on a mapping-mode document with the liaison's BrenicDOMSupport
+// for document order, over ours on the build-mode one.
 //
 // Options: --scale=F (default 0.1, about 10 MB), --runs=N, --bound=S,
 // --query=NAME (one query alone) and --sides=ours,libxml2,pugixml (some
@@ -70,9 +74,11 @@
 #include "bench/ForkedSide.hpp"
 #include "bench/support/XMarkDocument.hpp"
 #include "interface/OvrinDocument.hpp"
+#include "liaison/BrenicDOMSupport.hpp"
 #include "liaison/BrenicParserLiaison.hpp"
 #include "platform/brenic/MemBufInputSource.hpp"
 #include "xpath/OvrinXPath.hpp"
+#include "xpath/OvrinXPathContext.hpp"
 
 namespace {
 
@@ -205,11 +211,13 @@ public:
     virtual void forgetResult() = 0;
 };
 
-// Ours: a build-mode document of the liaison, numbered in document order.
+// Ours: a build-mode document of the liaison, numbered in document order;
+// or, with `mapping`, a mapping-mode one (not numbered), evaluated with the
+// liaison's BrenicDOMSupport ordering its nodes.
 class OursSide : public XPathSide {
 public:
-    explicit OursSide(const std::string& bytes) {
-        m_liaison.setBuildBridgeNodes(true);
+    explicit OursSide(const std::string& bytes, bool mapping = false) {
+        m_liaison.setBuildBridgeNodes(!mapping);
         const MemBufInputSource source(reinterpret_cast<const unsigned char*>(bytes.data()),
                                        bytes.size(), u"xmark.xml");
         m_document = m_liaison.parseXMLStream(source, OvrinDOMString());
@@ -217,13 +225,17 @@ public:
             std::fprintf(stderr, "bench_xpath: the liaison did not parse the document\n");
             std::exit(1);
         }
+        m_context.emplace(*m_document);
+        if (mapping) {
+            m_context->setDOMSupport(&m_support);
+        }
     }
     const char* name() const override { return "ours"; }
     void compile(const char* expression) override {
         m_query = OvrinXPath::compile(std::string(expression));
     }
     void forgetQuery() override { m_query.reset(); }
-    void evaluate() override { m_result = m_query->evaluate(*m_document); }
+    void evaluate() override { m_result = m_query->evaluate(*m_context); }
     Answer answer() override {
         Answer answer;
         if (m_result->getType() == OvrinXPathResult::NUMBER) {
@@ -249,7 +261,9 @@ public:
 
 private:
     BrenicParserLiaison m_liaison;
+    BrenicDOMSupport m_support;
     const OvrinDocument* m_document = nullptr;
+    std::optional<OvrinXPathContext> m_context;
     std::optional<OvrinXPath> m_query;
     std::optional<OvrinXPathResult> m_result;
 };
@@ -461,9 +475,11 @@ std::vector<double> measureQuery(XPathSide& side, const Query& query, unsigned i
 // figures are kFigureCount per query.
 std::vector<double> measureSide(SideKind kind, const std::string& bytes,
                                 const std::vector<bool>& chosen,
-                                const std::vector<bool>& stoppedBefore, unsigned int bound) {
+                                const std::vector<bool>& stoppedBefore, unsigned int bound,
+                                bool mapping = false) {
     forkedside::keepHeapWarm();
-    std::unique_ptr<XPathSide> side = makeSide(kind, bytes);
+    std::unique_ptr<XPathSide> side =
+        mapping ? std::make_unique<OursSide>(bytes, true) : makeSide(kind, bytes);
     std::vector<double> figures(kQueryCount * kFigureCount, 0.0);
     for (std::size_t q = 0; q < kQueryCount; ++q) {
         double* at = &figures[q * kFigureCount];
@@ -511,6 +527,82 @@ std::vector<double> measureCompile(SideKind kind, const std::vector<bool>& chose
             }
             return (cpuSeconds() - start) / kCompilations;
         });
+    }
+    return figures;
+}
+
+// The typed forms against the node-set form converted, on queries where the
+// typed road is shorter: boolean() stops at a first node, string() reads
+// the first node in document order.
+struct TypedQuery {
+    const char* form;  // "boolean" or "string"
+    const char* query;
+};
+
+const TypedQuery kTypedQueries[] = {
+    {"boolean", "A1"}, {"boolean", "A2"}, {"boolean", "B7"}, {"string", "A1"}, {"string", "E2"},
+};
+constexpr std::size_t kTypedCount = sizeof(kTypedQueries) / sizeof(kTypedQueries[0]);
+
+const Query* queryNamed(const char* name) {
+    for (const Query& query : kQueries) {
+        if (std::strcmp(query.name, name) == 0) {
+            return &query;
+        }
+    }
+    return nullptr;
+}
+
+// In our side's process: for each typed query, the quickest typed
+// evaluation over the quickest node-set evaluation (converted the same
+// way); fails the process when the two disagree.
+std::vector<double> measureTyped(const std::string& bytes, const std::vector<bool>& chosen) {
+    forkedside::keepHeapWarm();
+    BrenicParserLiaison liaison;
+    liaison.setBuildBridgeNodes(true);
+    const MemBufInputSource source(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   bytes.size(), u"xmark.xml");
+    const OvrinDocument* document = liaison.parseXMLStream(source, OvrinDOMString());
+    if (document == nullptr) {
+        std::exit(1);
+    }
+    const OvrinXPathContext context(*document);
+    std::vector<double> figures(kTypedCount, 0.0);
+    for (std::size_t t = 0; t < kTypedCount; ++t) {
+        const Query* query = queryNamed(kTypedQueries[t].query);
+        if (query == nullptr || !chosen[static_cast<std::size_t>(query - kQueries)]) {
+            continue;
+        }
+        const OvrinXPath path = OvrinXPath::compile(std::string(query->expression));
+        const bool boolean = std::strcmp(kTypedQueries[t].form, "boolean") == 0;
+        std::string typedAnswer;
+        std::string fullAnswer;
+        auto time = [&](bool typed) {
+            return forkedside::quickest(5, [&] {
+                const double start = cpuSeconds();
+                std::string answer;
+                if (typed) {
+                    answer = boolean ? (path.evaluateBoolean(context) ? "true" : "false")
+                                     : path.evaluateString(context).toUTF8();
+                } else {
+                    const OvrinXPathResult result = path.evaluate(context);
+                    answer = boolean ? (result.toBoolean() ? "true" : "false")
+                                     : result.toString().toUTF8();
+                }
+                const double seconds = cpuSeconds() - start;
+                (typed ? typedAnswer : fullAnswer) = answer;
+                return seconds;
+            });
+        };
+        const double full = time(false);
+        const double typed = time(true);
+        if (typedAnswer != fullAnswer) {
+            std::fprintf(stderr, "bench_xpath: %s(%s) gives '%s' typed, '%s' converted\n",
+                         kTypedQueries[t].form, query->name, typedAnswer.c_str(),
+                         fullAnswer.c_str());
+            std::exit(1);
+        }
+        figures[t] = typed / full;
     }
     return figures;
 }
@@ -580,6 +672,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<std::vector<double>>> ratios(
         kSideCount, std::vector<std::vector<double>>(kQueryCount));
     std::vector<std::vector<bool>> stopped(kSideCount, std::vector<bool>(kQueryCount, false));
+    std::vector<std::vector<double>> oursByRun;
     for (int run = 0; run < runs; ++run) {
         std::vector<std::vector<double>> figures(kSideCount);
         for (int s = 0; s < kSideCount; ++s) {
@@ -595,6 +688,7 @@ int main(int argc, char** argv) {
                 return measureSide(kind, bytes, chosen, stopped[kind], bound);
             });
         }
+        oursByRun.push_back(figures[kOurs]);
         for (std::size_t q = 0; q < kQueryCount; ++q) {
             if (!chosen[q]) {
                 continue;
@@ -686,6 +780,62 @@ int main(int argc, char** argv) {
     }
     if (sides[kOurs] && sides[kLibxml2]) {
         std::printf("ratio xpath-compile - %.4f\n", meanCompile[kOurs] / meanCompile[kLibxml2]);
+    }
+    if (sides[kOurs]) {
+        // Mapping mode with the liaison's support over build mode, each the
+        // median over the runs; both must give the same answers.
+        std::vector<std::vector<double>> mapping(kQueryCount);
+        std::vector<bool> mappingStopped(kQueryCount, false);
+        for (int run = 0; run < runs; ++run) {
+            const std::vector<double> figures = forkedside::run("bench_xpath", [&] {
+                return measureSide(kOurs, bytes, chosen, mappingStopped, bound, true);
+            });
+            for (std::size_t q = 0; q < kQueryCount; ++q) {
+                const double* at = &figures[q * kFigureCount];
+                const double* build = &oursByRun[static_cast<std::size_t>(run)][q * kFigureCount];
+                if (at[kOutcome] == kSkipped || build[kOutcome] != kAnswered) {
+                    continue;
+                }
+                if (at[kOutcome] == kStopped) {
+                    mappingStopped[q] = true;
+                } else if (!sameAnswer(at, build)) {
+                    std::fprintf(stderr, "bench_xpath: mapping mode disagrees on %s\n",
+                                 kQueries[q].name);
+                    return 1;
+                }
+                mapping[q].push_back(at[kSeconds] / build[kSeconds]);
+            }
+        }
+        for (std::size_t q = 0; q < kQueryCount; ++q) {
+            if (mapping[q].empty()) {
+                continue;
+            }
+            if (mappingStopped[q]) {
+                std::printf(
+                    "note xpath-mapping-%s: stopped at the bound of %u s, so the ratio is "
+                    "a lower bound\n",
+                    kQueries[q].name, bound);
+            }
+            std::printf("ratio xpath-mapping-%s xmark %.4f\n", kQueries[q].name,
+                        forkedside::median(mapping[q]));
+        }
+        // Typed over node-set form, each the median over the runs.
+        std::vector<std::vector<double>> typed(kTypedCount);
+        for (int run = 0; run < runs; ++run) {
+            const std::vector<double> figures =
+                forkedside::run("bench_xpath", [&] { return measureTyped(bytes, chosen); });
+            for (std::size_t t = 0; t < kTypedCount; ++t) {
+                if (figures[t] > 0.0) {
+                    typed[t].push_back(figures[t]);
+                }
+            }
+        }
+        for (std::size_t t = 0; t < kTypedCount; ++t) {
+            if (!typed[t].empty()) {
+                std::printf("ratio xpath-%s-%s xmark %.4f\n", kTypedQueries[t].form,
+                            kTypedQueries[t].query, forkedside::median(typed[t]));
+            }
+        }
     }
     xmlCleanupParser();
     return 0;

@@ -6,8 +6,9 @@
 
 namespace {
 
-// The most nodes a chunk holds (about 50 KB).
-constexpr std::size_t kMaxChunkNodes = 64;
+// Chunks double from one node to 2^kMaxChunkShift nodes (about 33 KB), then
+// stay at that size.
+constexpr std::size_t kMaxChunkShift = 6;
 
 }  // namespace
 
@@ -53,7 +54,7 @@ void* BrenicNodeAddressTree::takePlace() {
         return place;
     }
     if (m_next == m_end) {
-        const std::size_t nodes = std::min(kMaxChunkNodes, std::size_t(1) << m_chunks.size());
+        const std::size_t nodes = std::size_t(1) << std::min(kMaxChunkShift, m_chunks.size());
         // Room for the entry first, so that push_back cannot throw and lose
         // the chunk; doubling, so that the list is not copied per chunk.
         if (m_chunks.size() == m_chunks.capacity()) {

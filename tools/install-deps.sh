@@ -4,7 +4,7 @@
 # prints the command to run and fails.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libxml2-dev libxml2-utils libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev clang time)
+packages=(cmake g++ make pkg-config libxml2-dev libxml2-utils libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libxslt1-dev perl clang time)
 
 missing=()
 for p in "${packages[@]}"; do

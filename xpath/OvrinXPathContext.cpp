@@ -4,6 +4,7 @@
 #include "interface/OvrinElement.hpp"
 #include "interface/OvrinNode.hpp"
 #include "platform/ovrin/DOMServices.hpp"
+#include "xpath/OvrinXPathVariableResolver.hpp"
 
 OvrinXPathContext::OvrinXPathContext() = default;
 
@@ -43,10 +44,35 @@ const OvrinDOMString* OvrinXPathContext::lookupNamespace(const OvrinDOMString& p
 }
 
 void OvrinXPathContext::setVariable(const OvrinDOMString& name, const OvrinXPathResult& value) {
-    m_variables[name] = value;
+    setVariable(OvrinDOMString(), name, value);
+}
+
+void OvrinXPathContext::setVariable(const OvrinDOMString& namespaceURI,
+                                    const OvrinDOMString& localName,
+                                    const OvrinXPathResult& value) {
+    m_variables[std::make_pair(namespaceURI, localName)] = value;
 }
 
 const OvrinXPathResult* OvrinXPathContext::lookupVariable(const OvrinDOMString& name) const {
-    auto found = m_variables.find(name);
-    return found == m_variables.end() ? nullptr : &found->second;
+    return lookupVariable(OvrinDOMString(), name);
+}
+
+const OvrinXPathResult* OvrinXPathContext::lookupVariable(const OvrinDOMString& namespaceURI,
+                                                          const OvrinDOMString& localName) const {
+    if (!m_variables.empty()) {
+        auto found = m_variables.find(std::make_pair(namespaceURI, localName));
+        if (found != m_variables.end()) {
+            return &found->second;
+        }
+    }
+    if (m_variableResolver != nullptr) {
+        return m_variableResolver->resolveVariable(namespaceURI, localName);
+    }
+    return nullptr;
+}
+
+std::size_t OvrinXPathContext::NameHash::operator()(
+    const std::pair<OvrinDOMString, OvrinDOMString>& name) const {
+    std::hash<OvrinDOMString> hash;
+    return hash(name.first) * 31 + hash(name.second);
 }

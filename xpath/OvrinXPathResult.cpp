@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/ovrin/DOMServices.hpp"
-#include "xpath/OvrinXPathTypeException.hpp"
+#include "xpath/OvrinXPathException.hpp"
 #include "xpath/internal/OvrinXPathDataModel.hpp"
 #include "xpath/internal/OvrinXPathNumbers.hpp"
 
@@ -53,9 +53,14 @@ OvrinXPathResult OvrinXPathResult::fromOrderedNodes(std::vector<const OvrinNode*
 
 const std::vector<const OvrinNode*>& OvrinXPathResult::getNodes() const {
     if (m_type != NODE_SET) {
-        throw OvrinXPathTypeException("the result is not a node-set");
+        throw OvrinXPathException(OvrinXPathException::TYPE, "the result is not a node-set");
     }
     return m_nodes;
+}
+
+const OvrinNode* OvrinXPathResult::getFirstNode() const {
+    const std::vector<const OvrinNode*>& nodes = getNodes();
+    return nodes.empty() ? nullptr : nodes.front();
 }
 
 bool OvrinXPathResult::toBoolean() const {

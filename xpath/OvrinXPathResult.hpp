@@ -27,16 +27,21 @@ public:
     static OvrinXPathResult fromNumber(double value);
     static OvrinXPathResult fromString(const OvrinDOMString& value);
     // A node-set of the caller's nodes, in any order and with duplicates
-    // allowed: it is put in document order here (through
-    // DOMServices::isNodeAfter).
+    // allowed, of one document or several: it is put in document order here
+    // (through DOMServices::isNodeAfter), nodes of different trees by the
+    // address of their roots (see OvrinXPath.hpp).
     static OvrinXPathResult fromNodes(std::vector<const OvrinNode*> nodes);
 
     Type getType() const { return m_type; }
     bool isNodeSet() const { return m_type == NODE_SET; }
 
-    // The nodes of a node-set, in document order; throws
-    // OvrinXPathTypeException when the value is not a node-set.
+    // The nodes of a node-set, in document order; throws an
+    // OvrinXPathException of kind TYPE when the value is not a node-set.
     const std::vector<const OvrinNode*>& getNodes() const;
+
+    // The first node of a node-set, or null when it is empty; throws as
+    // getNodes does.
+    const OvrinNode* getFirstNode() const;
 
     // The value converted by XPath's boolean(), number() and string().
     bool toBoolean() const;

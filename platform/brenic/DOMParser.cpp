@@ -152,6 +152,19 @@ public:
         m_sizes.push_back(0);
     }
 
+    // Content the driver gives again for a reference (other namespace
+    // bindings in scope than at the first one, or a validating parse):
+    // built under the reference itself, not copied from the entity.
+    void startReparsedEntityReference(Utf8 name) override {
+        if (m_skip != 0 || m_expandReferences) {
+            startEntityReference(name);
+            return;
+        }
+        m_builder.beginEntityReference(bytes(name));
+        m_frames.push_back(Frame::Inline);
+        m_sizes.push_back(0);
+    }
+
     std::size_t endEntityReference(Utf8 name) override {
         if (m_skip > 1) {
             --m_skip;

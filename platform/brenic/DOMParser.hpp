@@ -17,7 +17,9 @@
 // name, public id, system id, internal subset (the text between the
 // brackets, as written), its entities (public id, system id, notation name;
 // a parsed entity's read-only children are its replacement content, given
-// once the entity is first referenced) and notations. Attribute values are
+// once the entity is first referenced; the names in it bound as at that
+// reference, while those under each reference are bound where it stands)
+// and notations. Attribute values are
 // normalised by their declared type; entity references inside an attribute
 // value are expanded into its text.
 //

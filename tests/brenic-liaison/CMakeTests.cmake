@@ -183,7 +183,7 @@ if(TARGET brenic-liaison)
        "EXPECT_OUT=^well-formed, not valid")
   # Under --external none the DTD is not read, so validity is not judged.
   brenic_tool_test(catalog_under_external_none 0 check --external none ${catalog_data}/by-system-id.xml
-    -- "EXPECT_ERR=not read: the parser's external loading setting refuses it\n"
+    -- "EXPECT_ERR=not read: the parser's external loading setting refuses it \\(level None\\)\n"
        "EXPECT_OUT=^well-formed<sc> validity not checked: the DTD was not read \\(--external none\\): ")
   foreach(name catalog_public_id catalog_system_id catalog_general_entity_under_all catalog_not_used
           catalog_under_external_none)
@@ -281,7 +281,7 @@ if(TARGET brenic-liaison)
       "option_max_messages_caps_xpath|1|xpath^--max-messages^1^//r^undeclared-entity.xml|^$|^undeclared-entity.xml:1:34: warning: [^\n]+\n1 more message left out \\(--max-messages 1\\)\n$"
       "option_external_before_xpath|0|--external=none^--no-catalogs^xpath^--count^//*^small.xml|^4\n$|^$"
       "option_message_format_after_file|1|xpath^//r^malformed.xml^--message-format=classic|^$|^\nFatal Error at \\(file "
-      "option_mode_to_sax|2|sax^--mode^build^small.xml|^$|--mode does not apply to sax \\(it applies to outline, canonical, stats and xpath\\)\n"
+      "option_mode_to_sax|2|sax^--mode^build^small.xml|^$|--mode does not apply to sax \\(it applies to outline, canonical, stats, xpath and transform\\)\n"
       "option_xpath_option_to_check|2|check^--count^small.xml|^$|--count does not apply to check \\(it applies to xpath\\)\n"
       "option_switch_with_value|2|check^--well-formed=yes^small.xml|^$|--well-formed takes no value\n"
       "option_unknown_message_format|2|--message-format=json^check^small.xml|^$|unknown --message-format \"json\""
@@ -293,7 +293,7 @@ if(TARGET brenic-liaison)
       "argument_utf8_accepted|0|xpath^--var^v=caf<xC3><xA9>^$v^small.xml|^café\n$|^$"
       "xpath_several_files|0|xpath^--count^//*^small.xml^namespaces.xml|^==> small.xml <==\n4\n==> namespaces.xml <==\n2\n$|^$"
       "xpath_several_files_worst|1|xpath^--count^//*^malformed.xml^namespaces.xml|^==> malformed.xml <==\n==> namespaces.xml <==\n2\n$|^malformed.xml:4:8: fatal error: "
-      "help_lists_each_commands_options|0|--help|\n  xpath +[^\n]+\n[^\n]+\n +options: --mode --ns --var --context --count --string COMMON\n.*\n  --message-format gnu.classic\n|^$"
+      "help_lists_each_commands_options|0|--help|\n  xpath +[^\n]+\n[^\n]+\n +options: --mode --ns --var --context --count --string --max-steps COMMON\n.*\n  --message-format gnu.classic\n|^$"
       "xpath_help_lists_common_options|0|xpath^--help|\n  --no-catalogs +[^\n]+\n.*\n  --max-messages N +[^\n]+\n|^$")
     brenic_tool_case("${case}")
   endforeach()
@@ -475,7 +475,8 @@ if(TARGET brenic-liaison)
       "unbound_prefix|//q:item|error in EXPRESSION[^\n]*q"
       "unbound_variable|$nope|error in EXPRESSION[^\n]*nope"
       "count_of_number|--count^1 + 1|error in EXPRESSION"
-      "context_of_number|--context^1^.|error in --context")
+      "context_of_number|--context^1^.|error in --context"
+      "max_steps|--max-steps^3^count(//*)|error in EXPRESSION: [^\n]*more than 3 steps")
     brenic_xpath_case("${case}")
     brenic_tool_test(xpath_${name} 2 xpath ${args} ${small}
       -- "EXPECT_ERR=^brenic-liaison: xpath: ${expected}" "REJECT_OUT=.")
@@ -487,9 +488,13 @@ if(TARGET brenic-liaison)
       "bad_namespace|--ns^p^//a^a.xml|--ns needs PREFIX=URI"
       "bad_variable|--var^=v^//a^a.xml|--var needs NAME=STRING"
       "bad_mode|--mode^lazy^//a^a.xml|--mode needs build, mapping or thread-safe"
-      "unknown_option|--fast^//a^a.xml|unknown option")
+      "unknown_option|--fast^//a^a.xml|unknown option"
+      "zero_max_steps|--max-steps^0^//a^a.xml|--max-steps needs a whole number from 1"
+      "bad_max_steps|--max-steps=1e3^//a^a.xml|--max-steps needs a whole number from 1")
     brenic_xpath_case("${case}")
     brenic_tool_test(xpath_usage_${name} 2 xpath ${args} -- "EXPECT_ERR=${expected}")
   endforeach()
   brenic_tool_test(xpath_help 0 xpath --help -- "EXPECT_OUT=^usage: brenic-liaison xpath ")
+  brenic_tool_test(xpath_max_steps_enough 0 xpath --max-steps 100 --count //* ${small}
+    -- "EXPECT_OUT=^[0-9]+\n$")
 endif()

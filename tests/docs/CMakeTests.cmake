@@ -22,3 +22,18 @@ add_test(NAME docs.readme_holds_the_example
   COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md -DEXAMPLE=${example_source}
           -P ${CMAKE_CURRENT_LIST_DIR}/readme_holds.cmake)
 set_tests_properties(docs.readme_holds_the_example PROPERTIES LABELS "docs")
+
+# The XPath example of the README, the same way.
+set(xpath_example_source ${PROJECT_SOURCE_DIR}/docs/example/xpath_with_resolver.cpp)
+add_executable(readme_xpath_example ${xpath_example_source})
+target_link_libraries(readme_xpath_example PRIVATE ovrinxpath brenicliaison brenic ovrinsupport)
+add_test(NAME docs.xpath_example_evaluates_the_sample
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:readme_xpath_example>
+          -DARGS=${PROJECT_SOURCE_DIR}/samples/catalog.xml -DEXPECT_STATUS=0
+          "-DEXPECT_OUT=^b2\nHARDBACK!\nunknown function: at offset 0: unknown function 'nothing' of 1 argument\n$"
+          -DEXPECT_ERR_EMPTY=TRUE -P ${PROJECT_SOURCE_DIR}/tests/brenic-liaison/run_tool.cmake)
+set_tests_properties(docs.xpath_example_evaluates_the_sample PROPERTIES LABELS "docs")
+add_test(NAME docs.readme_holds_the_xpath_example
+  COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md
+          -DEXAMPLE=${xpath_example_source} -P ${CMAKE_CURRENT_LIST_DIR}/readme_holds.cmake)
+set_tests_properties(docs.readme_holds_the_xpath_example PROPERTIES LABELS "docs")

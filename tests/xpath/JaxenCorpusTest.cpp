@@ -18,7 +18,6 @@
 #include "interface/OvrinNamedNodeMap.hpp"
 #include "tests/xpath/support/XPathTestSupport.hpp"
 #include "xpath/OvrinXPathException.hpp"
-#include "xpath/OvrinXPathUnknownFunctionException.hpp"
 
 using namespace xpath_test;
 
@@ -127,16 +126,10 @@ void runCase(const OvrinNode* testElement, const OvrinNode& contextNode, OvrinXP
             }
         }
         ++tally.passed;
-    } catch (const OvrinXPathUnknownFunctionException& error) {
-        if (!extension.empty()) {
+    } catch (const OvrinXPathException& error) {
+        if (error.getKind() == OvrinXPathException::UNKNOWN_FUNCTION && !extension.empty()) {
             tally.skipped.push_back(label + ": " + kExtensions.at(extension));
         } else if (wantException) {
-            ++tally.passed;
-        } else {
-            tally.failures.push_back(label + ": " + error.what());
-        }
-    } catch (const OvrinXPathException& error) {
-        if (wantException) {
             ++tally.passed;
         } else {
             tally.failures.push_back(label + ": " + error.what());

@@ -174,6 +174,28 @@ TEST_P(DataModelTest, NamespaceAxisGivesEachPrefixInScopeWithXml) {
                 &context);
 }
 
+// One entity's elements under two references, each with the bindings in
+// scope where it stands.
+TEST_P(DataModelTest, ElementsFromAnEntityTakeTheNamespacesOfEachReference) {
+    OvrinDocument* document = parse(
+        "<!DOCTYPE r [<!ENTITY e '<b/>'><!ENTITY f \"<p:c p:a='1'/>\">]>"
+        "<r><x xmlns='urn:d' xmlns:p='urn:1'>&e;&f;</x><y xmlns:p='urn:2'>&e;&f;</y></r>");
+    OvrinXPathContext context(*document);
+    context.setNamespace(u16("d"), u16("urn:d"));
+    checkValues(*document,
+                {
+                    {"count(/r/y/b)", "1"},
+                    {"namespace-uri(/r/y/b)", ""},
+                    {"count(/r/d:x/d:b)", "1"},
+                    {"namespace-uri(/r/y/*[2])", "urn:2"},
+                    {"namespace-uri(/r/y/*[2]/@*)", "urn:2"},
+                    {"/r/y/*[2]/namespace::p", "urn:2"},
+                    {"namespace-uri(/r/d:x/*[2])", "urn:1"},
+                    {"namespace-uri(/r/d:x/*[2]/@*)", "urn:1"},
+                },
+                &context);
+}
+
 TEST_P(DataModelTest, NamespaceNodesLiveAsLongAsTheirResult) {
     OvrinDocument* document = parse(kNamespaces);
     OvrinXPathResult kept = OvrinXPath::compile("//namespace::q").evaluate(*document);

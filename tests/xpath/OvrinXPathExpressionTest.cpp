@@ -10,12 +10,7 @@
 
 #include "interface/OvrinElement.hpp"
 #include "tests/xpath/support/XPathTestSupport.hpp"
-#include "xpath/OvrinXPathArityException.hpp"
-#include "xpath/OvrinXPathSyntaxException.hpp"
-#include "xpath/OvrinXPathTypeException.hpp"
-#include "xpath/OvrinXPathUnboundPrefixException.hpp"
-#include "xpath/OvrinXPathUnboundVariableException.hpp"
-#include "xpath/OvrinXPathUnknownFunctionException.hpp"
+#include "xpath/OvrinXPathException.hpp"
 
 using namespace xpath_test;
 
@@ -254,7 +249,7 @@ TEST_F(ExpressionTest, ContextGivesPositionSizeVariablesAndNamespaces) {
     OvrinXPathContext bindings(*document);
     bindings.setNamespace(u16("b"), u16("urn:a"));
     EXPECT_EQ(str("count(//b:x)", *document, &bindings), "2");
-    EXPECT_THROW(str("count(//a:x)", *document, &bindings), OvrinXPathUnboundPrefixException);
+    EXPECT_EQ(errorKind("count(//a:x)", *document, &bindings), OvrinXPathException::UNBOUND_PREFIX);
     // Prefixes from a node's declarations, the caller's own first.
     bindings.setNamespaceNode(*document->getDocumentElement());
     EXPECT_EQ(str("count(//a:x)", *document, &bindings), "2");
@@ -269,86 +264,108 @@ struct ErrorCase {
     std::size_t offset;
 };
 
-template <class Exception>
-void expectError(const std::vector<ErrorCase>& cases, const OvrinNode& node,
-                 OvrinXPathContext* context = nullptr) {
+void expectError(OvrinXPathException::Kind kind, const std::vector<ErrorCase>& cases,
+                 const OvrinNode& node, OvrinXPathContext* context = nullptr) {
     for (const ErrorCase& c : cases) {
         try {
             eval(c.expression, node, context);
             ADD_FAILURE() << c.expression << ": no exception";
-        } catch (const Exception& error) {
+        } catch (const OvrinXPathException& error) {
+            EXPECT_EQ(error.getKind(), kind)
+                << c.expression << ": the wrong kind: " << error.what() << " ("
+                << OvrinXPathException::kindName(error.getKind()) << ")";
             EXPECT_EQ(error.getOffset(), c.offset) << c.expression << ": " << error.what();
             EXPECT_FALSE(error.getMessage().empty());
-        } catch (const OvrinXPathException& error) {
-            ADD_FAILURE() << c.expression << ": the wrong exception: " << error.what();
+            EXPECT_EQ(error.getExpected().empty(), kind != OvrinXPathException::SYNTAX)
+                << c.expression;
         }
     }
 }
 
 TEST_F(ExpressionTest, SyntaxErrorsNameTheirOffsetAndWhatWasExpected) {
-    expectError<OvrinXPathSyntaxException>(
-        {
-            {"", 0},
-            {"/a/b[", 5},
-            {"/a/b[1", 6},
-            {"1 +", 3},
-            {"(1 + 1", 6},
-            {"/a/", 3},
-            {"//", 2},
-            {"a//", 3},
-            {"a b", 2},
-            {"/a/b[c > d]efg", 11},
-            {"child::", 7},
-            {"foo::a", 0},
-            {"@", 1},
-            {"'abc", 0},
-            {"a[]", 2},
-            {"$", 1},
-            {"1 ! 2", 2},
-            {"a:", 2},
-            {"f(1,)", 4},
-            {"concat(1 2)", 9},
-            {"processing-instruction(1)", 23},
-            {"text(", 5},
-            {"#", 0},
-            {"..a", 2},
-        },
-        *m_document);
+    expectError(OvrinXPathException::SYNTAX,
+                {
+                    {"", 0},
+                    {"/a/b[", 5},
+                    {"/a/b[1", 6},
+                    {"1 +", 3},
+                    {"(1 + 1", 6},
+                    {"/a/", 3},
+                    {"//", 2},
+                    {"a//", 3},
+                    {"a b", 2},
+                    {"/a/b[c > d]efg", 11},
+                    {"child::", 7},
+                    {"foo::a", 0},
+                    {"@", 1},
+                    {"'abc", 0},
+                    {"a[]", 2},
+                    {"$", 1},
+                    {"1 ! 2", 2},
+                    {"a:", 2},
+                    {"f(1,)", 4},
+                    {"concat(1 2)", 9},
+                    {"processing-instruction(1)", 23},
+                    {"text(", 5},
+                    {"#", 0},
+                    {"..a", 2},
+                },
+                *m_document);
     try {
         OvrinXPath::compile("/a/b[1");
         FAIL();
-    } catch (const OvrinXPathSyntaxException& error) {
+    } catch (const OvrinXPathException& error) {
         EXPECT_EQ(error.getExpected(), "']'");
         EXPECT_EQ(std::string(error.what()),
                   "at offset 6: expected ']' at the end of the expression");
     }
 }
 
-TEST_F(ExpressionTest, EachKindOfErrorHasItsException) {
-    expectError<OvrinXPathUnknownFunctionException>({{"foo()", 0}, {"1 + p:f(2)", 4}}, *m_document);
-    expectError<OvrinXPathArityException>({{"count()", 0},
-                                           {"substring('a')", 0},
-                                           {"true(1)", 0},
-                                           {"concat('a')", 0},
-                                           {"x[last(1)]", 2}},
-                                          *m_document);
-    expectError<OvrinXPathUnboundPrefixException>({{"/r/p:x", 3}, {"//p:*", 2}}, *m_document);
-    expectError<OvrinXPathUnboundVariableException>({{"$v", 0}, {"1 + $v", 4}}, *m_document);
+TEST_F(ExpressionTest, EachKindOfErrorIsTold) {
     OvrinXPathContext strings(*m_document);
     strings.setVariable(u16("s"), OvrinXPathResult::fromString(u16("a")));
-    expectError<OvrinXPathTypeException>({{"count(1)", 6},
-                                          {"1/a", 0},
-                                          {"'a' | /r", 0},
-                                          {"sum('1')", 4},
-                                          {"name(1)", 5},
-                                          {"(1)[1]", 1},
-                                          {"/r[$s/a]", 3}},
-                                         *m_document, &strings);
+    struct KindCases {
+        OvrinXPathException::Kind kind;
+        std::vector<ErrorCase> cases;
+    };
+    const std::vector<KindCases> table = {
+        {OvrinXPathException::UNKNOWN_FUNCTION, {{"foo()", 0}, {"1 + p:f(2)", 4}}},
+        {OvrinXPathException::ARITY,
+         {{"count()", 0},
+          {"substring('a')", 0},
+          {"true(1)", 0},
+          {"concat('a')", 0},
+          {"x[last(1)]", 2}}},
+        {OvrinXPathException::UNBOUND_PREFIX, {{"/r/p:x", 3}, {"//p:*", 2}, {"$p:v", 0}}},
+        {OvrinXPathException::UNBOUND_VARIABLE, {{"$v", 0}, {"1 + $v", 4}}},
+        {OvrinXPathException::TYPE,
+         {{"count(1)", 6},
+          {"1/a", 0},
+          {"'a' | /r", 0},
+          {"sum('1')", 4},
+          {"name(1)", 5},
+          {"(1)[1]", 1},
+          {"/r[$s/a]", 3}}},
+    };
+    for (const KindCases& row : table) {
+        expectError(row.kind, row.cases, *m_document, &strings);
+    }
     // An unbound variable or prefix that is never evaluated is no error.
     EXPECT_EQ(str("/r/nothing[$v]", *m_document), "");
     EXPECT_EQ(str("count(/r/nothing/p:x)", *m_document), "0");
     // A result that is not a node-set does not pretend to be one.
-    EXPECT_THROW(eval("1", *m_document).getNodes(), OvrinXPathTypeException);
+    try {
+        eval("1", *m_document).getNodes();
+        ADD_FAILURE() << "a number read as a node-set";
+    } catch (const OvrinXPathException& error) {
+        EXPECT_EQ(error.getKind(), OvrinXPathException::TYPE);
+    }
+    try {
+        OvrinXPath::compile("1").evaluate(OvrinXPathContext());
+        ADD_FAILURE() << "an evaluation without a context node";
+    } catch (const OvrinXPathException& error) {
+        EXPECT_EQ(error.getKind(), OvrinXPathException::CONTEXT);
+    }
 }
 
 TEST_F(ExpressionTest, HostileExpressionsEndInAnExceptionOrAResult) {
@@ -358,19 +375,19 @@ TEST_F(ExpressionTest, HostileExpressionsEndInAnExceptionOrAResult) {
     std::string atLimit = std::string(limit - 1, '(') + "1" + std::string(limit - 1, ')');
     EXPECT_EQ(str(atLimit, *m_document), "1");
     std::string overLimit = "(" + atLimit + ")";
-    EXPECT_THROW(OvrinXPath::compile(overLimit), OvrinXPathSyntaxException);
-    EXPECT_THROW(OvrinXPath::compile(std::string(100000, '(') + "1" + std::string(100000, ')')),
-                 OvrinXPathSyntaxException);
+    const auto syntax = OvrinXPathException::SYNTAX;
+    EXPECT_EQ(compileErrorKind(overLimit), syntax);
+    EXPECT_EQ(compileErrorKind(std::string(100000, '(') + "1" + std::string(100000, ')')), syntax);
     std::string predicates;
     for (int i = 0; i < 100000; ++i) {
         predicates += "a[";
     }
-    EXPECT_THROW(OvrinXPath::compile(predicates), OvrinXPathSyntaxException);
+    EXPECT_EQ(compileErrorKind(predicates), syntax);
     std::string calls;
     for (int i = 0; i < 100000; ++i) {
         calls += "not(";
     }
-    EXPECT_THROW(OvrinXPath::compile(calls + "1"), OvrinXPathSyntaxException);
+    EXPECT_EQ(compileErrorKind(calls + "1"), syntax);
     // A 10 MB union is longer than any expression may be.
     std::string huge;
     while (huge.size() < 10 * 1024 * 1024) {
@@ -380,7 +397,8 @@ TEST_F(ExpressionTest, HostileExpressionsEndInAnExceptionOrAResult) {
     try {
         OvrinXPath::compile(huge);
         FAIL();
-    } catch (const OvrinXPathSyntaxException& error) {
+    } catch (const OvrinXPathException& error) {
+        EXPECT_EQ(error.getKind(), syntax);
         EXPECT_EQ(error.getOffset(), OvrinXPath::kLengthLimit);
     }
     // Long chains below the length limit do not nest: they evaluate.

@@ -1,13 +1,20 @@
 // Eight threads evaluate the same compiled expressions over one
-// thread-safe document; every thread's results equal one thread's.
+// thread-safe document; every thread's results equal one thread's, also
+// with a shared function resolver; and another thread's cancel flag ends
+// an evaluation.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/xpath/support/XPathTestSupport.hpp"
+#include "xpath/OvrinXPathFunctionCall.hpp"
+#include "xpath/OvrinXPathFunctionResolver.hpp"
 
 using namespace xpath_test;
 
@@ -40,6 +47,78 @@ std::vector<std::string> outcome(const OvrinXPath& path, const OvrinXPathContext
     return out;
 }
 
+// twice(n), read-only and so callable from any thread; and pause(), which
+// on its first call tells that it runs and waits until it is let go.
+class SharedFunctions : public OvrinXPathFunctionResolver {
+public:
+    SharedFunctions()
+        : m_twice([](const OvrinXPathFunctionCall& call) {
+              return OvrinXPathResult::fromNumber(2 * call.getArgument(0).toNumber());
+          }),
+          m_pause([this](const OvrinXPathFunctionCall&) {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_paused) {
+                  m_paused = true;
+                  m_changed.notify_all();
+                  m_changed.wait(lock, [this] { return m_released; });
+              }
+              return OvrinXPathResult::fromBoolean(true);
+          }) {}
+
+    const Function* findFunction(const OvrinDOMString&, const OvrinDOMString& localName,
+                                 std::size_t) const override {
+        std::string name = utf8(localName);
+        return name == "twice" ? &m_twice : name == "pause" ? &m_pause : nullptr;
+    }
+
+    void waitUntilPaused() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_paused; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    Function m_twice;
+    Function m_pause;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_paused = false;
+    bool m_released = false;
+};
+
+TEST(XPathThreadedTest, AnotherThreadsCancelFlagEndsAnEvaluation) {
+    Parsed parsed(Mode::THREAD_SAFE);
+    OvrinDocument* document = parsed.text(makeDocument());
+    ASSERT_NE(document, nullptr);
+    SharedFunctions functions;
+    std::atomic<bool> cancel{false};
+    OvrinXPathContext context(*document);
+    context.setFunctionResolver(&functions);
+    context.setCancelFlag(&cancel);
+    OvrinXPath path =
+        OvrinXPath::compile("count(//*[pause()][count(following::node()) >= 0])", context);
+    OvrinXPathException::Kind kind = OvrinXPathException::SYNTAX;
+    bool finished = false;
+    std::thread worker([&] {
+        try {
+            path.evaluate(context);
+            finished = true;
+        } catch (const OvrinXPathException& error) {
+            kind = error.getKind();
+        }
+    });
+    functions.waitUntilPaused();
+    cancel = true;
+    functions.release();
+    worker.join();
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(kind, OvrinXPathException::STOPPED);
+}
+
 TEST(XPathThreadedTest, EightThreadsShareCompiledExpressionsAndADocument) {
     Parsed parsed(Mode::THREAD_SAFE);
     OvrinDocument* document = parsed.text(makeDocument());
@@ -54,13 +133,16 @@ TEST(XPathThreadedTest, EightThreadsShareCompiledExpressionsAndADocument) {
         "string(//text[contains(., 'bc 4')])",
         "//bid/ancestor::item[1]/preceding-sibling::item[2]/@id",
         "count(//item[not(bid)]/following-sibling::*[position() < 3])",
+        "//item[twice(count(bid)) = 4]/name",
     };
-    std::vector<OvrinXPath> paths;
-    for (const char* expression : expressions) {
-        paths.push_back(OvrinXPath::compile(expression));
-    }
+    SharedFunctions functions;
     OvrinXPathContext context(*document);
     context.setNamespace(u16("p"), u16("urn:p"));
+    context.setFunctionResolver(&functions);
+    std::vector<OvrinXPath> paths;
+    for (const char* expression : expressions) {
+        paths.push_back(OvrinXPath::compile(expression, context));
+    }
     std::vector<std::vector<std::string>> expected;
     for (const OvrinXPath& path : paths) {
         expected.push_back(outcome(path, context));

@@ -21,6 +21,7 @@ constexpr int s_exitUsageError = 2;
 void printUsage(std::ostream& out) {
     out << "usage: brenic-liaison [OPTIONS] COMMAND [OPTIONS] FILE...\n"
            "       brenic-liaison [OPTIONS] xpath [OPTIONS] EXPRESSION FILE...\n"
+           "       brenic-liaison [OPTIONS] transform [OPTIONS] (STYLESHEET | --pi) FILE...\n"
            "\n"
            "Parses each FILE (\"-\" for standard input) through the parser liaison and\n"
            "shows the document through the node interface. With more than one FILE,\n"
@@ -31,7 +32,7 @@ void printUsage(std::ostream& out) {
     ToolOptionTable::printCommands(out);
     out << "\noptions:\n";
     ToolOptionTable::printOptions(out, ToolOptionTable::s_allCommands);
-    out << "  --help           this text (after xpath: xpath's own)\n"
+    out << "  --help           this text (after xpath or transform: the command's own)\n"
            "  --version        the versions of the tool, the library and libxml2\n"
            "\n"
            "Every message is written on standard error; the results (and check's\n"
@@ -62,6 +63,28 @@ void printXPathUsage(std::ostream& out) {
            "exit status: 0 evaluated (an empty node-set too), 1 a document error or a\n"
            "FILE that cannot be read, 2 a usage or expression error; with several\n"
            "files, the worst.\n";
+}
+
+void printTransformUsage(std::ostream& out) {
+    out << "usage: brenic-liaison transform [OPTIONS] (STYLESHEET | --pi) FILE...\n"
+           "\n"
+           "Applies the XSLT 1.0 STYLESHEET to each FILE (\"-\" for standard input), both\n"
+           "parsed through the parser liaison, and writes each result as the stylesheet's\n"
+           "xsl:output asks. STYLESHEET may be FILE#ID, the stylesheet embedded in FILE as\n"
+           "the element with that ID; with --pi each FILE names its own in an\n"
+           "xml-stylesheet processing instruction. The stylesheet is compiled before any\n"
+           "FILE is read. xsl:include, xsl:import and document() read local files only.\n"
+           "xsl:message text, warnings and errors go to standard error.\n"
+           "\n"
+           "options:\n";
+    ToolOptionTable::printOptions(out, toolCommandBit(ToolCommand::Transform));
+    out << "  -o FILE          the same as --output FILE\n"
+           "  --help           this text\n"
+           "\n"
+           "exit status: 0 transformed, 1 a run-time error, a terminating xsl:message, a\n"
+           "FILE that cannot be read or an output that cannot be written, 2 a usage error\n"
+           "or a stylesheet that cannot be read or compiled; with several files, the\n"
+           "worst.\n";
 }
 
 int usageError(std::ostream& err, const std::string& problem) {
@@ -182,13 +205,22 @@ public:
         return std::string();
     }
 
-    // The problem with the operands once all are read, or "".
-    std::string missing() const {
+    // The problem with the operands once all are read, or "". Transform's
+    // first word is its STYLESHEET unless --pi (which may come anywhere)
+    // was given.
+    std::string missing() {
         if (!m_commandGiven) {
             return "no command given";
         }
         if (m_options.command == ToolCommand::XPath && !m_expressionGiven) {
             return "xpath: no EXPRESSION given";
+        }
+        if (m_options.command == ToolCommand::Transform && !m_options.transform.fromPI) {
+            if (m_options.files.empty()) {
+                return "transform: no STYLESHEET given";
+            }
+            m_options.transform.stylesheet = m_options.files.front();
+            m_options.files.erase(m_options.files.begin());
         }
         if (m_options.files.empty()) {
             return "no FILE given";
@@ -216,6 +248,10 @@ std::string conflicts(ToolOptions& options, const std::vector<const ToolOptionRu
             return "--validate and --well-formed exclude each other";
         }
         options.checkLevel = ToolCheckLevel::Validate;
+    }
+    const std::string& output = options.transform.output;
+    if (options.files.size() > 1 && !output.empty() && output.back() != '/') {
+        return "transform: several FILEs write to a directory: -o DIR/";
     }
     if (options.threadsGiven) {
         if (!options.modeGiven) {
@@ -273,7 +309,9 @@ int ToolCommandLine::parse(int argc, const char* const* argv, ToolOptions& optio
     Operands operands(options);
     std::vector<const ToolOptionRule*> given;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+        // xsltproc's -o is --output.
+        const std::string arg =
+            !optionsEnded && std::string(argv[i]) == "-o" ? "--output" : argv[i];
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
             continue;
@@ -318,6 +356,8 @@ int ToolCommandLine::parse(int argc, const char* const* argv, ToolOptions& optio
     if (help) {
         if (operands.commandGiven() && options.command == ToolCommand::XPath) {
             printXPathUsage(out);
+        } else if (operands.commandGiven() && options.command == ToolCommand::Transform) {
+            printTransformUsage(out);
         } else {
             printUsage(out);
         }

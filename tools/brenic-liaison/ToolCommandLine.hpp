@@ -9,19 +9,21 @@
 // the --help text are both made from it. An option given to a command it
 // does not apply to is a usage error that names the commands that take it.
 // For xpath the first word after the command is the EXPRESSION, which may
-// start with a single "-" ("-1 div 0").
+// start with a single "-" ("-1 div 0"); for transform it is the STYLESHEET,
+// unless --pi is given. "-o" is transform's --output, as xsltproc has it.
 //
 // Every argument must be UTF-8: one that is not is a usage error that shows
 // it with its bytes escaped.
 //
 // Thread-safety: plain functions over their arguments.
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-enum class ToolCommand { Outline, Canonical, Check, Sax, Stats, XPath };
+enum class ToolCommand { Outline, Canonical, Check, Sax, Stats, XPath, Transform };
 
 enum class ToolBridgeMode { Build, Mapping, ThreadSafe };
 
@@ -52,7 +54,24 @@ struct ToolXPathOptions {
     bool contextGiven = false;
     ToolXPathOutput output = ToolXPathOutput::Nodes;
     bool outputGiven = false;
+    // Each evaluation ends, as an expression error, past this many steps
+    // (0: no bound).
+    std::uint64_t maxSteps = 0;
     std::string expression;
+};
+
+// The transform command's own options.
+struct ToolTransformOptions {
+    // --param NAME=XPATH and --stringparam NAME=STRING, in order.
+    std::vector<std::pair<std::string, std::string>> params;
+    std::vector<std::pair<std::string, std::string>> stringParams;
+    // -o FILE, or DIR/ for one file per input; empty for standard output.
+    std::string output;
+    // --pi: each input names its stylesheet; there is no STYLESHEET.
+    bool fromPI = false;
+    std::string initialMode;
+    // STYLESHEET, or FILE#ID.
+    std::string stylesheet;
 };
 
 struct ToolOptions {
@@ -71,6 +90,7 @@ struct ToolOptions {
     unsigned long maxMessages = 100;
     ToolMessageFormat messageFormat = ToolMessageFormat::Gnu;
     ToolXPathOptions xpath;
+    ToolTransformOptions transform;
     std::vector<std::string> files;
 };
 

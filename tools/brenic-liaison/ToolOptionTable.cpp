@@ -1,6 +1,7 @@
 #include "tools/brenic-liaison/ToolOptionTable.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -15,10 +16,12 @@ constexpr ToolCommandSet bit(ToolCommand command) {
 
 constexpr ToolCommandSet s_every = bit(ToolCommand::Outline) | bit(ToolCommand::Canonical) |
                                    bit(ToolCommand::Check) | bit(ToolCommand::Sax) |
-                                   bit(ToolCommand::Stats) | bit(ToolCommand::XPath);
+                                   bit(ToolCommand::Stats) | bit(ToolCommand::XPath) |
+                                   bit(ToolCommand::Transform);
 // The commands that make a bridge document.
 constexpr ToolCommandSet s_bridge = bit(ToolCommand::Outline) | bit(ToolCommand::Canonical) |
-                                    bit(ToolCommand::Stats) | bit(ToolCommand::XPath);
+                                    bit(ToolCommand::Stats) | bit(ToolCommand::XPath) |
+                                    bit(ToolCommand::Transform);
 // The commands whose parse may validate and process namespaces or not.
 constexpr ToolCommandSet s_parse = bit(ToolCommand::Outline) | bit(ToolCommand::Canonical) |
                                    bit(ToolCommand::Check) | bit(ToolCommand::Stats);
@@ -45,6 +48,9 @@ const ToolCommandRule s_commands[] = {
     {ToolCommand::XPath, "xpath",
      "the value of the XPath 1.0 EXPRESSION, the word after \"xpath\",\n"
      "over each document (brenic-liaison xpath --help)"},
+    {ToolCommand::Transform, "transform",
+     "each document transformed by the XSLT 1.0 STYLESHEET, the word\n"
+     "after \"transform\" (brenic-liaison transform --help)"},
 };
 
 bool readNumber(const std::string& text, unsigned long lowest, unsigned long highest,
@@ -91,6 +97,17 @@ std::string choose(const char* option, const std::string& value,
     }
     return std::string("unknown --") + option + " \"" + value + "\" (--" + option + " needs " +
            names + ")";
+}
+
+// Adds "NAME=VALUE" to `bindings`; "" on success, else the problem.
+std::string addBinding(const char* option, const char* form, const std::string& value,
+                       std::vector<std::pair<std::string, std::string>>& bindings) {
+    std::pair<std::string, std::string> binding;
+    if (!splitBinding(value, binding)) {
+        return std::string("--") + option + " needs " + form;
+    }
+    bindings.push_back(std::move(binding));
+    return std::string();
 }
 
 std::string setOutput(ToolOptions& options, ToolXPathOutput output) {
@@ -149,21 +166,11 @@ const ToolOptionRule s_options[] = {
      "binds PREFIX for the expressions (prefixes not bound so take\n"
      "the document element's namespace declarations)",
      [](const std::string& value, ToolOptions& options) {
-         std::pair<std::string, std::string> binding;
-         if (!splitBinding(value, binding)) {
-             return std::string("--ns needs PREFIX=URI");
-         }
-         options.xpath.namespaces.push_back(std::move(binding));
-         return std::string();
+         return addBinding("ns", "PREFIX=URI", value, options.xpath.namespaces);
      }},
     {"var", "NAME=STRING", bit(ToolCommand::XPath), "sets the variable $NAME to the string STRING",
      [](const std::string& value, ToolOptions& options) {
-         std::pair<std::string, std::string> binding;
-         if (!splitBinding(value, binding)) {
-             return std::string("--var needs NAME=STRING");
-         }
-         options.xpath.variables.push_back(std::move(binding));
-         return std::string();
+         return addBinding("var", "NAME=STRING", value, options.xpath.variables);
      }},
     {"context", "EXPR", bit(ToolCommand::XPath),
      "evaluates EXPRESSION once for each node EXPR selects (its\n"
@@ -184,6 +191,58 @@ const ToolOptionRule s_options[] = {
     {"string", nullptr, bit(ToolCommand::XPath), "prints string(EXPRESSION)",
      [](const std::string&, ToolOptions& options) {
          return setOutput(options, ToolXPathOutput::String);
+     }},
+    {"max-steps", "N", bit(ToolCommand::XPath),
+     "ends each evaluation, as an expression error, once it has\n"
+     "looked at more than N nodes (N from 1)",
+     [](const std::string& value, ToolOptions& options) {
+         // Decimal digits only, from 1 to 10^18.
+         std::uint64_t steps = 0;
+         bool valid = !value.empty() && value.size() <= 18;
+         for (const char c : value) {
+             valid = valid && c >= '0' && c <= '9';
+             steps = steps * 10 + static_cast<std::uint64_t>(c - '0');
+         }
+         if (!valid || steps == 0) {
+             return std::string("--max-steps needs a whole number from 1");
+         }
+         options.xpath.maxSteps = steps;
+         return std::string();
+     }},
+    {"param", "NAME=XPATH", bit(ToolCommand::Transform),
+     "sets the stylesheet's top-level parameter NAME to the value of\n"
+     "the XPath expression XPATH (evaluated at the source's root)",
+     [](const std::string& value, ToolOptions& options) {
+         return addBinding("param", "NAME=XPATH", value, options.transform.params);
+     }},
+    {"stringparam", "NAME=STRING", bit(ToolCommand::Transform),
+     "sets the stylesheet's top-level parameter NAME to STRING",
+     [](const std::string& value, ToolOptions& options) {
+         return addBinding("stringparam", "NAME=STRING", value, options.transform.stringParams);
+     }},
+    {"output", "FILE|DIR/", bit(ToolCommand::Transform),
+     "writes the result to FILE instead of standard output; with a\n"
+     "DIR/ ending in '/', each FILE's result to DIR under its name",
+     [](const std::string& value, ToolOptions& options) {
+         if (!options.transform.output.empty() || value.empty()) {
+             return std::string("--output needs one FILE or DIR/");
+         }
+         options.transform.output = value;
+         return std::string();
+     }},
+    {"pi", nullptr, bit(ToolCommand::Transform),
+     "takes each FILE's stylesheet from its xml-stylesheet processing\n"
+     "instruction (an href of \"#ID\" names one embedded in it); no\n"
+     "STYLESHEET is given",
+     [](const std::string&, ToolOptions& options) {
+         options.transform.fromPI = true;
+         return std::string();
+     }},
+    {"initial-mode", "NAME", bit(ToolCommand::Transform),
+     "processes the source's root in the mode NAME (no namespace)",
+     [](const std::string& value, ToolOptions& options) {
+         options.transform.initialMode = value;
+         return std::string();
      }},
     {"external", "none|dtd|all", s_every,
      "what is read from local files (default dtd): nothing\n"

@@ -82,6 +82,7 @@ void printResult(std::ostream& out, const OvrinXPathResult& result, ToolXPathOut
 void evaluateAndPrint(const ToolXPathOptions& options, const OvrinDocument& document,
                       const OvrinXPath& expression, const OvrinXPath* context, bool& inContext) {
     OvrinXPathContext base(document);
+    base.setMaxSteps(options.maxSteps);
     for (const auto& binding : options.namespaces) {
         base.setNamespace(OvrinDOMString::fromUTF8(binding.first),
                           OvrinDOMString::fromUTF8(binding.second));

@@ -4,7 +4,8 @@
 //
 //   brenic-liaison [OPTIONS] COMMAND [OPTIONS] FILE...   (FILE "-" reads standard input)
 //
-// Commands: outline, canonical, check, sax, stats and xpath (XPathCommand);
+// Commands: outline, canonical, check, sax, stats, xpath (XPathCommand) and
+// transform (TransformCommand);
 // ToolCommandLine reads the options. Every parse message goes to standard
 // error (ToolDiagnostics), the results and check's verdict to standard
 // output.
@@ -46,6 +47,7 @@
 #include "tools/brenic-liaison/ToolDiagnostics.hpp"
 #include "tools/brenic-liaison/ToolInput.hpp"
 #include "tools/brenic-liaison/ToolParserLiaison.hpp"
+#include "tools/brenic-liaison/TransformCommand.hpp"
 #include "tools/brenic-liaison/XPathCommand.hpp"
 #include "tools/xmlconf/NodeCanonicalWriter.hpp"
 
@@ -274,6 +276,8 @@ int runDocumentCommand(const ToolOptions& options, const ToolInput& input,
                 break;
             }
             case ToolCommand::Check:
+            case ToolCommand::Transform:
+                // Run elsewhere (runCheck, TransformCommand).
                 break;
         }
     } catch (const SAXParseException&) {
@@ -345,6 +349,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<CatalogEntityResolver> catalogs;
     if (options.catalogs) {
         catalogs = std::make_unique<CatalogEntityResolver>();
+    }
+    if (options.command == ToolCommand::Transform) {
+        const int transformed = TransformCommand::run(options, catalogs.get());
+        return outputWritten() ? transformed : s_exitDocumentError;
     }
     const bool several = options.files.size() > 1;
     int worst = s_exitSuccess;

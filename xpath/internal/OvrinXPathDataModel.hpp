@@ -12,6 +12,7 @@
 
 #include "interface/OvrinAttr.hpp"
 #include "interface/OvrinNode.hpp"
+#include "xpath/OvrinXPathNamespaceNode.hpp"
 
 class OvrinXPathDataModel {
 public:
@@ -113,5 +114,50 @@ public:
 
     static std::u16string_view view(const OvrinDOMString& string) {
         return std::u16string_view(string.c_str(), string.length());
+    }
+
+    // The node type of the evaluator's namespace nodes.
+    static constexpr OvrinNode::NodeType kNamespaceNode = OvrinXPathNamespaceNode::NAMESPACE_NODE;
+
+    // Asks the processor to fetch a node's memory ahead of its use: walks
+    // through the node interface wait on memory more than on anything else.
+    static void prefetch(const OvrinNode* node) {
+#if defined(__GNUC__)
+        __builtin_prefetch(node);
+#else
+        (void)node;
+#endif
+    }
+
+    // The XPath next (Forward) or previous sibling of a node that is not an
+    // attribute, with its type: the physical one when it is neither an
+    // entity reference nor outside the model and the node is not at the
+    // edge of an entity reference; the data model's answer otherwise.
+    // `next` is the node's physical neighbour in that direction, when the
+    // caller has it already.
+    template <bool Forward>
+    static const OvrinNode* logicalSibling(const OvrinNode* node, const OvrinNode* next,
+                                           OvrinNode::NodeType& type) {
+        if (next != nullptr) {
+            type = next->getNodeType();
+            if (type != OvrinNode::ENTITY_REFERENCE_NODE && !isOutside(type)) {
+                return next;
+            }
+        } else {
+            const OvrinNode* up = node->getParentNode();
+            if (up == nullptr || up->getNodeType() != OvrinNode::ENTITY_REFERENCE_NODE) {
+                return nullptr;
+            }
+        }
+        next = Forward ? nextSibling(node) : previousSibling(node);
+        if (next != nullptr) {
+            type = next->getNodeType();
+        }
+        return next;
+    }
+
+    template <bool Forward>
+    static const OvrinNode* logicalSibling(const OvrinNode* node, OvrinNode::NodeType& type) {
+        return logicalSibling<Forward>(node, along<Forward>(node), type);
     }
 };

@@ -7,6 +7,13 @@
 // are evaluated for (with the string values of their nodes, for
 // comparisons).
 //
+// Its parts, by concern: values, variables and extension calls here
+// (OvrinXPathEvaluator.cpp); comparisons (...Comparisons.cpp); the core
+// functions (...Functions.cpp); paths, steps and predicates (...Steps.cpp)
+// over the axis walks (OvrinXPathEvaluatorWalks.hpp); the memo of
+// following and preceding steps (...Memo.cpp); document order
+// (OvrinXPathDocumentOrder).
+//
 // Node-sets are vectors of node pointers in document order without
 // duplicates. Steps walk their axis lazily: a predicate that only asks
 // whether a path selects anything stops at the first node, and a numeric
@@ -26,8 +33,13 @@
 
 #include "interface/OvrinNode.hpp"
 #include "xpath/OvrinXPathContext.hpp"
+#include "xpath/OvrinXPathFunctionResolver.hpp"
 #include "xpath/OvrinXPathResult.hpp"
+#include "xpath/internal/OvrinXPathConversions.hpp"
+#include "xpath/internal/OvrinXPathDataModel.hpp"
+#include "xpath/internal/OvrinXPathDocumentOrder.hpp"
 #include "xpath/internal/OvrinXPathExprNode.hpp"
+#include "xpath/internal/OvrinXPathText.hpp"
 #include "xpath/internal/OvrinXPathValue.hpp"
 
 class OvrinXPathExpression;
@@ -38,13 +50,41 @@ public:
     OvrinXPathEvaluator(const OvrinXPathExpression& expression, const OvrinXPathContext& context);
     ~OvrinXPathEvaluator();
 
+    // The value of the whole expression, as a result or converted.
     OvrinXPathResult run();
+    bool runBoolean();
+    double runNumber();
+    std::u16string runString();
+    // A node-set of at most the first node of a node-set expression.
+    OvrinXPathResult runFirstNode();
 
 private:
+    // The names the evaluator's parts use for their helpers.
     using Expr = OvrinXPathExprNode;
     using Step = OvrinXPathStep;
+    using Model = OvrinXPathDataModel;
+    using Text = OvrinXPathText;
+    using Conv = OvrinXPathConversions;
+    using Order = OvrinXPathDocumentOrder;
+    static constexpr OvrinNode::NodeType kNamespaceNode = OvrinXPathDataModel::kNamespaceNode;
     using NodeVec = std::vector<const OvrinNode*>;
     using Value = OvrinXPathValue;
+
+    // A node vector lent for one ANY or FIRST walk and given back with its
+    // capacity: predicates ask for one for each candidate node, and a
+    // vector of their own would cost an allocation each time.
+    class Lease {
+    public:
+        explicit Lease(OvrinXPathEvaluator& owner);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        NodeVec& nodes() { return m_nodes; }
+
+    private:
+        OvrinXPathEvaluator& m_owner;
+        NodeVec m_nodes;
+    };
 
     // The context of one subexpression: node, position and size.
     struct Focus {
@@ -71,10 +111,24 @@ private:
     bool evalBoolean(const Expr& expr, const Focus& focus);
     double evalNumber(const Expr& expr, const Focus& focus);
     std::u16string evalString(const Expr& expr, const Focus& focus);
+    // How much of a node-set its user needs; the walk stops as soon as it
+    // has that. A node-set made for ANY is empty exactly when the whole
+    // would be; one made for FIRST starts with the first node of the whole
+    // in document order. Either may hold more.
+    enum class Walk {
+        ALL,    // every node, in document order
+        ANY,    // whether there is one
+        FIRST,  // the first in document order
+    };
+
     // A node-set value: a reference to `temp` (filled here) or to a cache
-    // entry. Throws OvrinXPathTypeException when the value is no node-set.
-    const NodeVec& evalNodes(const Expr& expr, const Focus& focus, NodeVec& temp);
-    void evalNodesUncached(const Expr& expr, const Focus& focus, NodeVec& out);
+    // entry. Throws an OvrinXPathException of kind TYPE when the value is
+    // no node-set.
+    const NodeVec& evalNodes(const Expr& expr, const Focus& focus, NodeVec& temp,
+                             Walk walk = Walk::ALL);
+    void evalNodesUncached(const Expr& expr, const Focus& focus, NodeVec& out, Walk walk);
+    // The first node in document order of a node-set expression, or null.
+    const OvrinNode* firstNode(const Expr& expr, const Focus& focus);
     CacheEntry* cacheEntry(const Expr& expr, const Focus& focus);
 
     bool compare(const Expr& left, Expr::Op op, const Expr& right, const Focus& focus);
@@ -87,11 +141,42 @@ private:
     void fillStrings(CacheEntry& entry);
     void fillNumbers(CacheEntry& entry);
 
+    // The core functions, by family, and their arguments' common forms.
     Value callFunction(const Expr& expr, const Focus& focus);
+    Value nodeSetFunction(const Expr& expr, const Focus& focus);
+    Value stringFunction(const Expr& expr, const Focus& focus);
+    Value booleanFunction(const Expr& expr, const Focus& focus);
+    Value numberFunction(const Expr& expr, const Focus& focus);
+    // The first node of the call's node-set argument, or the context node
+    // without one.
+    const OvrinNode* nodeArgument(const Expr& expr, const Focus& focus);
+    // Argument i as a string, or the context node's string value without it.
+    std::u16string stringArgument(const Expr& expr, std::size_t i, const Focus& focus);
+    Value callExtension(const Expr& expr, const Focus& focus);
+    Value variableValue(const Expr& expr);
+    // The URI of a prefix slot; throws for an unbound prefix.
+    const std::u16string& prefixURI(int slot, std::size_t offset);
+    // Whether the expression may have a node-set value.
+    static bool mayBeNodeSet(const Expr& expr);
+
+    // Counts one step of work against the context's bounds.
+    void tick() {
+        if (--m_untilCheck == 0) {
+            checkBounds();
+        }
+    }
+#if defined(__GNUC__)
+    __attribute__((cold, noinline))
+#endif
+    void
+    checkBounds();
 
     // Paths and steps.
-    void evalPath(const Expr& path, const Focus& focus, NodeVec& out);
-    bool pathExists(const Expr& path, const Focus& focus);
+    void evalPath(const Expr& path, const Focus& focus, NodeVec& out, Walk walk);
+    // ANY for a path (with steps): all steps but the last as node-sets (or
+    // walked depth first where they go down), then the last one node by
+    // node until one selects anything; that node, or null.
+    const OvrinNode* anyOfPath(const Expr& path, const Focus& focus);
     // Whether the steps of `path` before `end` only go down one level or
     // stay (child, attribute, self), so that a depth-first walk of them
     // from one node meets each node once and in document order.
@@ -102,16 +187,13 @@ private:
     // The node a path starts from (the root for an absolute path); only
     // for paths without a filter expression.
     const OvrinNode* pathStart(const Expr& path, const Focus& focus);
+    // The nodes the first step of a path applies to: the filter's node-set,
+    // or the one node pathStart gives; true when none of them lies below
+    // another.
+    bool pathStartNodes(const Expr& path, const Focus& focus, NodeVec& out);
     // Calls visit(node) for the nodes that steps [i, end) select from
     // `node`, depth first, until it returns false; returns false then. In
     // document order and without repeats when walksInOrder(path, end).
-    // The first node in document order of a node-set expression, or null:
-    // through firstOfPath when the path allows, else from its node-set.
-    const OvrinNode* firstNode(const Expr& expr, const Focus& focus);
-    // The first node of a path in document order, found by walkSteps
-    // without building its node-set; false (and nothing found) when the
-    // path is not one that walksInOrder, or its value is cached.
-    bool firstOfPath(const Expr& expr, const Focus& focus, const OvrinNode*& first);
     template <class Visit>
     bool walkSteps(const std::vector<Step>& steps, std::size_t i, std::size_t end,
                    const OvrinNode* node, Visit& visit);
@@ -121,7 +203,9 @@ private:
     void applyStep(const Step& step, const NodeVec& input, bool& antichain, NodeVec& out);
     // The step from one node, appended to `out` in axis order.
     void selectFrom(const Step& step, const OvrinNode* node, NodeVec& out);
-    bool stepSelectsAny(const Step& step, const OvrinNode* node);
+    // ANY for one step from one node: a node it selects, or null; the walk
+    // stops at the first where the predicates allow.
+    const OvrinNode* anyFrom(const Step& step, const OvrinNode* node);
     // The last node of a child or descendant step's axis (before its
     // predicates), in `last`; false for the other axes.
     bool lastOnForwardAxis(const Step& step, const OvrinNode* node, const OvrinNode*& last);
@@ -159,26 +243,32 @@ private:
     // and passes its node test: no entity reference, nothing outside the
     // model, a text node only as the start of its run.
     bool isCandidate(const Step& step, const OvrinNode* node, OvrinNode::NodeType type);
-    static std::uint64_t indexOf(const OvrinNode* node);
 
     // Namespace nodes of an element, made once per evaluation.
     const NodeVec& namespaceNodes(const OvrinNode* element);
 
-    // Document order.
-    void sortUnique(NodeVec& nodes);
-    std::uint64_t orderKey(const OvrinNode* node);
-    void buildOrder(const OvrinNode* root);
-    static const OvrinNode* rootOf(const OvrinNode* node);
+    [[noreturn]] static void typeError(const Expr& expr, const char* what);
 
+    Focus start();
     OvrinXPathResult toResult(Value&& value);
+    Value fromResult(const OvrinXPathResult& result);
 
     const OvrinXPathExpression& m_expression;
     const OvrinXPathContext& m_context;
     std::vector<std::optional<std::u16string>> m_prefixes;
     std::vector<CacheEntry> m_cache;
     std::shared_ptr<OvrinXPathNamespaceStore> m_namespaces;  // null until needed
-    std::unordered_map<const OvrinNode*, std::uint64_t> m_order;
-    std::unordered_set<const OvrinNode*> m_orderedRoots;
+    OvrinXPathDocumentOrder m_order;
     std::vector<std::shared_ptr<const void>> m_keepAlive;
     std::unordered_map<const Step*, AxisMemo> m_axisMemos;
+    // Per evaluation: variables' values and extension functions, looked up
+    // once each (null until then).
+    std::vector<const OvrinXPathResult*> m_variables;
+    std::vector<const OvrinXPathFunctionResolver::Function*> m_functions;
+    std::vector<NodeVec> m_spare;  // for Lease
+    // Steps counted at the checks so far; steps left until the next check,
+    // of a chunk of m_chunk.
+    std::uint64_t m_steps = 0;
+    std::uint64_t m_untilCheck;
+    std::uint64_t m_chunk;
 };

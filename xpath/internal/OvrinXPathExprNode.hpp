@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ovrin/OvrinDOMString.hpp"
 #include "xpath/internal/OvrinXPathStep.hpp"
 
 struct OvrinXPathExprNode {
@@ -72,7 +73,8 @@ struct OvrinXPathExprNode {
         F_SUM,
         F_FLOOR,
         F_CEILING,
-        F_ROUND
+        F_ROUND,
+        F_EXTENSION  // a function of the caller's resolver
     };
 
     // The type an expression always has, where the grammar fixes it.
@@ -87,8 +89,15 @@ struct OvrinXPathExprNode {
     bool absolute = false;                                        // PATH
     unsigned negations = 0;                                       // NEGATE
     double number = 0;                                            // NUMBER
-    std::u16string text;                                          // LITERAL value, VARIABLE name
+    std::u16string text;  // LITERAL value, VARIABLE and F_EXTENSION local name
     Function function = F_TRUE;
+    // VARIABLE and F_EXTENSION: the local name, and the expression's slot
+    // for its prefix (-1 for none: no namespace).
+    OvrinDOMString localName;
+    int prefixSlot = -1;
+    // VARIABLE and F_EXTENSION: the index of what an evaluation looks up
+    // for the name once (the variable's value, the function).
+    int nameSlot = -1;
 
     StaticType type = ANY;
     // Whether the value reads the context position or size at this level

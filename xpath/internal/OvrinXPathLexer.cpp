@@ -1,6 +1,6 @@
 #include "xpath/internal/OvrinXPathLexer.hpp"
 
-#include "xpath/OvrinXPathSyntaxException.hpp"
+#include "xpath/OvrinXPathException.hpp"
 #include "xpath/internal/OvrinXPathNumbers.hpp"
 
 namespace {
@@ -20,12 +20,32 @@ bool isNameChar(char32_t c) {
            (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
+// Name characters below 0x80 by table: 1 a name start, 2 a name character
+// only.
+struct AsciiNames {
+    unsigned char kind[128] = {};
+    constexpr AsciiNames() {
+        for (int c = 0; c < 128; ++c) {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
+                kind[c] = 1;
+            } else if (c == '-' || c == '.' || (c >= '0' && c <= '9')) {
+                kind[c] = 2;
+            }
+        }
+    }
+};
+
+constexpr AsciiNames kAsciiNames;
+
 class Scanner {
 public:
-    explicit Scanner(const std::u16string& text) : m_text(text) {}
+    explicit Scanner(std::u16string_view text) : m_text(text) {}
 
     std::vector<OvrinXPathToken> run() {
+        // About one token for every four code units of a usual expression:
+        // reserved once rather than grown.
         std::vector<OvrinXPathToken> tokens;
+        tokens.reserve(m_text.size() / 4 + 4);
         for (;;) {
             skipSpace();
             OvrinXPathToken token;
@@ -75,7 +95,7 @@ private:
     }
 
     [[noreturn]] void fail(const std::string& message, const std::string& expected) const {
-        throw OvrinXPathSyntaxException(message, m_pos, expected);
+        throw OvrinXPathException(OvrinXPathException::SYNTAX, message, m_pos, expected);
     }
 
     char16_t peek(std::size_t ahead = 0) const {
@@ -106,6 +126,9 @@ private:
     }
 
     bool atNameStart(std::size_t at) const {
+        if (at < m_text.size() && m_text[at] < 0x80) {
+            return kAsciiNames.kind[m_text[at]] == 1;
+        }
         std::size_t units = 0;
         char32_t c = codePoint(at, units);
         return units != 0 && isNameStart(c);
@@ -114,6 +137,11 @@ private:
     // An NCName from m_pos; the caller checked its first character.
     std::u16string scanNCName() {
         std::size_t start = m_pos;
+        // ASCII by table; any other character through the full test.
+        while (m_pos < m_text.size() && m_text[m_pos] < 0x80 &&
+               kAsciiNames.kind[m_text[m_pos]] != 0) {
+            ++m_pos;
+        }
         for (;;) {
             std::size_t units = 0;
             char32_t c = codePoint(m_pos, units);
@@ -122,7 +150,7 @@ private:
             }
             m_pos += units;
         }
-        return m_text.substr(start, m_pos - start);
+        return std::u16string(m_text.substr(start, m_pos - start));
     }
 
     // The first character after white space from m_pos, and where it is.
@@ -221,7 +249,7 @@ private:
             case u'"':
             case u'\'': {
                 std::size_t close = m_text.find(c, m_pos + 1);
-                if (close == std::u16string::npos) {
+                if (close == std::u16string_view::npos) {
                     fail("unterminated literal", std::string("a closing ") + static_cast<char>(c));
                 }
                 token.kind = OvrinXPathToken::LITERAL;
@@ -351,12 +379,12 @@ private:
         token.number = OvrinXPathNumbers::parse(m_text.data() + start, m_pos - start);
     }
 
-    const std::u16string& m_text;
+    std::u16string_view m_text;
     std::size_t m_pos = 0;
 };
 
 }  // namespace
 
-std::vector<OvrinXPathToken> OvrinXPathLexer::tokenize(const std::u16string& expression) {
+std::vector<OvrinXPathToken> OvrinXPathLexer::tokenize(std::u16string_view expression) {
     return Scanner(expression).run();
 }

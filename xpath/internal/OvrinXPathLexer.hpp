@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "xpath/internal/OvrinXPathToken.hpp"
@@ -12,7 +13,7 @@ class OvrinXPathLexer {
 public:
     OvrinXPathLexer() = delete;
 
-    // Throws OvrinXPathSyntaxException for a character that starts no token
+    // Throws an OvrinXPathException of kind SYNTAX for a character that starts no token
     // or an unterminated literal. The last token is END.
-    static std::vector<OvrinXPathToken> tokenize(const std::u16string& expression);
+    static std::vector<OvrinXPathToken> tokenize(std::u16string_view expression);
 };

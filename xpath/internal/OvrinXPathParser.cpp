@@ -1,13 +1,16 @@
 #include "xpath/internal/OvrinXPathParser.hpp"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/ovrin/OvrinDOMString.hpp"
 #include "xpath/OvrinXPath.hpp"
-#include "xpath/OvrinXPathArityException.hpp"
-#include "xpath/OvrinXPathSyntaxException.hpp"
-#include "xpath/OvrinXPathUnknownFunctionException.hpp"
+#include "xpath/OvrinXPathContext.hpp"
+#include "xpath/OvrinXPathException.hpp"
+#include "xpath/OvrinXPathFunctionResolver.hpp"
+#include "xpath/internal/OvrinXPathAnalysis.hpp"
+#include "xpath/internal/OvrinXPathCoreFunctions.hpp"
 #include "xpath/internal/OvrinXPathLexer.hpp"
 
 namespace {
@@ -16,48 +19,8 @@ using Token = OvrinXPathToken;
 using Expr = OvrinXPathExprNode;
 using Step = OvrinXPathStep;
 
-struct FunctionInfo {
-    const char16_t* name;
-    Expr::Function function;
-    std::size_t minArgs;
-    std::size_t maxArgs;
-    Expr::StaticType type;
-};
-
-constexpr std::size_t kMany = static_cast<std::size_t>(-1);
-
-const FunctionInfo kFunctions[] = {
-    {u"last", Expr::F_LAST, 0, 0, Expr::NUMBER_TYPE},
-    {u"position", Expr::F_POSITION, 0, 0, Expr::NUMBER_TYPE},
-    {u"count", Expr::F_COUNT, 1, 1, Expr::NUMBER_TYPE},
-    {u"id", Expr::F_ID, 1, 1, Expr::NODE_SET},
-    {u"local-name", Expr::F_LOCAL_NAME, 0, 1, Expr::STRING},
-    {u"namespace-uri", Expr::F_NAMESPACE_URI, 0, 1, Expr::STRING},
-    {u"name", Expr::F_NAME, 0, 1, Expr::STRING},
-    {u"string", Expr::F_STRING, 0, 1, Expr::STRING},
-    {u"concat", Expr::F_CONCAT, 2, kMany, Expr::STRING},
-    {u"starts-with", Expr::F_STARTS_WITH, 2, 2, Expr::BOOLEAN},
-    {u"contains", Expr::F_CONTAINS, 2, 2, Expr::BOOLEAN},
-    {u"substring-before", Expr::F_SUBSTRING_BEFORE, 2, 2, Expr::STRING},
-    {u"substring-after", Expr::F_SUBSTRING_AFTER, 2, 2, Expr::STRING},
-    {u"substring", Expr::F_SUBSTRING, 2, 3, Expr::STRING},
-    {u"string-length", Expr::F_STRING_LENGTH, 0, 1, Expr::NUMBER_TYPE},
-    {u"normalize-space", Expr::F_NORMALIZE_SPACE, 0, 1, Expr::STRING},
-    {u"translate", Expr::F_TRANSLATE, 3, 3, Expr::STRING},
-    {u"boolean", Expr::F_BOOLEAN, 1, 1, Expr::BOOLEAN},
-    {u"not", Expr::F_NOT, 1, 1, Expr::BOOLEAN},
-    {u"true", Expr::F_TRUE, 0, 0, Expr::BOOLEAN},
-    {u"false", Expr::F_FALSE, 0, 0, Expr::BOOLEAN},
-    {u"lang", Expr::F_LANG, 1, 1, Expr::BOOLEAN},
-    {u"number", Expr::F_NUMBER, 0, 1, Expr::NUMBER_TYPE},
-    {u"sum", Expr::F_SUM, 1, 1, Expr::NUMBER_TYPE},
-    {u"floor", Expr::F_FLOOR, 1, 1, Expr::NUMBER_TYPE},
-    {u"ceiling", Expr::F_CEILING, 1, 1, Expr::NUMBER_TYPE},
-    {u"round", Expr::F_ROUND, 1, 1, Expr::NUMBER_TYPE},
-};
-
 struct AxisInfo {
-    const char16_t* name;
+    std::u16string_view name;
     Step::Axis axis;
 };
 
@@ -98,9 +61,11 @@ void inherit(Expr& node, const Expr& operand) {
 
 }  // namespace
 
-OvrinXPathParser::OvrinXPathParser(const std::u16string& text) {
+OvrinXPathParser::OvrinXPathParser(std::u16string_view text, const OvrinXPathContext* staticContext)
+    : m_staticContext(staticContext) {
     if (text.size() > OvrinXPath::kLengthLimit) {
-        throw OvrinXPathSyntaxException(
+        throw OvrinXPathException(
+            OvrinXPathException::SYNTAX,
             "expression longer than " + std::to_string(OvrinXPath::kLengthLimit) + " code units",
             OvrinXPath::kLengthLimit, "a shorter expression");
     }
@@ -139,7 +104,7 @@ void OvrinXPathParser::fail(const std::string& message, const std::string& expec
     if (peek().kind == Token::END) {
         full += " at the end of the expression";
     }
-    throw OvrinXPathSyntaxException(full, peek().offset, expected);
+    throw OvrinXPathException(OvrinXPathException::SYNTAX, full, peek().offset, expected);
 }
 
 std::unique_ptr<OvrinXPathExprNode> OvrinXPathParser::parse() {
@@ -147,38 +112,16 @@ std::unique_ptr<OvrinXPathExprNode> OvrinXPathParser::parse() {
     if (peek().kind != Token::END) {
         fail("expected the end of the expression", "an operator or the end of the expression");
     }
-    assignCacheSlots(*root, false);
+    OvrinXPathAnalysis::assignCacheSlots(*root, false, m_cacheSlots);
     return root;
-}
-
-void OvrinXPathParser::assignCacheSlots(OvrinXPathExprNode& node, bool repeated) {
-    // Inside a predicate an expression is evaluated once for each candidate
-    // node; a node-set that does not depend on the candidate is worth
-    // keeping for the rest of the evaluation. The walk nests only as deep
-    // as the expression does.
-    if (repeated && node.type == Expr::NODE_SET && !node.usesContextNode && !node.usesPosition &&
-        !node.usesLast && node.kind != Expr::VARIABLE) {
-        node.cacheSlot = static_cast<int>(m_cacheSlots++);
-        return;
-    }
-    for (Node& operand : node.operands) {
-        assignCacheSlots(*operand, repeated);
-    }
-    for (Node& predicate : node.predicates) {
-        assignCacheSlots(*predicate, true);
-    }
-    for (Step& step : node.steps) {
-        for (Node& predicate : step.predicates) {
-            assignCacheSlots(*predicate, true);
-        }
-    }
 }
 
 OvrinXPathParser::Node OvrinXPathParser::parseExpr() {
     if (++m_depth > OvrinXPath::kNestingLimit) {
-        throw OvrinXPathSyntaxException("expressions nested deeper than " +
-                                            std::to_string(OvrinXPath::kNestingLimit) + " levels",
-                                        peek().offset, "less nesting");
+        throw OvrinXPathException(OvrinXPathException::SYNTAX,
+                                  "expressions nested deeper than " +
+                                      std::to_string(OvrinXPath::kNestingLimit) + " levels",
+                                  peek().offset, "less nesting");
     }
     Node node = parseOr();
     --m_depth;
@@ -350,7 +293,7 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
             }
             parseRelativePath(*path);
         }
-        finishPath(*path);
+        OvrinXPathAnalysis::finishPath(*path);
         return path;
     }
     if (startsStep(token)) {
@@ -358,7 +301,7 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
         path->type = Expr::NODE_SET;
         path->usesContextNode = true;
         parseRelativePath(*path);
-        finishPath(*path);
+        OvrinXPathAnalysis::finishPath(*path);
         return path;
     }
     Node filter = parseFilter();
@@ -378,11 +321,12 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
         fail("expected a step after '/'", "a step");
     }
     parseRelativePath(*path);
-    finishPath(*path);
+    OvrinXPathAnalysis::finishPath(*path);
     return path;
 }
 
 void OvrinXPathParser::parseRelativePath(OvrinXPathExprNode& path) {
+    path.steps.reserve(path.steps.size() + 4);
     path.steps.push_back(parseStep());
     for (;;) {
         if (accept(Token::SLASH)) {
@@ -400,6 +344,54 @@ void OvrinXPathParser::parseRelativePath(OvrinXPathExprNode& path) {
         } else {
             return;
         }
+    }
+}
+
+void OvrinXPathParser::setName(OvrinXPathExprNode& node, const std::u16string& qualifiedName) {
+    std::size_t colon = qualifiedName.find(u':');
+    std::u16string local =
+        colon == std::u16string::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+    node.text = local;
+    node.localName =
+        OvrinDOMString(local.data(), static_cast<OvrinDOMString::size_type>(local.size()));
+    if (colon != std::u16string::npos) {
+        node.prefixSlot = prefixSlot(qualifiedName.substr(0, colon));
+    }
+}
+
+void OvrinXPathParser::extensionCall(OvrinXPathExprNode& node, const std::u16string& name) {
+    // Outside the core library only a resolver knows the name; without one
+    // at compile time the name is unknown, as in plain XPath.
+    const OvrinXPathFunctionResolver* resolver =
+        m_staticContext == nullptr ? nullptr : m_staticContext->getFunctionResolver();
+    std::string arguments =
+        std::to_string(node.operands.size()) + " argument" + (node.operands.size() == 1 ? "" : "s");
+    if (resolver == nullptr) {
+        throw OvrinXPathException(OvrinXPathException::UNKNOWN_FUNCTION,
+                                  "unknown function '" + narrow(name) + "'", node.offset);
+    }
+    setName(node, name);
+    node.function = Expr::F_EXTENSION;
+    node.type = Expr::ANY;
+    node.nameSlot = static_cast<int>(m_functionSlots++);
+    // The function may read anything of its context.
+    node.usesContextNode = true;
+    node.usesPosition = true;
+    node.usesLast = true;
+    const OvrinDOMString* uri = &m_emptyURI;
+    if (node.prefixSlot >= 0) {
+        std::u16string prefix = m_prefixes[static_cast<std::size_t>(node.prefixSlot)];
+        uri = m_staticContext->lookupNamespace(
+            OvrinDOMString(prefix.data(), static_cast<OvrinDOMString::size_type>(prefix.size())));
+        if (uri == nullptr) {
+            // Left to the evaluation's context and resolver.
+            return;
+        }
+    }
+    if (resolver->findFunction(*uri, node.localName, node.operands.size()) == nullptr) {
+        throw OvrinXPathException(OvrinXPathException::UNKNOWN_FUNCTION,
+                                  "unknown function '" + narrow(name) + "' of " + arguments,
+                                  node.offset);
     }
 }
 
@@ -454,7 +446,8 @@ OvrinXPathStep OvrinXPathParser::parseStep() {
             std::size_t colon = name.find(u':');
             if (colon == std::u16string::npos) {
                 step.test = Step::NAME;
-                step.local = name;
+                // The token is read no more: its text moves to the step.
+                step.local = std::move(m_tokens[m_pos].text);
             } else {
                 step.prefix = name.substr(0, colon);
                 step.local = name.substr(colon + 1);
@@ -485,7 +478,7 @@ OvrinXPathStep OvrinXPathParser::parseStep() {
         fail("expected a node test", "a name, '*' or a node type test");
     }
     parsePredicates(step.predicates);
-    finishStep(step);
+    OvrinXPathAnalysis::finishStep(step);
     return step;
 }
 
@@ -496,55 +489,6 @@ void OvrinXPathParser::parsePredicates(std::vector<Node>& predicates) {
         expect(Token::RIGHT_BRACKET, "']'");
         predicates.push_back(std::move(predicate));
     }
-}
-
-void OvrinXPathParser::finishStep(OvrinXPathStep& step) {
-    if (step.predicates.empty()) {
-        step.first = Step::NONE;
-        step.positionFree = true;
-        return;
-    }
-    auto booleanOnly = [](const Expr& predicate) {
-        return !predicate.usesPosition && !predicate.usesLast &&
-               (predicate.type == Expr::NODE_SET || predicate.type == Expr::BOOLEAN ||
-                predicate.type == Expr::STRING);
-    };
-    const Expr& first = *step.predicates.front();
-    if (first.kind == Expr::NUMBER) {
-        step.first = Step::NTH;
-        step.nth = first.number;
-    } else if (first.kind == Expr::FUNCTION && first.function == Expr::F_LAST) {
-        step.first = Step::LAST;
-    } else if (booleanOnly(first)) {
-        step.first = Step::BOOLEAN_ONLY;
-    } else {
-        step.first = Step::GENERAL;
-    }
-    step.positionFree = true;
-    for (const Node& predicate : step.predicates) {
-        if (!booleanOnly(*predicate)) {
-            step.positionFree = false;
-        }
-    }
-}
-
-void OvrinXPathParser::finishPath(OvrinXPathExprNode& path) {
-    // descendant-or-self::node()/child::T[p] is descendant::T[p] when no
-    // predicate reads positions: one walk instead of one per node.
-    std::vector<Step>& steps = path.steps;
-    std::vector<Step> merged;
-    merged.reserve(steps.size());
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        Step& step = steps[i];
-        if (step.axis == Step::DESCENDANT_OR_SELF && step.test == Step::NODE &&
-            step.predicates.empty() && i + 1 < steps.size() && steps[i + 1].axis == Step::CHILD &&
-            steps[i + 1].positionFree) {
-            steps[i + 1].axis = Step::DESCENDANT;
-            continue;
-        }
-        merged.push_back(std::move(step));
-    }
-    steps = std::move(merged);
 }
 
 OvrinXPathParser::Node OvrinXPathParser::parseFilter() {
@@ -565,7 +509,8 @@ OvrinXPathParser::Node OvrinXPathParser::parsePrimary() {
     switch (token.kind) {
         case Token::VARIABLE: {
             Node node = makeNode(Expr::VARIABLE, token.offset);
-            node->text = token.text;
+            setName(*node, token.text);
+            node->nameSlot = static_cast<int>(m_variableSlots++);
             next();
             return node;
         }
@@ -615,55 +560,12 @@ OvrinXPathParser::Node OvrinXPathParser::parseFunctionCall() {
     }
     expect(Token::RIGHT_PAREN, "')' or ','");
     // The name is checked after the arguments: a syntax error comes first.
-    const FunctionInfo* info = nullptr;
-    for (const FunctionInfo& candidate : kFunctions) {
-        if (name == candidate.name) {
-            info = &candidate;
-        }
-    }
+    const OvrinXPathCoreFunctions::Info* info =
+        name.find(u':') == std::u16string::npos ? OvrinXPathCoreFunctions::find(name) : nullptr;
     if (info == nullptr) {
-        throw OvrinXPathUnknownFunctionException("unknown function '" + narrow(name) + "'", offset);
+        extensionCall(*node, name);
+        return node;
     }
-    node->function = info->function;
-    node->type = info->type;
-    std::size_t count = node->operands.size();
-    if (count < info->minArgs || count > info->maxArgs) {
-        std::string expected;
-        if (info->minArgs == info->maxArgs) {
-            expected = std::to_string(info->minArgs);
-        } else if (info->maxArgs == kMany) {
-            expected = "at least " + std::to_string(info->minArgs);
-        } else {
-            expected = std::to_string(info->minArgs) + " or " + std::to_string(info->maxArgs);
-        }
-        throw OvrinXPathArityException(narrow(name) + "() takes " + expected + " argument" +
-                                           (expected == "1" ? "" : "s") + ", not " +
-                                           std::to_string(count),
-                                       offset);
-    }
-    switch (info->function) {
-        case Expr::F_POSITION:
-            node->usesPosition = true;
-            break;
-        case Expr::F_LAST:
-            node->usesLast = true;
-            break;
-        case Expr::F_LANG:
-            node->usesContextNode = true;
-            break;
-        case Expr::F_LOCAL_NAME:
-        case Expr::F_NAMESPACE_URI:
-        case Expr::F_NAME:
-        case Expr::F_STRING:
-        case Expr::F_STRING_LENGTH:
-        case Expr::F_NORMALIZE_SPACE:
-        case Expr::F_NUMBER:
-            if (count == 0) {
-                node->usesContextNode = true;
-            }
-            break;
-        default:
-            break;
-    }
+    OvrinXPathCoreFunctions::resolve(*info, name, *node);
     return node;
 }

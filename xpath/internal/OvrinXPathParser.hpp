@@ -7,21 +7,28 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/ovrin/OvrinDOMString.hpp"
 #include "xpath/internal/OvrinXPathExprNode.hpp"
 #include "xpath/internal/OvrinXPathToken.hpp"
 
+class OvrinXPathContext;
+
 class OvrinXPathParser {
 public:
-    explicit OvrinXPathParser(const std::u16string& text);
+    // `staticContext` (may be null) gives the function resolver that decides
+    // on names outside the core library, and the prefixes to look up.
+    OvrinXPathParser(std::u16string_view text, const OvrinXPathContext* staticContext);
 
-    // Throws OvrinXPathSyntaxException, OvrinXPathUnknownFunctionException
-    // or OvrinXPathArityException.
+    // Throws OvrinXPathException of kind SYNTAX, UNKNOWN_FUNCTION or ARITY.
     std::unique_ptr<OvrinXPathExprNode> parse();
 
     std::vector<std::u16string> takePrefixes() { return std::move(m_prefixes); }
     std::size_t getCacheSlots() const { return m_cacheSlots; }
+    std::size_t getVariableSlots() const { return m_variableSlots; }
+    std::size_t getFunctionSlots() const { return m_functionSlots; }
 
 private:
     using Node = std::unique_ptr<OvrinXPathExprNode>;
@@ -51,14 +58,20 @@ private:
     bool startsStep(const OvrinXPathToken& token) const;
 
     static OvrinXPathStep descendantOrSelfStep(std::size_t offset);
-    void finishStep(OvrinXPathStep& step);
-    void finishPath(OvrinXPathExprNode& path);
     int prefixSlot(const std::u16string& prefix);
-    void assignCacheSlots(OvrinXPathExprNode& node, bool repeated);
+    // Splits a QName into the node's local name and prefix slot.
+    void setName(OvrinXPathExprNode& node, const std::u16string& qualifiedName);
+    // Makes `node` a call of the resolver's function `name`, checked by the
+    // static context's resolver where the prefix allows.
+    void extensionCall(OvrinXPathExprNode& node, const std::u16string& name);
 
     std::vector<OvrinXPathToken> m_tokens;
     std::size_t m_pos = 0;
     std::size_t m_depth = 0;
     std::vector<std::u16string> m_prefixes;
     std::size_t m_cacheSlots = 0;
+    std::size_t m_variableSlots = 0;
+    std::size_t m_functionSlots = 0;
+    const OvrinXPathContext* m_staticContext;
+    OvrinDOMString m_emptyURI;
 };

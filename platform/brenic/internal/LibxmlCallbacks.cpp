@@ -148,6 +148,24 @@ int LibxmlDriver::Callbacks::read(void* context, char* buffer, int length) {
     try {
         const int count = static_cast<int>(reader->stream->readBytes(
             reinterpret_cast<unsigned char*>(buffer), static_cast<std::size_t>(length)));
+        reader->ended = reader->ended || count == 0;
+        // UTF-16 as libxml2 tells it from the first bytes (a byte order
+        // mark, or "<?" in either byte order), or as the source's encoding
+        // made it decode from the start.
+        if (reader->buffer != nullptr && reader->buffer->encoder != nullptr &&
+            reader->buffer->encoder->name != nullptr &&
+            std::strncmp(reader->buffer->encoder->name, "UTF-16", 6) == 0) {
+            reader->utf16 = true;
+        }
+        if (reader->bytes == 0 && count > 0) {
+            const auto* b = reinterpret_cast<const unsigned char*>(buffer);
+            const auto at = [&](int i) { return i < count ? b[i] : 0x100; };
+            reader->utf16 = reader->utf16 || (at(0) == 0xFF && at(1) == 0xFE) ||
+                            (at(0) == 0xFE && at(1) == 0xFF) ||
+                            (at(0) == '<' && at(1) == 0 && at(2) == '?' && at(3) == 0) ||
+                            (at(0) == 0 && at(1) == '<' && at(2) == 0 && at(3) == '?');
+        }
+        reader->bytes += static_cast<std::size_t>(count);
         if (!reader->started && count > 0) {
             reader->started = true;
             reader->driver->checkByteOrderMark(reinterpret_cast<unsigned char*>(buffer),
@@ -166,7 +184,15 @@ int LibxmlDriver::Callbacks::read(void* context, char* buffer, int length) {
     return -1;
 }
 
-int LibxmlDriver::Callbacks::close(void*) {
+int LibxmlDriver::Callbacks::close(void* context) {
+    auto* reader = static_cast<StreamReaderSlot*>(context);
+    // libxml2 frees the input (its cursor still in place) with its buffer;
+    // the document's own is checked at the end of the document.
+    if (!reader->main) {
+        guarded(reader->driver, [&] { reader->driver->checkInputEnd(*reader); });
+    }
+    reader->input = nullptr;
+    reader->buffer = nullptr;
     return 0;
 }
 
@@ -189,6 +215,9 @@ xmlParserInputPtr LibxmlDriver::Callbacks::loadEntity(const char* url, const cha
             url, publicId,
             literal == d->m_state.literalSystemIds.end() ? url : literal->second.c_str(), context,
             true);
+        if (input != nullptr) {
+            d->inheritNamespaces(context);
+        }
     });
     return input;
 }

@@ -195,6 +195,79 @@ inline void setEntityChild(xmlEntityPtr entity, xmlNodePtr child) {
     entity->owner = 1;
 }
 
+// The content libxml2 keeps for an entity (the tree it built, or a marker
+// child), taken away so that libxml2 parses the entity's text again at the
+// reference it is reading, and given back afterwards. libxml2 parses the
+// text again at every reference to a checked entity with no children.
+inline void takeEntityChildren(xmlEntityPtr entity, xmlNodePtr& children, xmlNodePtr& last) {
+    children = entity->children;
+    last = entity->last;
+    entity->children = nullptr;
+    entity->last = nullptr;
+}
+// Content libxml2 built for the entity in the meantime (from an attribute
+// value that names it, say) is freed: the kept content counts.
+inline void giveBackEntityChildren(xmlEntityPtr entity, xmlNodePtr children, xmlNodePtr last) {
+    if (entity->children != nullptr && entity->children != children) {
+        xmlFreeNodeList(entity->children);
+    }
+    entity->children = children;
+    entity->last = last;
+}
+
+// The namespace bindings in scope in the context, a stack of prefix and URI
+// pairs (2 * count entries, the innermost binding of a prefix last; a null
+// prefix is the default namespace). A context made for an entity's content
+// starts with the bindings of the context that referenced it.
+inline int namespaceBindingCount(const xmlParserCtxt& ctxt) {
+    return ctxt.nsNr / 2;
+}
+inline const xmlChar* const* namespaceBindings(const xmlParserCtxt& ctxt) {
+    return ctxt.nsTab;
+}
+
+// Gives a context made for an external entity's content, which libxml2
+// starts with no bindings, those in scope in the context that referenced
+// it. Once the entity is open, libxml2 gives the new context the
+// referencing context's dictionary, in which the names of the bindings are
+// (libxml2 compares them by address). False when out of memory.
+inline bool inheritNamespaceBindings(xmlParserCtxtPtr to, const xmlParserCtxt& from) {
+    const int entries = from.nsNr;
+    if (entries <= 0 || to->nsTab != nullptr) {
+        return true;
+    }
+    auto* table = static_cast<const xmlChar**>(
+        xmlMalloc(static_cast<std::size_t>(entries) * sizeof(const xmlChar*)));
+    if (table == nullptr) {
+        return false;
+    }
+    std::memcpy(static_cast<void*>(table), static_cast<const void*>(from.nsTab),
+                static_cast<std::size_t>(entries) * sizeof(const xmlChar*));
+    to->nsTab = table;
+    to->nsMax = entries;
+    to->nsNr = entries;
+    return true;
+}
+
+// A namespace that no element declares and that binds its prefix to no
+// name, for a name whose prefix only has to be carried; freed with
+// xmlFreeNs. Null when out of memory.
+inline xmlNsPtr newUnboundNamespace(const xmlChar* prefix) {
+    auto* ns = static_cast<xmlNsPtr>(xmlMalloc(sizeof(xmlNs)));
+    if (ns == nullptr) {
+        return nullptr;
+    }
+    std::memset(static_cast<void*>(ns), 0, sizeof(xmlNs));
+    ns->type = XML_LOCAL_NAMESPACE;
+    ns->href = xmlStrdup(reinterpret_cast<const xmlChar*>(""));
+    ns->prefix = xmlStrdup(prefix);
+    if (ns->href == nullptr || ns->prefix == nullptr) {
+        xmlFreeNs(ns);
+        return nullptr;
+    }
+    return ns;
+}
+
 // Fills `entity` as an empty entity of `type` whose content, `text`, is
 // one empty text node, marked as already checked for expansion so that
 // libxml2 neither parses nor counts it. `empty` is a one-character buffer

@@ -40,6 +40,14 @@ void LibxmlDriver::Callbacks::endDocument(void* ctx) {
     }
     guarded(d, [&] {
         d->enter(c);
+        for (const auto& reader : d->m_state.readers) {
+            if (reader->main) {
+                d->checkInputEnd(*reader);
+            }
+        }
+        if (!d->active()) {
+            return;
+        }
         d->closeDoctype();
         d->giveUnreferencedEntities(c);
         if (!d->active()) {
@@ -66,6 +74,7 @@ void LibxmlDriver::Callbacks::startElementNs(void* ctx, const xmlChar* localname
         if (first) {
             libxml_compat::takeOverDeclarationCheck(c);
         }
+        guarded(d, [&] { d->lendNamespaces(c); });
         xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaceCount, namespaces,
                               attributeCount, defaultedCount, attributes);
         if (first) {
@@ -86,6 +95,7 @@ void LibxmlDriver::Callbacks::endElementNs(void* ctx, const xmlChar* localname,
     }
     if (d->m_settings.validate) {
         xmlSAX2EndElementNs(ctx, localname, prefix, uri);
+        guarded(d, [&] { d->reclaimNamespaces(static_cast<xmlParserCtxtPtr>(ctx)); });
     }
     guarded(d,
             [&] { d->endElementNs(static_cast<xmlParserCtxtPtr>(ctx), localname, prefix, uri); });
@@ -104,7 +114,7 @@ void LibxmlDriver::Callbacks::startElement(void* ctx, const xmlChar* name,
         if (first) {
             libxml_compat::takeOverDeclarationCheck(c);
         }
-        xmlSAX2StartElement(ctx, name, attributes);
+        guarded(d, [&] { d->startWholeNameElement(c, name, attributes); });
         if (first) {
             d->checkDeclarations(c);
         }

@@ -38,9 +38,11 @@ public:
     // This thread's kept context for a parse with namespace processing or
     // without, reset, or a new one; null when out of memory.
     static _xmlParserCtxt* take(bool namespaces);
-    // Frees the document the context built, then keeps the context for the
-    // thread's next parse of the same kind when `reusable` and it is still
-    // small, or frees it.
+    // Frees the inputs still open in the context (they read through the
+    // parse's streams and call back into its state when closed) and the
+    // document it built, then keeps the context for the thread's next parse
+    // of the same kind when `reusable` and it is still small, or frees it.
+    // Called before the parse's state goes.
     static void giveBack(_xmlParserCtxt* context, bool namespaces, bool reusable);
 };
 

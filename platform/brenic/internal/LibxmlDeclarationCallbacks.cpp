@@ -124,7 +124,10 @@ xmlEntityPtr LibxmlDriver::Callbacks::getEntity(void* ctx, const xmlChar* name) 
     }
     // A context whose content starts with a reference asks before it
     // reports anything: this is where its own entity begins.
-    guarded(d, [&] { d->enter(c); });
+    guarded(d, [&] {
+        d->rescopeEntity(c, entity);
+        d->enter(c);
+    });
     d->m_state.pendingContext = c;
     d->m_state.pendingEntity = entity;
     return entity;
@@ -361,7 +364,13 @@ void LibxmlDriver::Callbacks::attributeDecl(void* ctx, const xmlChar* elem, cons
         key += chars(fullname);
         d->m_state.attributeDeclaredOutside.emplace(std::move(key), where);
     }
-    xmlSAX2AttributeDecl(ctx, elem, fullname, type, def, defaultValue, tree);
+    if (d->m_settings.namespaces) {
+        xmlSAX2AttributeDecl(ctx, elem, fullname, type, def, defaultValue, tree);
+    } else {
+        guarded(d, [&] {
+            d->declareWholeNameAttribute(c, elem, fullname, type, def, defaultValue, tree);
+        });
+    }
     if (reported) {
         guarded(d, [&] {
             d->m_sink.attributeDefault(range(elem), range(fullname),

@@ -72,6 +72,7 @@ void LibxmlDriver::parse(const InputSource& source) {
     if (useSourceEncoding(ctxt, source)) {
         xmlParseDocument(ctxt);
     }
+    restoreSetAside();
     // A validating parse leaves validation state that a reset keeps; a
     // context that saw a fatal error or an exception is not trusted again.
     guard.reusable = !m_settings.validate && m_state.fatalCount == 0 && !m_state.failure;

@@ -19,6 +19,10 @@
 //   that libxml2 has not caught before). The depth is libxml2's count, which
 //   advances twice for each reference in content: 21 references nest in
 //   content, 40 in an attribute value.
+// - Every entity is read to its last byte: a NUL character, where libxml2
+//   would take the entity to end (in the document after its element, in an
+//   external DTD or parameter entity), and a last byte of UTF-16 text that
+//   is half of a unit, which libxml2 would drop, are fatal errors.
 // - Element nesting deeper than kMaxElementDepth ends in a fatal error.
 //   libxml2 runs with its own depth and size limits lifted, and it and the
 //   driver keep their element stacks on the heap: nothing recurses on depth.
@@ -53,6 +57,9 @@ struct _xmlEntity;
 struct _xmlNode;
 struct _xmlAttr;
 struct _xmlParserInput;
+struct _xmlParserInputBuffer;
+struct _xmlNs;
+struct _xmlEnumeration;
 
 namespace brenic_internal {
 
@@ -65,7 +72,10 @@ struct DriverSettings : ParserSettings {
     // entity's content at its first reference only, and later references
     // come as startEntityReference / endEntityReference with nothing
     // between: parsing the content again costs a whole parser context per
-    // reference.
+    // reference. Under namespace processing, a reference where other
+    // bindings are in scope than at the first one (and, when validating,
+    // every reference) has the content again, announced by
+    // startReparsedEntityReference.
     bool repeatEntityContent = true;
     // Whether the sink reads the names in the ElementEvent of an end tag.
     // When false they are left empty: the tree builder knows which element
@@ -114,12 +124,24 @@ private:
         _xmlEntity* entity;  // null for content of no known entity
         bool external;
     };
+    // An entity's kept content while it is set aside (rescopeEntity).
+    struct SetAsideEntity {
+        _xmlEntity* entity;
+        _xmlNode* children;
+        _xmlNode* last;
+    };
     struct StreamReaderSlot {
         BinInputStream* stream;
         LibxmlDriver* driver;
         bool main;     // the document entity's stream
         bool started;  // its first bytes have been read
         const DOMChar* systemId;
+        // libxml2's input over the stream and its buffer, while they live.
+        _xmlParserInput* input = nullptr;
+        _xmlParserInputBuffer* buffer = nullptr;
+        std::size_t bytes = 0;  // read so far
+        bool ended = false;     // the stream has said it has no more
+        bool utf16 = false;     // libxml2 decodes it as UTF-16
     };
 
     // The steps of parse().
@@ -132,6 +154,12 @@ private:
     void finish();
     _xmlParserInput* makeInput(BinInputStream& stream, _xmlParserCtxt* context,
                                const DOMChar* systemId);
+    // When libxml2 is done with an entity's input, which it takes to end at
+    // a NUL character and after which it drops a byte that does not make a
+    // whole UTF-16 unit: a fatal error for either (an entity ends only at
+    // its last byte). For the document entity, at the end of the document;
+    // for an external one, when libxml2 closes it.
+    void checkInputEnd(const StreamReaderSlot& reader);
     // A fatal error when the entity starts with a UTF-8 byte order mark and
     // its declaration names another encoding.
     void checkByteOrderMark(const unsigned char* bytes, std::size_t length,
@@ -176,6 +204,22 @@ private:
     void enterOther(_xmlParserCtxt* context);
     void popFrame();
     void reference(_xmlParserCtxt* context, const unsigned char* name);
+    // A reference to `entity` about to be read in `context`. An entity's
+    // content that libxml2 keeps from its first reference carries the
+    // namespace bindings in scope there: where other bindings are in scope
+    // (and at every reference when validating, see the .cpp), the kept
+    // content is set aside, so that libxml2 parses the text again and its
+    // names take the bindings of this reference.
+    void rescopeEntity(_xmlParserCtxt* context, _xmlEntity* entity);
+    // Gives an entity set aside by rescopeEntity its kept content back
+    // (false when it was not set aside); restoreSetAside gives every one
+    // back, before libxml2 frees them.
+    bool restoreEntity(_xmlEntity* entity);
+    void restoreSetAside();
+    // A context libxml2 made for the content of the external general entity
+    // being referenced: it gets the namespace bindings in scope at the
+    // reference, which libxml2 does not hand on.
+    void inheritNamespaces(_xmlParserCtxt* entityContext);
     // Plays libxml2's tree of content back to the sink. References in it
     // go into libxml2's entity trees; with `reparseDepth` >= 0 (content
     // parsed by giveEntityContent, at that nesting) each referenced internal
@@ -267,6 +311,52 @@ private:
     void closeDoctype();
     void captureInternalSubset(bool finish);
 
+    // Namespaces the driver makes for the tree libxml2 validates, which
+    // live until the parse ends (after that tree).
+    struct ValidationNamespaces {
+        struct FreeNamespace {
+            void operator()(_xmlNs* ns) const;
+        };
+        ValidationNamespaces();
+        ~ValidationNamespaces();
+        ValidationNamespaces(ValidationNamespaces&&) noexcept = default;
+        ValidationNamespaces& operator=(ValidationNamespaces&&) noexcept = default;
+        // Without namespace processing: the stand-in namespace of each
+        // prefix that names carry (LibxmlWholeNames.cpp).
+        std::unordered_map<std::string, std::unique_ptr<_xmlNs, FreeNamespace>> prefixes;
+        // Declarations lent to a holder of entity content and taken back
+        // (lendNamespaces).
+        std::vector<std::unique_ptr<_xmlNs, FreeNamespace>> lent;
+    };
+    // Lent to the holder of an entity's content while libxml2 builds a
+    // top-level element there: the first and last of the declarations put
+    // before the holder's own.
+    struct LentNamespaces {
+        _xmlNode* holder;
+        _xmlNs* first;
+        _xmlNs* last;
+    };
+    // Under namespace processing, when validating: around each top-level
+    // element of an entity's content (LibxmlEntities.cpp).
+    void lendNamespaces(_xmlParserCtxt* context);
+    void reclaimNamespaces(_xmlParserCtxt* context);
+    // Without namespace processing, the tree libxml2 validates and the
+    // attribute declarations are made by the driver, with the names as
+    // written (LibxmlWholeNames.cpp): libxml2's own builder would split
+    // them at a colon as namespace names.
+    void startWholeNameElement(_xmlParserCtxt* context, const unsigned char* name,
+                               const unsigned char** attributes);
+    void addWholeNameAttribute(_xmlParserCtxt* context, _xmlNode* element,
+                               const unsigned char* name, const unsigned char* value);
+    void declareWholeNameAttribute(_xmlParserCtxt* context, const unsigned char* element,
+                                   const unsigned char* name, int type, int def,
+                                   const unsigned char* defaultValue, _xmlEnumeration* values);
+    _xmlNs* wholeNamePrefix(const unsigned char* name, const unsigned char*& local);
+    void addWholeNameDefaults(_xmlParserCtxt* context, _xmlNode* element, const unsigned char* name,
+                              const unsigned char** attributes);
+    void checkRequiredWholeNames(_xmlParserCtxt* context, _xmlNode* element,
+                                 const unsigned char* name, const unsigned char** attributes);
+
     // Attribute values and types.
     AttributeType attributeType(const unsigned char* element, const unsigned char* name,
                                 const unsigned char* prefix) const;
@@ -330,6 +420,15 @@ private:
         _xmlEntity* pendingEntity = nullptr;
         // Bytes charged against the expansion limit so far.
         std::size_t expanded = 0;
+        // Under namespace processing, for each entity whose content libxml2
+        // keeps after its first reference: the namespace bindings in scope
+        // there (scopeOf). And the entities whose kept content is set aside
+        // while libxml2 parses their text again under other bindings.
+        std::unordered_map<const _xmlEntity*, std::string> entityScopes;
+        std::vector<SetAsideEntity> setAside;
+        // Namespaces of the tree libxml2 validates, freed after it.
+        ValidationNamespaces validationNamespaces;
+        std::vector<LentNamespaces> lentNamespaces;
 
         // Per open element: what its declaration allows in it
         // (kElementContent, kEmptyContent or 0), the line its start tag

@@ -144,8 +144,32 @@ _xmlParserInput* LibxmlDriver::makeInput(BinInputStream& stream, _xmlParserCtxt*
     xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
     if (input == nullptr) {
         xmlFreeParserInputBuffer(buffer);
+        return nullptr;
     }
+    reader.input = input;
+    reader.buffer = buffer;
     return input;
+}
+
+void LibxmlDriver::checkInputEnd(const StreamReaderSlot& reader) {
+    const xmlParserInputPtr in = reader.input;
+    // Input that a fatal error or a stop left part-read ends there.
+    if (!active() || m_state.fatalCount != 0 || in == nullptr || in->cur == nullptr ||
+        in->end == nullptr) {
+        return;
+    }
+    const char* message = nullptr;
+    if (in->cur < in->end && *in->cur == 0) {
+        message = "Char 0x0 out of allowed range";
+    } else if (reader.ended && reader.utf16 && reader.bytes % 2 != 0) {
+        message = "Truncated UTF-16 text: the last byte is half of a 16-bit unit";
+    }
+    if (message == nullptr) {
+        return;
+    }
+    const std::string text = message;
+    raise(XML_ERR_FATAL, toUtf16(text.data(), text.size()), reader.systemId, in->line, in->col);
+    stop();
 }
 
 _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicId,
@@ -185,23 +209,29 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
     }
     const int level = m_settings.validate ? XML_ERR_ERROR : XML_ERR_WARNING;
     if (source == nullptr) {
-        std::string path;
-        if (!localPathOf(redirected.empty() ? url : redirected.c_str(), path)) {
-            raiseHere(level, "Network access refused for external entity " + named(path));
-            return nullptr;
-        }
         // The external DTD subset and parameter entities are read in the
         // document's own context; a general entity's content gets a context
-        // of its own.
+        // of its own. What the setting refuses is refused by it, whatever
+        // the identifier names (a web address too).
         const bool dtd = ctxt != nullptr && ctxt == m_state.context;
         const ExternalLoading allowed = m_settings.effectiveExternalLoading();
         if (allowed == ExternalLoading::None ||
             (allowed == ExternalLoading::DtdAndParameterEntities && !dtd)) {
             atReference();
-            raiseHere(level, std::string(dtd ? "External DTD subset or parameter entity "
-                                             : "External general entity ") +
-                                 named(literal) +
-                                 " not read: the parser's external loading setting refuses it");
+            raiseHere(level,
+                      std::string(dtd ? "External DTD subset or parameter entity "
+                                      : "External general entity ") +
+                          named(literal) +
+                          " not read: the parser's external loading setting refuses it"
+                          " (level " +
+                          (allowed == ExternalLoading::None ? "None" : "DtdAndParameterEntities") +
+                          ")");
+            return nullptr;
+        }
+        std::string path;
+        if (!localPathOf(redirected.empty() ? url : redirected.c_str(), path)) {
+            atReference();
+            raiseHere(level, "Network access refused for external entity " + named(path));
             return nullptr;
         }
         if (dtd && reference && allowed == ExternalLoading::DtdAndParameterEntities &&

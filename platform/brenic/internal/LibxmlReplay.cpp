@@ -126,6 +126,7 @@ void LibxmlDriver::replayContent(_xmlNode* first, int reparseDepth) {
                     xmlEntityPtr entity =
                         node->doc != nullptr ? xmlGetDocEntity(node->doc, node->name) : nullptr;
                     if (entity != nullptr) {
+                        restoreEntity(entity);
                         pushSiblings(stack, entity->children);
                     }
                 }

@@ -108,6 +108,12 @@ public:
     // the limit.
     virtual void startEntityReference(Utf8 name) = 0;
     virtual std::size_t endEntityReference(Utf8 name) = 0;
+    // As startEntityReference, for the content of an entity that the sink
+    // has had before from another reference and now has again: because
+    // other namespace bindings are in scope here, so that the names in it
+    // are bound otherwise, or because the parse validates. A copy of the
+    // earlier content would not do.
+    virtual void startReparsedEntityReference(Utf8 name) { startEntityReference(name); }
     // The document type declaration: its name and external ids at its start,
     // then its declarations, then endDoctype with the internal subset as
     // written between the brackets (null when there is none, or it is

@@ -54,19 +54,8 @@ std::string saxText(const std::string& xml, bool validate) {
     return out;
 }
 
-struct DomSettings {
-    bool validate;
-    bool expand;
-};
-
-const DomSettings kAllSettings[] = {{false, false}, {false, true}, {true, false}, {true, true}};
-
-std::string describe(const DomSettings& s) {
-    return std::string(s.validate ? "validating" : "not validating") +
-           (s.expand ? ", expanding references" : ", keeping references");
-}
-
-DOM_Document parseDom(const std::string& xml, const DomSettings& s, RecordingErrorHandler& errors) {
+DOM_Document parseDom(const std::string& xml, const EntitySettings& s,
+                      RecordingErrorHandler& errors) {
     DOMParser parser;
     parser.setDoValidation(s.validate);
     parser.setExpandEntityReferences(s.expand);
@@ -91,7 +80,7 @@ class EntityText : public ::testing::TestWithParam<TextCase> {};
 TEST_P(EntityText, EveryReferenceCarriesItsContentInEverySetting) {
     const TextCase& c = GetParam();
     EXPECT_EQ(saxText(c.xml, false), c.text);
-    for (const DomSettings& s : kAllSettings) {
+    for (const EntitySettings& s : kEntitySettings) {
         RecordingErrorHandler errors;
         const DOM_Document document = parseDom(c.xml, s, errors);
         ASSERT_FALSE(document.isNull()) << describe(s);
@@ -125,7 +114,7 @@ TEST(EntityText, EightByEightByTenExpandsToSixHundredAndFortyUnits) {
         "<!DOCTYPE r [<!ENTITY a 'xxxxxxxxxx'>"
         "<!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;'>"
         "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;'>]><r>&c;</r>";
-    for (const DomSettings& s : kAllSettings) {
+    for (const EntitySettings& s : kEntitySettings) {
         RecordingErrorHandler errors;
         const DOM_Document document = parseDom(xml, s, errors);
         ASSERT_FALSE(document.isNull()) << describe(s);
@@ -137,7 +126,7 @@ TEST(EntityText, EightByEightByTenExpandsToSixHundredAndFortyUnits) {
 // parent, and where references are kept it is an empty reference node.
 TEST(UndeclaredEntity, ContentAroundTheReferenceKeepsItsPlace) {
     const std::string xml = "<!DOCTYPE r [<!ENTITY % p ''>%p;]><r><p>a&e;b</p><q/>c</r>";
-    for (const DomSettings& s : kAllSettings) {
+    for (const EntitySettings& s : kEntitySettings) {
         RecordingErrorHandler errors;
         const DOM_Document document = parseDom(xml, s, errors);
         ASSERT_FALSE(document.isNull()) << describe(s);

@@ -192,6 +192,79 @@ TEST_F(ExternalResources, ResolverDecidesWhateverTheSetting) {
     EXPECT_EQ(resolver.asked.size(), 4u) << "the resolver is asked for every resource";
 }
 
+// The message for a resource not read names the setting when the setting
+// refuses it, whatever its identifier names: a relative path, a file URL, a
+// web address. The network is named only for a web address the setting
+// would read.
+TEST(ExternalLoading, RefusalNamesTheSettingWhateverTheIdentifier) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    dir.file("sub.dtd", "<!ATTLIST r d CDATA 'dtd'>");
+    dir.file("pe.ent", "<!ATTLIST r p CDATA 'pe'>");
+    dir.file("gen.ent", "text");
+    enum class Outcome { Read, Refused, Network };
+    struct Kind {
+        const char* name;
+        const char* file;
+        const char* xml;   // URI in place of the identifier
+        const char* read;  // dump() of the document when the resource is read
+        const char* left;  // when it is not
+    };
+    const Kind kinds[] = {
+        {"DTD subset", "sub.dtd", "<!DOCTYPE r SYSTEM 'URI'><r/>", "<r d=\"dtd\"?></r>", "<r></r>"},
+        {"parameter entity", "pe.ent", "<!DOCTYPE r [<!ENTITY % p SYSTEM 'URI'>%p;]><r/>",
+         "<r p=\"pe\"?></r>", "<r></r>"},
+        {"general entity", "gen.ent", "<!DOCTYPE r [<!ENTITY e SYSTEM 'URI'>]><r>&e;</r>",
+         "<r>&e{text}</r>", "<r>&e{}</r>"},
+    };
+    struct Identifier {
+        const char* name;
+        std::string (*uri)(const std::string& dir, const std::string& file);
+    };
+    const Identifier identifiers[] = {
+        {"relative", [](const std::string&, const std::string& file) { return file; }},
+        {"file URL",
+         [](const std::string& d, const std::string& file) { return "file://" + d + "/" + file; }},
+        {"web address", [](const std::string&,
+                           const std::string& file) { return "http://example.invalid/" + file; }},
+    };
+    const ExternalLoading levels[] = {
+        ExternalLoading::None, ExternalLoading::DtdAndParameterEntities, ExternalLoading::AllLocal};
+    for (const Kind& kind : kinds) {
+        for (const Identifier& id : identifiers) {
+            for (const ExternalLoading level : levels) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + id.name + ", level " +
+                             std::to_string(static_cast<int>(level)));
+                const bool general = std::string(kind.name) == "general entity";
+                const bool allowed =
+                    level == ExternalLoading::AllLocal ||
+                    (level == ExternalLoading::DtdAndParameterEntities && !general);
+                const bool web = std::string(id.name) == "web address";
+                const Outcome expected = !allowed ? Outcome::Refused
+                                         : web    ? Outcome::Network
+                                                  : Outcome::Read;
+                const std::string xml = replaceAll(kind.xml, "URI", id.uri(dir.path(), kind.file));
+                const std::u16string systemId = utf16(dir.path() + "/doc.xml");
+                MemBufInputSource source = memory(xml, systemId.c_str());
+                RecordingErrorHandler errors;
+                const DOM_Document document = parseDom(source, level, errors);
+                EXPECT_EQ(errors.count("fatal"), 0u);
+                EXPECT_EQ(dump(document), expected == Outcome::Read ? kind.read : kind.left);
+                std::size_t refused = 0;
+                std::size_t network = 0;
+                for (const Problem& p : errors.problems) {
+                    refused += p.message.find(
+                                   " not read: the parser's external loading setting "
+                                   "refuses it") != std::string::npos;
+                    network += p.message.find("Network") != std::string::npos;
+                }
+                EXPECT_EQ(refused, expected == Outcome::Refused ? 1u : 0u);
+                EXPECT_EQ(network, expected == Outcome::Network ? 1u : 0u);
+            }
+        }
+    }
+}
+
 // Documents that try to copy a local file into what the parser hands over,
 // through parameter entities the DTD is allowed to read: the file's text in
 // an entity's literal value, then that entity in the document; the same

@@ -56,6 +56,26 @@ std::string str(const std::string& expression, const OvrinNode& node, OvrinXPath
     return utf8(eval(expression, node, context).toString());
 }
 
+std::optional<OvrinXPathException::Kind> errorKind(const std::string& expression,
+                                                   const OvrinNode& node,
+                                                   OvrinXPathContext* context) {
+    try {
+        eval(expression, node, context);
+    } catch (const OvrinXPathException& error) {
+        return error.getKind();
+    }
+    return std::nullopt;
+}
+
+std::optional<OvrinXPathException::Kind> compileErrorKind(const std::string& expression) {
+    try {
+        OvrinXPath::compile(expression);
+    } catch (const OvrinXPathException& error) {
+        return error.getKind();
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> describe(const OvrinXPathResult& result) {
     std::vector<std::string> out;
     for (const OvrinNode* node : result.getNodes()) {

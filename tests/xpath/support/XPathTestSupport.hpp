@@ -5,12 +5,14 @@
 // result in UTF-8.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "interface/OvrinDocument.hpp"
 #include "liaison/BrenicParserLiaison.hpp"
 #include "xpath/OvrinXPath.hpp"
+#include "xpath/OvrinXPathException.hpp"
 
 namespace xpath_test {
 
@@ -43,6 +45,13 @@ OvrinXPathResult eval(const std::string& expression, const OvrinNode& node,
 // string(expression) at the node.
 std::string str(const std::string& expression, const OvrinNode& node,
                 OvrinXPathContext* context = nullptr);
+// The kind of the error that compiling or evaluating `expression` at the
+// node raises, or nothing when it raises none.
+std::optional<OvrinXPathException::Kind> errorKind(const std::string& expression,
+                                                   const OvrinNode& node,
+                                                   OvrinXPathContext* context = nullptr);
+// The kind of the error compiling `expression` raises, or nothing.
+std::optional<OvrinXPathException::Kind> compileErrorKind(const std::string& expression);
 // A short description of each node of a node-set: the node name, or
 // "#text:DATA" for text, "@name=value" for attributes and "ns:prefix=uri"
 // for namespace nodes.

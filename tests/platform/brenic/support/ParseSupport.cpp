@@ -160,16 +160,25 @@ std::string ParseRun::describe() const {
            (namespaces ? ", namespaces" : "");
 }
 
-DOM_Document parseFile(const std::string& path, const ParseRun& run,
-                       RecordingErrorHandler& errors) {
-    const std::u16string path16 = utf16(path);
-    LocalFileInputSource source(path16.c_str());
+const EntitySettings kEntitySettings[4] = {
+    {false, false}, {false, true}, {true, false}, {true, true}};
+
+std::string describe(const EntitySettings& s) {
+    return std::string(s.validate ? "validating" : "not validating") +
+           (s.expand ? ", expanding references" : ", keeping references");
+}
+
+DOM_Document parseSource(const InputSource& source, const ParseRun& run,
+                         RecordingErrorHandler& errors) {
     const auto parse = [&](auto& parser) {
-        if (run.readExternalDtd) {
+        if (run.readAllLocal) {
+            parser.setExternalLoading(ExternalLoading::AllLocal);
+        } else if (run.readExternalDtd) {
             parser.setExternalLoading(ExternalLoading::DtdAndParameterEntities);
         }
         parser.setDoValidation(run.validate);
         parser.setDoNamespaces(run.namespaces);
+        parser.setEntityResolver(run.resolver);
         parser.setErrorHandler(&errors);
         parser.parse(source);
     };
@@ -181,6 +190,16 @@ DOM_Document parseFile(const std::string& path, const ParseRun& run,
     DOMParser parser;
     parse(parser);
     return parser.getDocument();
+}
+
+DOM_Document parseFile(const std::string& path, const ParseRun& run,
+                       RecordingErrorHandler& errors) {
+    const std::u16string path16 = utf16(path);
+    return parseSource(LocalFileInputSource(path16.c_str()), run, errors);
+}
+
+DOM_Document parseText(const std::string& xml, const ParseRun& run, RecordingErrorHandler& errors) {
+    return parseSource(memory(xml), run, errors);
 }
 
 MemBufInputSource memory(const std::string& xml, const char16_t* systemId) {

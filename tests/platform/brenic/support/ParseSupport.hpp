@@ -74,15 +74,32 @@ struct ParseRun {
     bool validate = false;
     bool namespaces = true;
     // Whether external DTDs and parameter entities are read even when not
-    // validating.
+    // validating; whether every local file is (AllLocal).
     bool readExternalDtd = false;
+    bool readAllLocal = false;
+    // Asked for every external resource (not owned); none when null.
+    EntityResolver* resolver = nullptr;
     // "DOM" or "SAX", then the settings that are on, for a trace.
     std::string describe() const;
 };
 
+// The settings of the DOM parser that decide how an entity's content gets
+// into the tree: validating or not, references expanded or kept as nodes.
+// kEntitySettings holds all four.
+struct EntitySettings {
+    bool validate;
+    bool expand;
+};
+extern const EntitySettings kEntitySettings[4];
+std::string describe(const EntitySettings& settings);
+
 // Parses the file at `path` as `run` says, every report going to
 // `errors`: the DOM parser's document, or a null handle after a SAX parse.
 DOM_Document parseFile(const std::string& path, const ParseRun& run, RecordingErrorHandler& errors);
+// The same for a document in memory (named mem.xml), or any source.
+DOM_Document parseText(const std::string& xml, const ParseRun& run, RecordingErrorHandler& errors);
+DOM_Document parseSource(const InputSource& source, const ParseRun& run,
+                         RecordingErrorHandler& errors);
 
 // Records the events of a SAX parse as one line each; adjacent character
 // events are merged, since a parser may split a run of text anywhere.

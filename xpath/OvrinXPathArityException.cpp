@@ -1,3 +1,0 @@
-#include "xpath/OvrinXPathArityException.hpp"
-
-OvrinXPathArityException::~OvrinXPathArityException() = default;

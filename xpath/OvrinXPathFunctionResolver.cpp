@@ -1,0 +1,3 @@
+#include "xpath/OvrinXPathFunctionResolver.hpp"
+
+OvrinXPathFunctionResolver::~OvrinXPathFunctionResolver() = default;

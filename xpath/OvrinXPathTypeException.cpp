@@ -1,3 +1,0 @@
-#include "xpath/OvrinXPathTypeException.hpp"
-
-OvrinXPathTypeException::~OvrinXPathTypeException() = default;

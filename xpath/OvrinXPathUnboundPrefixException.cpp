@@ -1,3 +1,0 @@
-#include "xpath/OvrinXPathUnboundPrefixException.hpp"
-
-OvrinXPathUnboundPrefixException::~OvrinXPathUnboundPrefixException() = default;

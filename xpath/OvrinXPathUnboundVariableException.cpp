@@ -1,3 +1,0 @@
-#include "xpath/OvrinXPathUnboundVariableException.hpp"
-
-OvrinXPathUnboundVariableException::~OvrinXPathUnboundVariableException() = default;

@@ -1,3 +1,0 @@
-#include "xpath/OvrinXPathUnknownFunctionException.hpp"
-
-OvrinXPathUnknownFunctionException::~OvrinXPathUnknownFunctionException() = default;

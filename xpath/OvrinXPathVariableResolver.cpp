@@ -1,0 +1,3 @@
+#include "xpath/OvrinXPathVariableResolver.hpp"
+
+OvrinXPathVariableResolver::~OvrinXPathVariableResolver() = default;

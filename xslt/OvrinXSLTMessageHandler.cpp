@@ -1,0 +1,3 @@
+#include "xslt/OvrinXSLTMessageHandler.hpp"
+
+OvrinXSLTMessageHandler::~OvrinXSLTMessageHandler() = default;

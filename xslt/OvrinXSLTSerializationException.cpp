@@ -1,0 +1,6 @@
+#include "xslt/OvrinXSLTSerializationException.hpp"
+
+OvrinXSLTSerializationException::OvrinXSLTSerializationException(const std::string& message)
+    : OvrinXSLTException(DYNAMIC_ERROR, message) {}
+
+OvrinXSLTSerializationException::~OvrinXSLTSerializationException() = default;
