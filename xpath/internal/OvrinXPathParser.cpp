@@ -40,7 +40,7 @@ const AxisInfo kAxes[] = {
     {u"self", Step::SELF},
 };
 
-std::string narrow(const std::u16string& text) {
+std::string narrow(std::u16string_view text) {
     return OvrinDOMString(text.data(), static_cast<OvrinDOMString::size_type>(text.size()))
         .toUTF8();
 }
@@ -266,12 +266,11 @@ bool OvrinXPathParser::startsStep(const OvrinXPathToken& token) const {
     }
 }
 
-OvrinXPathStep OvrinXPathParser::descendantOrSelfStep(std::size_t offset) {
-    Step step;
+void OvrinXPathParser::addDescendantOrSelfStep(OvrinXPathExprNode& path, std::size_t offset) {
+    Step& step = path.steps.emplace_back();
     step.axis = Step::DESCENDANT_OR_SELF;
     step.test = Step::NODE;
     step.offset = offset;
-    return step;
 }
 
 OvrinXPathParser::Node OvrinXPathParser::parsePath() {
@@ -287,7 +286,7 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
             }
         } else {
             next();
-            path->steps.push_back(descendantOrSelfStep(offset));
+            addDescendantOrSelfStep(*path, offset);
             if (!startsStep(peek())) {
                 fail("expected a step after '//'", "a step");
             }
@@ -313,7 +312,7 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
     inherit(*path, *filter);
     path->operands.push_back(std::move(filter));
     if (accept(Token::DOUBLE_SLASH)) {
-        path->steps.push_back(descendantOrSelfStep(offset));
+        addDescendantOrSelfStep(*path, offset);
     } else {
         next();
     }
@@ -327,39 +326,39 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
 
 void OvrinXPathParser::parseRelativePath(OvrinXPathExprNode& path) {
     path.steps.reserve(path.steps.size() + 4);
-    path.steps.push_back(parseStep());
+    parseStep(path.steps.emplace_back());
     for (;;) {
         if (accept(Token::SLASH)) {
             if (!startsStep(peek())) {
                 fail("expected a step after '/'", "a step");
             }
-            path.steps.push_back(parseStep());
+            parseStep(path.steps.emplace_back());
         } else if (peek().kind == Token::DOUBLE_SLASH) {
             std::size_t offset = next().offset;
-            path.steps.push_back(descendantOrSelfStep(offset));
+            addDescendantOrSelfStep(path, offset);
             if (!startsStep(peek())) {
                 fail("expected a step after '//'", "a step");
             }
-            path.steps.push_back(parseStep());
+            parseStep(path.steps.emplace_back());
         } else {
             return;
         }
     }
 }
 
-void OvrinXPathParser::setName(OvrinXPathExprNode& node, const std::u16string& qualifiedName) {
+void OvrinXPathParser::setName(OvrinXPathExprNode& node, std::u16string_view qualifiedName) {
     std::size_t colon = qualifiedName.find(u':');
-    std::u16string local =
-        colon == std::u16string::npos ? qualifiedName : qualifiedName.substr(colon + 1);
-    node.text = local;
+    std::u16string_view local =
+        colon == std::u16string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+    node.text.assign(local);
     node.localName =
         OvrinDOMString(local.data(), static_cast<OvrinDOMString::size_type>(local.size()));
-    if (colon != std::u16string::npos) {
+    if (colon != std::u16string_view::npos) {
         node.prefixSlot = prefixSlot(qualifiedName.substr(0, colon));
     }
 }
 
-void OvrinXPathParser::extensionCall(OvrinXPathExprNode& node, const std::u16string& name) {
+void OvrinXPathParser::extensionCall(OvrinXPathExprNode& node, std::u16string_view name) {
     // Outside the core library only a resolver knows the name; without one
     // at compile time the name is unknown, as in plain XPath.
     const OvrinXPathFunctionResolver* resolver =
@@ -395,29 +394,30 @@ void OvrinXPathParser::extensionCall(OvrinXPathExprNode& node, const std::u16str
     }
 }
 
-int OvrinXPathParser::prefixSlot(const std::u16string& prefix) {
+int OvrinXPathParser::prefixSlot(std::u16string_view prefix) {
     for (std::size_t i = 0; i < m_prefixes.size(); ++i) {
         if (m_prefixes[i] == prefix) {
             return static_cast<int>(i);
         }
     }
-    m_prefixes.push_back(prefix);
+    m_prefixes.emplace_back(prefix);
     return static_cast<int>(m_prefixes.size() - 1);
 }
 
-OvrinXPathStep OvrinXPathParser::parseStep() {
-    Step step;
+void OvrinXPathParser::parseStep(OvrinXPathStep& step) {
+    // Nothing else is added to the step's path while its predicates are
+    // parsed: the reference stays good.
     const Token& token = peek();
     step.offset = token.offset;
     if (accept(Token::DOT)) {
         step.axis = Step::SELF;
         step.test = Step::NODE;
-        return step;
+        return;
     }
     if (accept(Token::DOT_DOT)) {
         step.axis = Step::PARENT;
         step.test = Step::NODE;
-        return step;
+        return;
     }
     if (accept(Token::AT)) {
         step.axis = Step::ATTRIBUTE;
@@ -439,25 +439,24 @@ OvrinXPathStep OvrinXPathParser::parseStep() {
     }
     const Token& test = peek();
     if (test.kind == Token::NAME_TEST) {
-        const std::u16string& name = test.text;
+        std::u16string_view name = test.text;
         if (name == u"*") {
             step.test = Step::ANY_NAME;
         } else {
             std::size_t colon = name.find(u':');
-            if (colon == std::u16string::npos) {
+            if (colon == std::u16string_view::npos) {
                 step.test = Step::NAME;
-                // The token is read no more: its text moves to the step.
-                step.local = std::move(m_tokens[m_pos].text);
+                step.local.assign(name);
             } else {
-                step.prefix = name.substr(0, colon);
-                step.local = name.substr(colon + 1);
+                step.prefix.assign(name.substr(0, colon));
+                step.local.assign(name.substr(colon + 1));
                 step.test = step.local == u"*" ? Step::PREFIX_ANY : Step::NAME;
                 step.prefixSlot = prefixSlot(step.prefix);
             }
         }
         next();
     } else if (test.kind == Token::NODE_TYPE) {
-        const std::u16string& type = test.text;
+        std::u16string_view type = test.text;
         if (type == u"node") {
             step.test = Step::NODE;
         } else if (type == u"text") {
@@ -471,7 +470,7 @@ OvrinXPathStep OvrinXPathParser::parseStep() {
         expect(Token::LEFT_PAREN, "'('");
         if (step.test == Step::PI && peek().kind == Token::LITERAL) {
             step.piTarget = true;
-            step.local = next().text;
+            step.local.assign(next().text);
         }
         expect(Token::RIGHT_PAREN, "')'");
     } else {
@@ -479,7 +478,6 @@ OvrinXPathStep OvrinXPathParser::parseStep() {
     }
     parsePredicates(step.predicates);
     OvrinXPathAnalysis::finishStep(step);
-    return step;
 }
 
 void OvrinXPathParser::parsePredicates(std::vector<Node>& predicates) {
@@ -523,7 +521,7 @@ OvrinXPathParser::Node OvrinXPathParser::parsePrimary() {
         case Token::LITERAL: {
             Node node = makeNode(Expr::LITERAL, token.offset);
             node->type = Expr::STRING;
-            node->text = token.text;
+            node->text.assign(token.text);
             next();
             return node;
         }
@@ -545,7 +543,7 @@ OvrinXPathParser::Node OvrinXPathParser::parsePrimary() {
 OvrinXPathParser::Node OvrinXPathParser::parseFunctionCall() {
     const Token& token = next();
     std::size_t offset = token.offset;
-    std::u16string name = token.text;
+    std::u16string_view name = token.text;
     Node node = makeNode(Expr::FUNCTION, offset);
     expect(Token::LEFT_PAREN, "'('");
     if (peek().kind != Token::RIGHT_PAREN) {
@@ -560,8 +558,9 @@ OvrinXPathParser::Node OvrinXPathParser::parseFunctionCall() {
     }
     expect(Token::RIGHT_PAREN, "')' or ','");
     // The name is checked after the arguments: a syntax error comes first.
-    const OvrinXPathCoreFunctions::Info* info =
-        name.find(u':') == std::u16string::npos ? OvrinXPathCoreFunctions::find(name) : nullptr;
+    const OvrinXPathCoreFunctions::Info* info = name.find(u':') == std::u16string_view::npos
+                                                    ? OvrinXPathCoreFunctions::find(name)
+                                                    : nullptr;
     if (info == nullptr) {
         extensionCall(*node, name);
         return node;
