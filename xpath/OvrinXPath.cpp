@@ -36,7 +36,7 @@ OvrinDOMString fromUTF8(const std::string& utf8) {
 }  // namespace
 
 OvrinXPath OvrinXPath::compile(const std::string& utf8Expression) {
-    return compile(fromUTF8(utf8Expression));
+    return OvrinXPath(OvrinXPathExpression::compile(fromUTF8(utf8Expression), nullptr));
 }
 
 OvrinXPath OvrinXPath::compile(const OvrinDOMString& expression,
@@ -46,7 +46,7 @@ OvrinXPath OvrinXPath::compile(const OvrinDOMString& expression,
 
 OvrinXPath OvrinXPath::compile(const std::string& utf8Expression,
                                const OvrinXPathContext& staticContext) {
-    return compile(fromUTF8(utf8Expression), staticContext);
+    return OvrinXPath(OvrinXPathExpression::compile(fromUTF8(utf8Expression), &staticContext));
 }
 
 bool OvrinXPath::isCoreFunction(const OvrinDOMString& localName) {

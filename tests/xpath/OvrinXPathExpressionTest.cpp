@@ -223,6 +223,29 @@ TEST_F(ExpressionTest, SurrogatePairsCountAsOneCharacter) {
     EXPECT_EQ(str("translate('a" + gothic + "b', '" + gothic + "', 'x')", *m_document), "axb");
 }
 
+TEST_F(ExpressionTest, OperatorsBindByPrecedenceAndChainLeftToRight) {
+    check({
+        {"1 + 2 * 3 = 7", "true"},
+        {"2 - 1 - 1", "0"},
+        {"8 div 2 div 2", "2"},
+        {"6 div 2 * 3", "9"},
+        {"7 mod 4 - 1", "2"},
+        {"1 - 7 mod 4", "-2"},
+        {"- 2 * 3 + 1", "-5"},
+        {"1 - - 1", "2"},
+        {"3 > 2 > 1", "false"},
+        {"1 < 2 = 2 > 1", "true"},
+        {"1 = 1 = 1", "true"},
+        {"2 = 2 != 0", "true"},
+        {"1 or 0 and 0", "true"},
+        {"0 and 1 or 1", "true"},
+        {"0 and (1 or 1)", "false"},
+        {"1 + 1 < 3 and 2 * 2 = 4 or 0", "true"},
+        {"count(//n) * 2 + count(//q) = 8", "true"},
+        {"(1 + 2) * 3", "9"},
+    });
+}
+
 TEST_F(ExpressionTest, NamesScanAcrossASCIIAndOtherCharacters) {
     // The scanner takes ASCII name characters by table and others one by
     // one; a name switches between the two as often as it likes, and an

@@ -42,22 +42,23 @@ public:
     explicit Scanner(std::u16string_view text) : m_text(text) {}
 
     std::vector<OvrinXPathToken> run() {
-        // About one token for every four code units of a usual expression:
-        // reserved once rather than grown.
+        // About one token for every three or four code units of a usual
+        // expression: reserved once rather than grown.
         std::vector<OvrinXPathToken> tokens;
-        tokens.reserve(m_text.size() / 4 + 4);
+        tokens.reserve(m_text.size() / 3 + 4);
+        // Each token is scanned where it stays: a token built aside and
+        // copied in is read back wide right after narrow writes, which
+        // stalls the copy.
         for (;;) {
             skipSpace();
-            OvrinXPathToken token;
+            bool operatorContext = !tokens.empty() && !startsOperand(tokens.back().kind);
+            OvrinXPathToken& token = tokens.emplace_back();
             token.offset = m_pos;
             if (m_pos >= m_text.size()) {
                 token.kind = OvrinXPathToken::END;
-                tokens.push_back(token);
                 return tokens;
             }
-            bool operatorContext = !tokens.empty() && !startsOperand(tokens.back().kind);
             scan(token, operatorContext);
-            tokens.push_back(std::move(token));
         }
     }
 

@@ -45,10 +45,18 @@ std::string narrow(std::u16string_view text) {
         .toUTF8();
 }
 
+// Room reserved once for a usual node's operands, so that the operands do
+// not grow by steps.
+constexpr std::size_t kUsualOperands = 2;
+
 std::unique_ptr<Expr> makeNode(Expr::Kind kind, std::size_t offset) {
     auto node = std::make_unique<Expr>();
     node->kind = kind;
     node->offset = offset;
+    if (kind != Expr::PATH && kind != Expr::LITERAL && kind != Expr::NUMBER &&
+        kind != Expr::VARIABLE && kind != Expr::FUNCTION) {
+        node->operands.reserve(kUsualOperands);
+    }
     return node;
 }
 
@@ -123,99 +131,125 @@ OvrinXPathParser::Node OvrinXPathParser::parseExpr() {
                                       std::to_string(OvrinXPath::kNestingLimit) + " levels",
                                   peek().offset, "less nesting");
     }
-    Node node = parseOr();
+    Node node = parseBinary(0);  // from 'or' up
     --m_depth;
-    return node;
-}
-
-OvrinXPathParser::Node OvrinXPathParser::parseOr() {
-    Node first = parseAnd();
-    if (peek().kind != Token::OR) {
-        return first;
-    }
-    Node node = makeNode(Expr::OR, first->offset);
-    node->type = Expr::BOOLEAN;
-    inherit(*node, *first);
-    node->operands.push_back(std::move(first));
-    while (accept(Token::OR)) {
-        Node operand = parseAnd();
-        inherit(*node, *operand);
-        node->operands.push_back(std::move(operand));
-    }
-    return node;
-}
-
-OvrinXPathParser::Node OvrinXPathParser::parseAnd() {
-    Node first = parseEquality();
-    if (peek().kind != Token::AND) {
-        return first;
-    }
-    Node node = makeNode(Expr::AND, first->offset);
-    node->type = Expr::BOOLEAN;
-    inherit(*node, *first);
-    node->operands.push_back(std::move(first));
-    while (accept(Token::AND)) {
-        Node operand = parseEquality();
-        inherit(*node, *operand);
-        node->operands.push_back(std::move(operand));
-    }
     return node;
 }
 
 namespace {
 
-// One left-associative binary level: `table` maps tokens to operators.
-struct OperatorOf {
-    Token::Kind token;
-    Expr::Op op;
+// The binary operators by precedence, loosest first; a chain of one level
+// is held flat in one node. OR and AND keep no operators of their own.
+enum Level {
+    OR_LEVEL,
+    AND_LEVEL,
+    EQUALITY_LEVEL,
+    RELATIONAL_LEVEL,
+    ADDITIVE_LEVEL,
+    MULTIPLICATIVE_LEVEL
 };
+
+struct LevelInfo {
+    Expr::Kind kind;
+    Expr::StaticType type;
+};
+
+const LevelInfo kLevels[] = {
+    {Expr::OR, Expr::BOOLEAN},           {Expr::AND, Expr::BOOLEAN},
+    {Expr::EQUALITY, Expr::BOOLEAN},     {Expr::RELATIONAL, Expr::BOOLEAN},
+    {Expr::ADDITIVE, Expr::NUMBER_TYPE}, {Expr::MULTIPLICATIVE, Expr::NUMBER_TYPE},
+};
+
+// Whether the token is a binary operator, and if so its level and operator.
+bool binaryOperator(Token::Kind kind, int& level, Expr::Op& op) {
+    switch (kind) {
+        case Token::OR:
+            level = OR_LEVEL;
+            return true;
+        case Token::AND:
+            level = AND_LEVEL;
+            return true;
+        case Token::EQUAL:
+            level = EQUALITY_LEVEL;
+            op = Expr::EQUAL;
+            return true;
+        case Token::NOT_EQUAL:
+            level = EQUALITY_LEVEL;
+            op = Expr::NOT_EQUAL;
+            return true;
+        case Token::LESS:
+            level = RELATIONAL_LEVEL;
+            op = Expr::LESS;
+            return true;
+        case Token::LESS_EQUAL:
+            level = RELATIONAL_LEVEL;
+            op = Expr::LESS_EQUAL;
+            return true;
+        case Token::GREATER:
+            level = RELATIONAL_LEVEL;
+            op = Expr::GREATER;
+            return true;
+        case Token::GREATER_EQUAL:
+            level = RELATIONAL_LEVEL;
+            op = Expr::GREATER_EQUAL;
+            return true;
+        case Token::PLUS:
+            level = ADDITIVE_LEVEL;
+            op = Expr::PLUS;
+            return true;
+        case Token::MINUS:
+            level = ADDITIVE_LEVEL;
+            op = Expr::MINUS;
+            return true;
+        case Token::MULTIPLY:
+            level = MULTIPLICATIVE_LEVEL;
+            op = Expr::MULTIPLY;
+            return true;
+        case Token::DIV:
+            level = MULTIPLICATIVE_LEVEL;
+            op = Expr::DIV;
+            return true;
+        case Token::MOD:
+            level = MULTIPLICATIVE_LEVEL;
+            op = Expr::MOD;
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
-#define OVRIN_XPATH_BINARY_LEVEL(NAME, KIND, TYPE, OPERAND, ...) \
-    OvrinXPathParser::Node OvrinXPathParser::NAME() {            \
-        static const OperatorOf table[] = {__VA_ARGS__};         \
-        Node first = OPERAND();                                  \
-        auto match = [&](Token::Kind kind, Expr::Op& op) {       \
-            for (const OperatorOf& entry : table) {              \
-                if (entry.token == kind) {                       \
-                    op = entry.op;                               \
-                    return true;                                 \
-                }                                                \
-            }                                                    \
-            return false;                                        \
-        };                                                       \
-        Expr::Op op;                                             \
-        if (!match(peek().kind, op)) {                           \
-            return first;                                        \
-        }                                                        \
-        Node node = makeNode(Expr::KIND, first->offset);         \
-        node->type = Expr::TYPE;                                 \
-        inherit(*node, *first);                                  \
-        node->operands.push_back(std::move(first));              \
-        while (match(peek().kind, op)) {                         \
-            next();                                              \
-            Node operand = OPERAND();                            \
-            inherit(*node, *operand);                            \
-            node->ops.push_back(op);                             \
-            node->operands.push_back(std::move(operand));        \
-        }                                                        \
-        return node;                                             \
+OvrinXPathParser::Node OvrinXPathParser::parseBinary(int minLevel) {
+    // Precedence climbing: an operand with no operator after it costs one
+    // call here, not one per level.
+    Node left = parseUnary();
+    int level = 0;
+    Expr::Op op = Expr::EQUAL;
+    while (binaryOperator(peek().kind, level, op) && level >= minLevel) {
+        Node node = makeNode(kLevels[level].kind, left->offset);
+        node->type = kLevels[level].type;
+        inherit(*node, *left);
+        node->operands.push_back(std::move(left));
+        int next = level;
+        // Operators binding tighter are taken by the operands' own calls:
+        // what follows an operand is of this level or looser.
+        while (next == level) {
+            this->next();
+            Node operand = parseBinary(level + 1);
+            inherit(*node, *operand);
+            if (level >= EQUALITY_LEVEL) {
+                node->ops.push_back(op);
+            }
+            node->operands.push_back(std::move(operand));
+            if (!binaryOperator(peek().kind, next, op)) {
+                break;
+            }
+        }
+        left = std::move(node);
     }
-
-OVRIN_XPATH_BINARY_LEVEL(parseEquality, EQUALITY, BOOLEAN, parseRelational,
-                         {Token::EQUAL, Expr::EQUAL}, {Token::NOT_EQUAL, Expr::NOT_EQUAL})
-OVRIN_XPATH_BINARY_LEVEL(parseRelational, RELATIONAL, BOOLEAN, parseAdditive,
-                         {Token::LESS, Expr::LESS}, {Token::LESS_EQUAL, Expr::LESS_EQUAL},
-                         {Token::GREATER, Expr::GREATER},
-                         {Token::GREATER_EQUAL, Expr::GREATER_EQUAL})
-OVRIN_XPATH_BINARY_LEVEL(parseAdditive, ADDITIVE, NUMBER_TYPE, parseMultiplicative,
-                         {Token::PLUS, Expr::PLUS}, {Token::MINUS, Expr::MINUS})
-OVRIN_XPATH_BINARY_LEVEL(parseMultiplicative, MULTIPLICATIVE, NUMBER_TYPE, parseUnary,
-                         {Token::MULTIPLY, Expr::MULTIPLY}, {Token::DIV, Expr::DIV},
-                         {Token::MOD, Expr::MOD})
-
-#undef OVRIN_XPATH_BINARY_LEVEL
+    return left;
+}
 
 OvrinXPathParser::Node OvrinXPathParser::parseUnary() {
     std::size_t offset = peek().offset;
@@ -273,12 +307,61 @@ void OvrinXPathParser::addDescendantOrSelfStep(OvrinXPathExprNode& path, std::si
     step.offset = offset;
 }
 
+std::size_t OvrinXPathParser::countSteps() const {
+    // One step, and one more for each '/' and two for each '//' outside
+    // brackets and parentheses, up to the first token no path holds.
+    std::size_t steps = 1;
+    std::size_t depth = 0;
+    for (std::size_t at = m_pos; at < m_tokens.size(); ++at) {
+        switch (m_tokens[at].kind) {
+            case Token::LEFT_BRACKET:
+            case Token::LEFT_PAREN:
+                ++depth;
+                break;
+            case Token::RIGHT_BRACKET:
+            case Token::RIGHT_PAREN:
+                if (depth == 0) {
+                    return steps;
+                }
+                --depth;
+                break;
+            case Token::SLASH:
+                steps += depth == 0 ? 1 : 0;
+                break;
+            case Token::DOUBLE_SLASH:
+                steps += depth == 0 ? 2 : 0;
+                break;
+            case Token::NAME_TEST:
+            case Token::AXIS_NAME:
+            case Token::COLON_COLON:
+            case Token::AT:
+            case Token::DOT:
+            case Token::DOT_DOT:
+            case Token::NODE_TYPE:
+                break;
+            default:
+                if (depth == 0) {
+                    return steps;
+                }
+                break;
+        }
+    }
+    return steps;
+}
+
+OvrinXPathParser::Node OvrinXPathParser::makePath(std::size_t offset) const {
+    Node path = makeNode(Expr::PATH, offset);
+    path->type = Expr::NODE_SET;
+    // Reserved once: the steps neither grow by steps nor move.
+    path->steps.reserve(countSteps());
+    return path;
+}
+
 OvrinXPathParser::Node OvrinXPathParser::parsePath() {
     const Token& token = peek();
     std::size_t offset = token.offset;
     if (token.kind == Token::SLASH || token.kind == Token::DOUBLE_SLASH) {
-        Node path = makeNode(Expr::PATH, offset);
-        path->type = Expr::NODE_SET;
+        Node path = makePath(offset);
         path->absolute = true;
         if (accept(Token::SLASH)) {
             if (startsStep(peek())) {
@@ -296,8 +379,7 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
         return path;
     }
     if (startsStep(token)) {
-        Node path = makeNode(Expr::PATH, offset);
-        path->type = Expr::NODE_SET;
+        Node path = makePath(offset);
         path->usesContextNode = true;
         parseRelativePath(*path);
         OvrinXPathAnalysis::finishPath(*path);
@@ -307,8 +389,7 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
     if (peek().kind != Token::SLASH && peek().kind != Token::DOUBLE_SLASH) {
         return filter;
     }
-    Node path = makeNode(Expr::PATH, offset);
-    path->type = Expr::NODE_SET;
+    Node path = makePath(offset);
     inherit(*path, *filter);
     path->operands.push_back(std::move(filter));
     if (accept(Token::DOUBLE_SLASH)) {
@@ -325,7 +406,6 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
 }
 
 void OvrinXPathParser::parseRelativePath(OvrinXPathExprNode& path) {
-    path.steps.reserve(path.steps.size() + 4);
     parseStep(path.steps.emplace_back());
     for (;;) {
         if (accept(Token::SLASH)) {
@@ -547,6 +627,7 @@ OvrinXPathParser::Node OvrinXPathParser::parseFunctionCall() {
     Node node = makeNode(Expr::FUNCTION, offset);
     expect(Token::LEFT_PAREN, "'('");
     if (peek().kind != Token::RIGHT_PAREN) {
+        node->operands.reserve(kUsualOperands);
         for (;;) {
             Node argument = parseExpr();
             inherit(*node, *argument);

@@ -40,12 +40,9 @@ private:
     [[noreturn]] void fail(const std::string& message, const std::string& expected) const;
 
     Node parseExpr();
-    Node parseOr();
-    Node parseAnd();
-    Node parseEquality();
-    Node parseRelational();
-    Node parseAdditive();
-    Node parseMultiplicative();
+    // The binary operators of `minLevel` and tighter ones (0 for 'or' up
+    // to 5 for '*', 'div' and 'mod').
+    Node parseBinary(int minLevel);
     Node parseUnary();
     Node parseUnion();
     Node parsePath();
@@ -53,6 +50,10 @@ private:
     Node parsePrimary();
     Node parseFunctionCall();
     void parseRelativePath(OvrinXPathExprNode& path);
+    // At most how many steps the path from the current token has.
+    std::size_t countSteps() const;
+    // A new path node with room for its steps.
+    Node makePath(std::size_t offset) const;
     // Parses one step into `step`, a fresh step already in its path.
     void parseStep(OvrinXPathStep& step);
     void parsePredicates(std::vector<Node>& predicates);
