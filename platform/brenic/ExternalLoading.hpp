@@ -14,7 +14,7 @@
 // never used, and only
 // regular files are read (see LocalFileInputSource). A resource the setting
 // refuses is reported as a warning (an error when validating) that names the
-// setting, whatever its identifier (a web address too), and left out, as a
+// level, whatever its identifier (a web address too), and left out, as a
 // missing file is: an external general entity's reference stays, empty. A
 // web address the setting would read is reported as network access refused.
 //
@@ -45,8 +45,14 @@
 // referenced, as above; the references in it are judged as in any other
 // DTD text.)
 // Messages never quote a system identifier declared in an internal
-// entity's text, as it may be built from entity text, and never quote a
-// refused entity's text.
+// entity's text, as it may be built from entity text, never quote a
+// refused entity's text; nor, in the text of an external entity or DTD, a
+// name that begins a declaration, processing instruction, text declaration
+// or reference where the text breaks a rule (an encoding name, a name with
+// a colon, an unfinished processing instruction's target or entity
+// declaration's name, an undeclared entity's name), nor the bytes there
+// that are not UTF-8: such text may be the first bytes of whatever file the
+// document named.
 //
 // Both parsers take it (setExternalLoading). Unset, a parser reads nothing
 // external (None), as libxml2 and the libraries over it do by default, or,

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/allocation/support/AllocationFailure.hpp"
 #include "tests/allocation/support/DeadlockGuard.hpp"
+#include "tests/support/TestHeap.hpp"
+
+using test_support::allowAllocationsOfThisThread;
+using test_support::failAllocationOfThisThread;
 
 namespace {
 

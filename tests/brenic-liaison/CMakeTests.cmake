@@ -183,7 +183,7 @@ if(TARGET brenic-liaison)
        "EXPECT_OUT=^well-formed, not valid")
   # Under --external none the DTD is not read, so validity is not judged.
   brenic_tool_test(catalog_under_external_none 0 check --external none ${catalog_data}/by-system-id.xml
-    -- "EXPECT_ERR=not read: the parser's external loading setting refuses it\n"
+    -- "EXPECT_ERR=not read: the parser's external loading setting refuses it \\(level None\\)\n"
        "EXPECT_OUT=^well-formed<sc> validity not checked: the DTD was not read \\(--external none\\): ")
   foreach(name catalog_public_id catalog_system_id catalog_general_entity_under_all catalog_not_used
           catalog_under_external_none)

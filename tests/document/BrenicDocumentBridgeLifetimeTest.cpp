@@ -9,7 +9,7 @@
 // handle), so the document's reference count tells whether every bridge
 // made was destroyed exactly once: above the count before the bridge, some
 // bridge was never destroyed; below it, one was destroyed twice. The bytes
-// that operator new holds (LiveHeapBytes) tell whether the memory of
+// that operator new holds (liveHeapBytes) tell whether the memory of
 // destroyed bridges comes back.
 
 #include <gtest/gtest.h>
@@ -32,10 +32,11 @@
 #include "platform/brenic/SharedHolder.hpp"
 #include "support/BridgeComparison.hpp"
 #include "support/BridgeFixtures.hpp"
-#include "support/LiveHeapBytes.hpp"
 #include "support/TreeDescription.hpp"
+#include "tests/support/TestHeap.hpp"
 
 using namespace bridge_test;
+using test_support::liveHeapBytes;
 
 namespace {
 

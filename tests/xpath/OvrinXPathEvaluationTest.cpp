@@ -12,13 +12,14 @@
 
 #include "interface/OvrinElement.hpp"
 #include "liaison/BrenicDOMSupport.hpp"
-#include "tests/xpath/support/AllocationWatch.hpp"
+#include "tests/support/TestHeap.hpp"
 #include "tests/xpath/support/XPathTestSupport.hpp"
 #include "xpath/OvrinXPathFunctionCall.hpp"
 #include "xpath/OvrinXPathFunctionResolver.hpp"
 #include "xpath/OvrinXPathNamespaceNode.hpp"
 
 using namespace xpath_test;
+using test_support::AllocationWatch;
 
 namespace {
 
@@ -250,6 +251,8 @@ TEST_P(EvaluationTest, AUnionHoldsNoMoreThanItsNodes) {
     std::size_t largest = watch.largest();
     EXPECT_EQ(count, 2000);
     EXPECT_EQ(size, 2000u);
+    // The watch saw the result's own array of 2,000 pointers.
+    EXPECT_GE(largest, size * sizeof(const OvrinNode*));
     // 200 terms of 2,000 nodes gathered at once take 3.2 MB of pointers;
     // merged as they come, a few times one term's.
     EXPECT_LT(largest, 400000u);

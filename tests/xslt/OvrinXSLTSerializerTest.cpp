@@ -307,6 +307,43 @@ std::vector<Case> cases() {
          "<html><head><meta http-equiv=\"Content-Type\" content=\"text/x-h; charset=US-ASCII\">"
          "<meta name=\"k\">"
          "</head><body>&#233;<x:y xmlns:x=\"urn:x\"/></body></html>\n"});
+    // HTML names are known in any case, up to their last character: a name
+    // longer than a known one, or that shares its first eight characters,
+    // is not that one.
+    c.push_back({"HtmlNamesInAnyCase", props("html", "utf-8"),
+                 Events()
+                     .start("HTML")
+                     .start("BODY")
+                     .start("BLOCKQUOTE")
+                     .text("q")
+                     .end()
+                     .start("Br")
+                     .end()
+                     .start("blockquotes")
+                     .start("noscriptx")
+                     .text("x")
+                     .end()
+                     .end()
+                     .start("A")
+                     .attr("HREF", "a b")
+                     .attr("Selected", "SELECTED")
+                     .attr("selectedx", "selectedx")
+                     .end()
+                     .start("SCRIPT")
+                     .text("a<b")
+                     .end()
+                     .start("averyveryverylongname")
+                     .text("<")
+                     .end()
+                     .start("br\xc3\xa9")
+                     .end()
+                     .end()
+                     .end(),
+                 "<HTML><BODY>\n<BLOCKQUOTE>q</BLOCKQUOTE>\n<Br>"
+                 "<blockquotes><noscriptx>x</noscriptx></blockquotes>"
+                 "<A HREF=\"a%20b\" Selected selectedx=\"selectedx\"></A><SCRIPT>a<b</SCRIPT>"
+                 "<averyveryverylongname>&lt;</averyveryverylongname>"
+                 "<br\xc3\xa9></br\xc3\xa9>\n</BODY></HTML>\n"});
     c.push_back({"TextMethodWritesOnlyText", props("text"),
                  Events()
                      .start("a")

@@ -40,9 +40,11 @@ void printUsage(std::ostream& out) {
            "is reported with the system's reason.\n"
            "\n"
            "exit status: 0 success; 1 a fatal error, a FILE that cannot be read (check:\n"
-           "a verdict the options do not accept) or output that could not be written;\n"
-           "2 usage error (xpath: or an error in an expression). With several files,\n"
-           "the worst status of them all.\n";
+           "a verdict the options do not accept; transform: a run-time error or a\n"
+           "terminating xsl:message) or output that could not be written; 2 usage\n"
+           "error (xpath: or an error in an expression; transform: or a stylesheet\n"
+           "that cannot be read or compiled). With several files, the worst status\n"
+           "of them all.\n";
 }
 
 void printXPathUsage(std::ostream& out) {

@@ -6,9 +6,6 @@
 
 namespace {
 
-// Bytes gathered before they go to the stream.
-constexpr std::size_t s_blockSize = 16 * 1024;
-
 struct EncodingName {
     const char* name;
     OvrinXSLTEncoder::Kind kind;
@@ -52,8 +49,12 @@ bool OvrinXSLTEncoder::lookup(const std::string& name, Kind& kind) {
 }
 
 OvrinXSLTEncoder::OvrinXSLTEncoder(std::ostream& out, Kind kind, bool byteOrderMark)
-    : m_out(out), m_kind(kind), m_segments(1) {
-    m_segments.back().bytes.reserve(s_blockSize + 8);
+    : m_out(out),
+      m_kind(kind),
+      m_segments(1),
+      m_back(&m_segments.back().bytes),
+      m_bytewise(kind != Kind::UTF16LE && kind != Kind::UTF16BE) {
+    m_back->reserve(s_blockSize + 8);
     if (byteOrderMark && (kind == Kind::UTF16LE || kind == Kind::UTF16BE)) {
         put(0xFEFF);
     }
@@ -107,20 +108,48 @@ void OvrinXSLTEncoder::encode(char32_t ch, std::string& bytes) const {
     }
 }
 
-void OvrinXSLTEncoder::put(char32_t ch) {
-    std::string& bytes = m_segments.back().bytes;
+void OvrinXSLTEncoder::putHeld(char32_t ch) {
+    std::string& bytes = *m_back;
     const std::size_t before = bytes.size();
     encode(ch, bytes);
-    if (m_segments.size() == 1) {
+    if (!m_holding) {
         if (bytes.size() >= s_blockSize) {
-            writeOut(bytes);
-            bytes.clear();
+            writeBlock();
         }
         return;
     }
     m_heldBytes += bytes.size() - before;
     if (m_heldBytes > s_holdLimit) {
         resolveHold(m_firstHoldId, true);
+    }
+}
+
+void OvrinXSLTEncoder::writeBlock() {
+    writeOut(*m_back);
+    m_back->clear();
+}
+
+void OvrinXSLTEncoder::putASCIIRun(const char16_t* units, std::size_t count) {
+    if (!m_bytewise || m_holding) {
+        for (std::size_t i = 0; i < count; ++i) {
+            putHeld(units[i]);
+        }
+        return;
+    }
+    // Narrowed through a small buffer, so that the bytes are appended
+    // without first being zeroed.
+    char narrow[256];
+    while (count != 0) {
+        const std::size_t part = count < sizeof narrow ? count : sizeof narrow;
+        for (std::size_t i = 0; i < part; ++i) {
+            narrow[i] = static_cast<char>(units[i]);
+        }
+        m_back->append(narrow, part);
+        units += part;
+        count -= part;
+    }
+    if (m_back->size() >= s_blockSize) {
+        writeBlock();
     }
 }
 
@@ -142,6 +171,8 @@ unsigned long OvrinXSLTEncoder::openHold() {
     }
     m_segments.back().held = true;
     m_segments.emplace_back();
+    m_back = &m_segments.back().bytes;
+    m_holding = true;
     return m_firstHoldId + static_cast<unsigned long>(m_segments.size()) - 2;
 }
 
@@ -172,6 +203,7 @@ void OvrinXSLTEncoder::drain() {
     }
     if (m_segments.size() == 1) {
         m_heldBytes = 0;
+        m_holding = false;
     }
 }
 

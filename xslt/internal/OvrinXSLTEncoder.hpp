@@ -42,7 +42,18 @@ public:
     }
 
     // One character the encoding can hold (see canEncode()).
-    void put(char32_t ch);
+    void put(char32_t ch) {
+        if (ch < 0x80 && m_bytewise && !m_holding) {
+            m_back->push_back(static_cast<char>(ch));
+            if (m_back->size() >= s_blockSize) {
+                writeBlock();
+            }
+            return;
+        }
+        putHeld(ch);
+    }
+    // `count` characters below U+0080, as one run.
+    void putASCIIRun(const char16_t* units, std::size_t count);
     // ASCII markup ("<", "&amp;", a character reference).
     void putASCII(const char* text);
     void putASCII(char ch) { put(static_cast<unsigned char>(ch)); }
@@ -60,6 +71,8 @@ public:
     void flush();
 
     static constexpr std::size_t s_holdLimit = 1024 * 1024;
+    // Bytes gathered before they go to the stream.
+    static constexpr std::size_t s_blockSize = 16 * 1024;
 
 private:
     // Bytes up to a hold; `held` while the hold at the segment's end waits.
@@ -69,6 +82,10 @@ private:
     };
 
     void encode(char32_t ch, std::string& bytes) const;
+    // put() for any character, with holds waiting or not.
+    void putHeld(char32_t ch);
+    // Writes the back segment, the only one, and empties it.
+    void writeBlock();
     // Writes the leading segments whose holds are resolved.
     void drain();
     void writeOut(const std::string& bytes);
@@ -77,6 +94,11 @@ private:
     Kind m_kind;
     // Never empty; bytes go to the back one.
     std::deque<Segment> m_segments;
+    // The bytes of m_segments.back(); whether a hold waits (more than one
+    // segment); whether a character below U+0080 is one byte of its own.
+    std::string* m_back = nullptr;
+    bool m_holding = false;
+    bool m_bytewise = false;
     // The id of the hold at the end of m_segments.front().
     unsigned long m_firstHoldId = 0;
     std::size_t m_heldBytes = 0;

@@ -30,7 +30,19 @@ void OvrinXSLTEscaper::putOrReference(char32_t ch) {
 }
 
 void OvrinXSLTEscaper::strict(const OvrinDOMString& text, const char* what) {
-    for (OvrinDOMString::size_type i = 0; i < text.length();) {
+    const char16_t* units = text.c_str();
+    const OvrinDOMString::size_type length = text.length();
+    for (OvrinDOMString::size_type i = 0; i < length;) {
+        // Every supported encoding holds ASCII: a run of it goes at once.
+        OvrinDOMString::size_type end = i;
+        while (end < length && units[end] < 0x80) {
+            ++end;
+        }
+        if (end != i) {
+            m_encoder.putASCIIRun(units + i, end - i);
+            i = end;
+            continue;
+        }
         const char32_t ch = nextCodePoint(text, i);
         if (!m_encoder.canEncode(ch)) {
             throw OvrinXSLTSerializationException(
@@ -93,8 +105,48 @@ void OvrinXSLTEscaper::xmlAttribute(const OvrinDOMString& value) {
     escaped(value, true, false);
 }
 
+namespace {
+
+// Which characters below U+0080 go out as they are: in text (bit 0) and in
+// an xml attribute value (bit 1); the others escaped() turns into
+// references, or looks at more closely.
+class PlainASCII {
+public:
+    PlainASCII() {
+        for (unsigned ch = 0; ch < 0x80; ++ch) {
+            const bool markup = ch == '&' || ch == '<' || ch == '>' || ch == '\r';
+            const bool attributeOnly = ch == '"' || ch == '\t' || ch == '\n';
+            m_bits[ch] =
+                static_cast<unsigned char>((markup ? 0 : 1) | (markup || attributeOnly ? 0 : 2));
+        }
+    }
+
+    bool plain(char16_t unit, bool attribute) const {
+        return unit < 0x80 && (m_bits[unit] & (attribute ? 2 : 1)) != 0;
+    }
+
+private:
+    unsigned char m_bits[0x80];
+};
+
+const PlainASCII s_plainASCII;
+
+}  // namespace
+
 void OvrinXSLTEscaper::escaped(const OvrinDOMString& text, bool attribute, bool html) {
-    for (OvrinDOMString::size_type i = 0; i < text.length();) {
+    const char16_t* units = text.c_str();
+    const OvrinDOMString::size_type length = text.length();
+    for (OvrinDOMString::size_type i = 0; i < length;) {
+        // A run of plain ASCII goes to the encoder at once.
+        OvrinDOMString::size_type end = i;
+        while (end < length && s_plainASCII.plain(units[end], attribute)) {
+            ++end;
+        }
+        if (end != i) {
+            m_encoder.putASCIIRun(units + i, end - i);
+            i = end;
+            continue;
+        }
         const char32_t ch = nextCodePoint(text, i);
         const char* reference = nullptr;
         switch (ch) {

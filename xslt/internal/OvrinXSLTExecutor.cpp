@@ -203,6 +203,22 @@ bool OvrinXSLTExecutor::isStripped(const OvrinNode& node) {
     return true;
 }
 
+std::vector<const OvrinNode*> OvrinXSLTExecutor::takeList() {
+    std::vector<const OvrinNode*> list;
+    if (!m_spareLists.empty()) {
+        list = std::move(m_spareLists.back());
+        m_spareLists.pop_back();
+        list.clear();
+    }
+    return list;
+}
+
+void OvrinXSLTExecutor::giveBack(std::vector<const OvrinNode*>&& list) {
+    if (list.capacity() != 0) {
+        m_spareLists.push_back(std::move(list));
+    }
+}
+
 void OvrinXSLTExecutor::childrenOf(const OvrinNode& node, std::vector<const OvrinNode*>& out) {
     bool previousText = false;
     for (const OvrinNode* child = node.getFirstChild(); child != nullptr;
@@ -232,28 +248,46 @@ void OvrinXSLTExecutor::childrenOf(const OvrinNode& node, std::vector<const Ovri
     }
 }
 
+const OvrinXSLTExecutor::RuleList* OvrinXSLTExecutor::rulesNamed(const RulesByName& byName,
+                                                                 const OvrinDOMString& name) {
+    if (byName.empty()) {
+        return nullptr;
+    }
+    // Nodes mostly hand out their names from a pool, so the same name tends
+    // to come at the same address: an entry answers when the address and
+    // the units both agree (the units are compared with the entry's own
+    // copy, the address may have been freed and used again since).
+    const auto address = reinterpret_cast<std::uintptr_t>(&name);
+    NameCacheEntry& entry = m_nameCache[(address >> 4) % kNameCacheSize];
+    if (entry.byName == &byName && entry.address == &name && entry.name == name) {
+        return entry.rules;
+    }
+    const auto found = byName.find(name);
+    entry.byName = &byName;
+    entry.address = &name;
+    entry.name = name;
+    entry.rules = found != byName.end() ? &found->second : nullptr;
+    return entry.rules;
+}
+
 const OvrinXSLTTemplate* OvrinXSLTExecutor::findRule(const OvrinNode& node,
                                                      const OvrinXSLTRuleSet* rules,
                                                      int minPrecedence, int maxPrecedence) {
     if (rules == nullptr) {
         return nullptr;
     }
-    using List = std::vector<const OvrinXSLTRule*>;
+    using List = RuleList;
     const List* named = nullptr;
     const List* generic = nullptr;
     switch (node.getNodeType()) {
-        case OvrinNode::ELEMENT_NODE: {
-            auto found = rules->elementsByName.find(OvrinXSLTNames::localNameOf(node));
-            named = found != rules->elementsByName.end() ? &found->second : nullptr;
+        case OvrinNode::ELEMENT_NODE:
+            named = rulesNamed(rules->elementsByName, OvrinXSLTNames::localNameOf(node));
             generic = &rules->anyElement;
             break;
-        }
-        case OvrinNode::ATTRIBUTE_NODE: {
-            auto found = rules->attributesByName.find(OvrinXSLTNames::localNameOf(node));
-            named = found != rules->attributesByName.end() ? &found->second : nullptr;
+        case OvrinNode::ATTRIBUTE_NODE:
+            named = rulesNamed(rules->attributesByName, OvrinXSLTNames::localNameOf(node));
             generic = &rules->anyAttribute;
             break;
-        }
         case OvrinNode::TEXT_NODE:
         case OvrinNode::CDATA_SECTION_NODE:
             generic = &rules->text;
@@ -341,6 +375,10 @@ void OvrinXSLTExecutor::instantiate(const OvrinXSLTTemplate& rule, const OvrinXS
                                     const Params& params, bool isRule, Params* consumed) {
     DepthGuard depth(m_depth);
     checkDepth();
+    if (rule.body.empty() && rule.params.empty()) {
+        // Nothing to bind and nothing to run (a rule that drops its nodes).
+        return;
+    }
     OvrinXSLTRestore<std::size_t> frame(m_frameBase);
     OvrinXSLTRestore<const OvrinXSLTTemplate*> current(m_currentRule);
     OvrinXSLTRestore<const OvrinXSLTQName*> currentMode(m_currentMode);
@@ -381,10 +419,11 @@ void OvrinXSLTExecutor::builtIn(const OvrinNode& node, const OvrinXSLTQName& mod
         case OvrinNode::ELEMENT_NODE: {
             DepthGuard depth(m_depth);
             checkDepth();
-            std::vector<const OvrinNode*> children;
+            std::vector<const OvrinNode*> children = takeList();
             childrenOf(node, children);
             static const std::vector<OvrinXSLTSortKey> s_unsorted;
             applyTemplates(children, mode, Params(), s_unsorted);
+            giveBack(std::move(children));
             break;
         }
         case OvrinNode::TEXT_NODE:

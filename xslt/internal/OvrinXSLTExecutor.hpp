@@ -82,6 +82,7 @@ private:
     OvrinXPathResult evaluateAt(const OvrinXSLTExpression& expression, const Context& context);
     OvrinDOMString evaluateString(const OvrinXSLTExpression& expression);
     bool evaluateBoolean(const OvrinXSLTExpression& expression);
+    double evaluateNumber(const OvrinXSLTExpression& expression);
     // Evaluates with a fresh XPath context for `context`, through
     // `evaluate(path, xpathContext)`, and gives XPath's errors their kind.
     template <class Result, class Evaluate>
@@ -112,6 +113,10 @@ private:
     const OvrinXSLTRuleSet* rulesOf(const OvrinXSLTQName& mode);
     const OvrinXSLTTemplate* findRule(const OvrinNode& node, const OvrinXSLTRuleSet* rules,
                                       int minPrecedence, int maxPrecedence);
+    using RuleList = std::vector<const OvrinXSLTRule*>;
+    using RulesByName = std::unordered_map<OvrinDOMString, RuleList>;
+    // The rules `byName` files under `name`, or null; through m_nameCache.
+    const RuleList* rulesNamed(const RulesByName& byName, const OvrinDOMString& name);
     // Warns, once for a pair of templates, when a rule after the chosen one
     // in lists `a` (from i) and `b` (from j) ties with it and also matches.
     void warnConflict(const OvrinXSLTRule& chosen, const OvrinNode& node,
@@ -128,6 +133,10 @@ private:
     void sort(std::vector<const OvrinNode*>& nodes, const std::vector<OvrinXSLTSortKey>& keys);
     // The children of `node` in the XPath data model.
     void childrenOf(const OvrinNode& node, std::vector<const OvrinNode*>& out);
+    // An empty list for children, one used before when there is one; and
+    // the list given back once the walk is done with it.
+    std::vector<const OvrinNode*> takeList();
+    void giveBack(std::vector<const OvrinNode*>&& list);
     // Whether xsl:strip-space removes the whitespace-only text node.
     bool isStripped(const OvrinNode& node);
 
@@ -138,6 +147,8 @@ private:
     void literalElement(const OvrinXSLTInstruction& instruction);
     void element(const OvrinXSLTInstruction& instruction);
     void attribute(const OvrinXSLTInstruction& instruction);
+    // The value an xsl:attribute's content makes.
+    OvrinDOMString attributeText(const OvrinXSLTInstruction& instruction);
     void useAttributeSets(const std::vector<OvrinXSLTQName>& names, std::size_t depth = 0);
     void copy(const OvrinXSLTInstruction& instruction);
     void copyOf(const OvrinXSLTInstruction& instruction);
@@ -184,6 +195,18 @@ private:
     const OvrinNode* m_current = nullptr;
     const std::string* m_moduleURI = nullptr;
     std::unordered_map<OvrinDOMString, std::unordered_map<const OvrinNode*, KeyIndex>> m_keys;
+
+    // Recent answers of rulesNamed, by the address of the name asked for.
+    struct NameCacheEntry {
+        const RulesByName* byName = nullptr;
+        const OvrinDOMString* address = nullptr;
+        OvrinDOMString name;
+        const RuleList* rules = nullptr;
+    };
+    static constexpr std::size_t kNameCacheSize = 64;
+    NameCacheEntry m_nameCache[kNameCacheSize];
+    // Lists of children that the walk has done with, for reuse.
+    std::vector<std::vector<const OvrinNode*>> m_spareLists;
 
     std::vector<std::unique_ptr<OvrinXSLTTreeDocument>> m_fragments;
     std::set<std::pair<const OvrinXSLTTemplate*, const OvrinXSLTTemplate*>> m_conflicts;

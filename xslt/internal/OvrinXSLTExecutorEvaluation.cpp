@@ -124,6 +124,13 @@ bool OvrinXSLTExecutor::evaluateBoolean(const OvrinXSLTExpression& expression) {
                               });
 }
 
+double OvrinXSLTExecutor::evaluateNumber(const OvrinXSLTExpression& expression) {
+    return evaluateWith<double>(expression, m_context,
+                                [](const OvrinXPath& path, const OvrinXPathContext& xpath) {
+                                    return path.evaluateNumber(xpath);
+                                });
+}
+
 OvrinXPathResult OvrinXSLTExecutor::evaluate(const OvrinXSLTExpression& expression) {
     return evaluateAt(expression, m_context);
 }

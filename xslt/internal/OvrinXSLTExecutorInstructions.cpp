@@ -51,6 +51,7 @@ void OvrinXSLTExecutor::executeOne(const OvrinXSLTInstruction& instruction) {
             std::vector<const OvrinNode*> children;
             OvrinXPathResult selected;
             if (instruction.select.empty()) {
+                children = takeList();
                 childrenOf(*m_context.node, children);
             } else {
                 selected = evaluate(instruction.select);
@@ -64,6 +65,7 @@ void OvrinXSLTExecutor::executeOne(const OvrinXSLTInstruction& instruction) {
             const std::vector<const OvrinNode*>* nodes =
                 instruction.select.empty() ? &children : &selected.getNodes();
             applyTemplates(*nodes, instruction.name, params, instruction.sorts);
+            giveBack(std::move(children));
             return;
         }
         case I::CALL_TEMPLATE:
@@ -231,9 +233,16 @@ void OvrinXSLTExecutor::literalElement(const OvrinXSLTInstruction& instruction) 
 
 bool OvrinXSLTExecutor::computedName(const OvrinXSLTInstruction& instruction, bool isElement,
                                      OvrinDOMString& namespaceURI, OvrinDOMString& qualifiedName) {
-    qualifiedName = OvrinXSLTNames::normalizeSpace(valueTemplate(instruction.nameTemplate));
-    if (!OvrinXSLTNames::isQName(qualifiedName) ||
-        (!isElement && qualifiedName == OvrinDOMString("xmlns"))) {
+    static const OvrinDOMString s_xmlns("xmlns");
+    static const OvrinDOMString s_xml("xml");
+    qualifiedName = valueTemplate(instruction.nameTemplate);
+    for (OvrinDOMString::size_type i = 0; i < qualifiedName.length(); ++i) {
+        if (OvrinXSLTNames::isWhitespace(qualifiedName[i])) {
+            qualifiedName = OvrinXSLTNames::normalizeSpace(qualifiedName);
+            break;
+        }
+    }
+    if (!OvrinXSLTNames::isQName(qualifiedName) || (!isElement && qualifiedName == s_xmlns)) {
         warn("'" + qualifiedName.toUTF8() + "' is not a valid " +
                  (isElement ? "element" : "attribute") + " name; it was left out",
              &instruction);
@@ -250,7 +259,7 @@ bool OvrinXSLTExecutor::computedName(const OvrinXSLTInstruction& instruction, bo
         return true;
     }
     namespaceURI.clear();
-    if (prefix == OvrinDOMString("xml")) {
+    if (prefix == s_xml) {
         namespaceURI = DOMServices::xmlNamespaceURI();
         return true;
     }
@@ -293,12 +302,29 @@ void OvrinXSLTExecutor::attribute(const OvrinXSLTInstruction& instruction) {
     if (!computedName(instruction, false, namespaceURI, qualifiedName)) {
         return;
     }
-    const OvrinDOMString value = textOf(instruction.children, instruction);
+    const OvrinDOMString value = attributeText(instruction);
     if (!m_out->attribute(namespaceURI, qualifiedName, value)) {
         warn("the attribute '" + qualifiedName.toUTF8() +
                  "' comes after content or outside an element; it was left out",
              &instruction);
     }
+}
+
+OvrinDOMString OvrinXSLTExecutor::attributeText(const OvrinXSLTInstruction& instruction) {
+    // Content of text and xsl:value-of alone (the common case) is its text
+    // in order, each instruction counted as a step as execute() counts it;
+    // other content is run into a text collector.
+    for (const OvrinXSLTInstruction& child : instruction.children) {
+        if (child.kind != I::TEXT && child.kind != I::VALUE_OF) {
+            return textOf(instruction.children, instruction);
+        }
+    }
+    OvrinDOMString text;
+    for (const OvrinXSLTInstruction& child : instruction.children) {
+        step();
+        text.append(child.kind == I::TEXT ? child.text : evaluateString(child.select));
+    }
+    return text;
 }
 
 void OvrinXSLTExecutor::useAttributeSets(const std::vector<OvrinXSLTQName>& names,
@@ -524,11 +550,10 @@ void OvrinXSLTExecutor::sort(std::vector<const OvrinNode*>& nodes,
         // Each key is evaluated with its node as the current node.
         m_context = Context{nodes[i], i + 1, size};
         for (std::size_t k = 0; k < keys.size(); ++k) {
-            const OvrinXPathResult value = evaluate(keys[k].select);
             if (kinds[k].number) {
-                numbers[i * keys.size() + k] = value.toNumber();
+                numbers[i * keys.size() + k] = evaluateNumber(keys[k].select);
             } else {
-                strings[i * keys.size() + k] = value.toString();
+                strings[i * keys.size() + k] = evaluateString(keys[k].select);
             }
         }
     }

@@ -18,8 +18,16 @@
 
 namespace {
 
+// Whether `name` is the ASCII `text`, compared in place: function names are
+// asked for at every call.
 bool is(const OvrinDOMString& name, const char* text) {
-    return name == OvrinDOMString(text);
+    const OvrinDOMString::size_type length = name.length();
+    for (OvrinDOMString::size_type i = 0; i < length; ++i) {
+        if (text[i] == '\0' || name[i] != static_cast<unsigned char>(text[i])) {
+            return false;
+        }
+    }
+    return text[length] == '\0';
 }
 
 // A QName given as a string to a function, expanded with the namespaces in

@@ -3,6 +3,7 @@
 #include "interface/OvrinElement.hpp"
 #include "interface/OvrinNamedNodeMap.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 namespace OvrinXSLTNames {
@@ -140,7 +141,9 @@ bool isNamespaceDeclaration(const OvrinNode& attribute) {
     if (name == xmlnsName()) {
         return true;
     }
-    return name.length() > 6 && OvrinDOMString(name, 0, 6) == OvrinDOMString("xmlns:");
+    // "xmlns:" and a local part, compared in place.
+    static const char16_t s_prefix[] = u"xmlns:";
+    return name.length() > 6 && std::equal(s_prefix, s_prefix + 6, name.c_str());
 }
 
 std::vector<OvrinXSLTNamespaceBinding> inScope(const OvrinElement& element) {

@@ -3,6 +3,7 @@
 #include "xslt/OvrinXSLTResultHandler.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -100,8 +101,13 @@ void OvrinXSLTOutput::flush() {
         return;
     }
     m_open = false;
-    m_elements.push_back(std::move(m_pending));
-    Element& element = m_elements.back();
+    // The slot of this depth is reused: the swap leaves its buffers in
+    // m_pending for the next element start.
+    if (m_depth == m_elements.size()) {
+        m_elements.emplace_back();
+    }
+    Element& element = m_elements[m_depth++];
+    std::swap(element, m_pending);
     m_handler.startElement(element.namespaceURI, element.qualifiedName);
     // The element's own prefix first, then the namespaces asked for, then
     // those its attributes need.
@@ -161,13 +167,13 @@ void OvrinXSLTOutput::flush() {
 
 void OvrinXSLTOutput::endElement() {
     flush();
-    if (m_elements.empty()) {
+    if (m_depth == 0) {
         return;
     }
-    const Element& element = m_elements.back();
+    const Element& element = m_elements[m_depth - 1];
     m_handler.endElement(element.namespaceURI, element.qualifiedName);
     m_scope.resize(m_scope.size() - element.declared);
-    m_elements.pop_back();
+    --m_depth;
 }
 
 void OvrinXSLTOutput::characters(const OvrinDOMString& text, bool disableOutputEscaping) {

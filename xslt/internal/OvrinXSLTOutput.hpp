@@ -63,7 +63,9 @@ private:
     Element m_pending;
     std::vector<OvrinXSLTNamespaceBinding> m_pendingNamespaces;
     std::vector<Attribute> m_pendingAttributes;
+    // The open elements are the first m_depth; those after them are spare.
     std::vector<Element> m_elements;
+    std::size_t m_depth = 0;
     // The namespace bindings written, innermost last.
     std::vector<OvrinXSLTNamespaceBinding> m_scope;
     unsigned m_generated = 0;

@@ -1,5 +1,6 @@
 #include "platform/brenic/internal/LibxmlContextCache.hpp"
 
+#include <libxml/catalog.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -52,6 +53,13 @@ void LibxmlContextCache::giveBack(_xmlParserCtxt* context, bool namespaces, bool
     if (context->myDoc != nullptr) {
         xmlFreeDoc(context->myDoc);
         context->myDoc = nullptr;
+    }
+    // The catalogs a document names in an oasis-xml-catalog processing
+    // instruction: the driver resolves entities itself and never uses them,
+    // and xmlCtxtReset forgets them without freeing them.
+    if (context->catalogs != nullptr) {
+        xmlCatalogFreeLocal(context->catalogs);
+        context->catalogs = nullptr;
     }
     xmlParserCtxtPtr& kept = t_kept.contexts[namespaces ? 1 : 0];
     if (reusable && kept == nullptr && context->dict != nullptr &&

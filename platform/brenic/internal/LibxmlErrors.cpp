@@ -7,6 +7,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -38,6 +39,62 @@ bool breaksNamespaceRules(int code) {
         default:
             return false;
     }
+}
+
+// The problems whose message quotes text libxml2 has just read where a
+// declaration, a processing instruction, a text declaration or a reference
+// begins: an encoding name, a name with a colon where none may stand, a
+// processing instruction's target, an entity's name; or the bytes that are
+// not UTF-8.
+bool quotesTextRead(int code) {
+    switch (code) {
+        case XML_ERR_UNDECLARED_ENTITY:
+        case XML_WAR_UNDECLARED_ENTITY:
+        case XML_ERR_UNSUPPORTED_ENCODING:
+        case XML_NS_ERR_COLON:
+        case XML_ERR_PI_NOT_FINISHED:
+        case XML_ERR_SPACE_REQUIRED:
+        case XML_ERR_ENTITY_NOT_FINISHED:
+        case XML_ERR_INVALID_CHAR:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void trimEnd(std::string& text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+}
+
+// `message` without `quoted`, the quotes around it and one blank beside
+// it, and without line breaks at its end; when `quoted` does not stand in
+// it as it is, only the part of `message` before any quoting.
+std::string withoutQuoted(std::string message, const char* quoted) {
+    std::string q = quoted;
+    trimEnd(q);
+    trimEnd(message);
+    const std::size_t at = q.empty() ? std::string::npos : message.find(q);
+    if (at == std::string::npos) {
+        message.erase(std::min(message.find_first_of("'\"%"), message.size()));
+        trimEnd(message);
+        return message;
+    }
+    std::size_t from = at;
+    std::size_t to = at + q.size();
+    if (from > 0 && to < message.size() && message[from - 1] == '\'' && message[to] == '\'') {
+        --from;
+        ++to;
+    }
+    if (from > 0 && message[from - 1] == ' ') {
+        --from;
+    } else if (to < message.size() && message[to] == ' ') {
+        ++to;
+    }
+    message.erase(from, to - from);
+    trimEnd(message);
+    return message;
 }
 
 }  // namespace
@@ -77,6 +134,15 @@ void LibxmlDriver::report(const _xmlError& error) {
         const auto* c = static_cast<const xmlParserCtxt*>(error.ctxt);
         if (c->inputNr > 1 && c->input != nullptr && c->input->filename == nullptr) {
             message = "Invalid URI, built from an entity's text";
+        }
+    }
+    if (quotesTextRead(error.code) && error.str1 != nullptr && error.ctxt != nullptr) {
+        // In an external entity or DTD, a file the document named, what is
+        // quoted is that file's text: it may be any file's first bytes.
+        const auto* c = static_cast<const xmlParserCtxt*>(error.ctxt);
+        if (c->input != nullptr && c->input != m_state.documentInput &&
+            c->input->filename != nullptr) {
+            message = withoutQuoted(message, error.str1) + ", in an external entity's text";
         }
     }
     const char* file = error.file;

@@ -218,10 +218,14 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
         if (allowed == ExternalLoading::None ||
             (allowed == ExternalLoading::DtdAndParameterEntities && !dtd)) {
             atReference();
-            raiseHere(level, std::string(dtd ? "External DTD subset or parameter entity "
-                                             : "External general entity ") +
-                                 named(literal) +
-                                 " not read: the parser's external loading setting refuses it");
+            raiseHere(level,
+                      std::string(dtd ? "External DTD subset or parameter entity "
+                                      : "External general entity ") +
+                          named(literal) +
+                          " not read: the parser's external loading setting refuses it"
+                          " (level " +
+                          (allowed == ExternalLoading::None ? "None" : "DtdAndParameterEntities") +
+                          ")");
             return nullptr;
         }
         std::string path;

@@ -6,21 +6,8 @@
 
 namespace xpath_test {
 
-const char* modeName(Mode mode) {
-    switch (mode) {
-        case Mode::BUILD:
-            return "build";
-        case Mode::MAPPING:
-            return "mapping";
-        case Mode::THREAD_SAFE:
-            return "threadsafe";
-    }
-    return "?";
-}
-
 Parsed::Parsed(Mode mode) {
-    m_liaison.setBuildBridgeNodes(mode != Mode::MAPPING);
-    m_liaison.setThreadSafe(mode == Mode::THREAD_SAFE);
+    test_support::setMode(m_liaison, mode);
 }
 
 OvrinDocument* Parsed::text(const std::string& xml) {

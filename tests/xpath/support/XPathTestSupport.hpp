@@ -11,14 +11,14 @@
 
 #include "interface/OvrinDocument.hpp"
 #include "liaison/BrenicParserLiaison.hpp"
+#include "tests/support/LiaisonModes.hpp"
 #include "xpath/OvrinXPath.hpp"
 #include "xpath/OvrinXPathException.hpp"
 
 namespace xpath_test {
 
-enum class Mode { BUILD, MAPPING, THREAD_SAFE };
-
-const char* modeName(Mode mode);
+using test_support::Mode;
+using test_support::modeName;
 
 // A liaison that parses in one mode and owns what it parsed.
 class Parsed {

@@ -32,21 +32,8 @@ std::string escape(const std::string& text, bool attribute) {
 
 }  // namespace
 
-const char* modeName(Mode mode) {
-    switch (mode) {
-        case Mode::BUILD:
-            return "build";
-        case Mode::MAPPING:
-            return "mapping";
-        case Mode::THREAD_SAFE:
-            return "threadsafe";
-    }
-    return "?";
-}
-
 Loader::Loader(Mode mode) {
-    m_liaison.setBuildBridgeNodes(mode != Mode::MAPPING);
-    m_liaison.setThreadSafe(mode == Mode::THREAD_SAFE);
+    test_support::setMode(m_liaison, mode);
 }
 
 const OvrinDocument* Loader::load(const OvrinDOMString& uri) {

@@ -14,6 +14,7 @@
 
 #include "interface/OvrinDocument.hpp"
 #include "liaison/BrenicParserLiaison.hpp"
+#include "tests/support/LiaisonModes.hpp"
 #include "xslt/OvrinXSLTLoader.hpp"
 #include "xslt/OvrinXSLTMessageHandler.hpp"
 #include "xslt/OvrinXSLTResultHandler.hpp"
@@ -21,10 +22,8 @@
 
 namespace xslt_test {
 
-// THREAD_SAFE: build mode, the documents safe to read from several threads.
-enum class Mode { BUILD, MAPPING, THREAD_SAFE };
-
-const char* modeName(Mode mode);
+using test_support::Mode;
+using test_support::modeName;
 
 // Parses texts registered by URI, and files, in one liaison mode; the
 // liaison owns what it parsed.
