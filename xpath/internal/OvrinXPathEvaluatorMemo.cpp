@@ -70,8 +70,8 @@ bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* no
     // document order, and kept with their numbers, so that each context
     // node only looks its answer up. The numbers are the document's indexes
     // where it has them, else the memo's own, given as its walk meets the
-    // nodes. Only for steps whose predicates do not see positions, or that
-    // have one numeric predicate.
+    // nodes (for a following step only past its first node). Only for steps whose predicates do not
+    // see positions, or that have one numeric predicate.
     bool memoable = step.first == Step::NONE || step.positionFree ||
                     (step.first == Step::NTH && step.predicates.size() == 1);
     if (!memoable) {
@@ -128,6 +128,11 @@ bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* no
         }
         std::uint64_t startKey = 0;
         if (selfNumbered) {
+            if (nth <= 1) {
+                // A walk from each context node stops at the first node
+                // after it: cheaper than numbering the document.
+                return false;
+            }
             // The memo's walk starts at the document's first node and goes
             // on up to the start when it has not met it yet.
             if (!memo.active) {
