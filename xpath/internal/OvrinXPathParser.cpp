@@ -12,12 +12,14 @@
 #include "xpath/internal/OvrinXPathAnalysis.hpp"
 #include "xpath/internal/OvrinXPathCoreFunctions.hpp"
 #include "xpath/internal/OvrinXPathLexer.hpp"
+#include "xpath/internal/OvrinXPathOperators.hpp"
 
 namespace {
 
 using Token = OvrinXPathToken;
 using Expr = OvrinXPathExprNode;
 using Step = OvrinXPathStep;
+using Operators = OvrinXPathOperators;
 
 struct AxisInfo {
     std::u16string_view name;
@@ -136,99 +138,15 @@ OvrinXPathParser::Node OvrinXPathParser::parseExpr() {
     return node;
 }
 
-namespace {
-
-// The binary operators by precedence, loosest first; a chain of one level
-// is held flat in one node. OR and AND keep no operators of their own.
-enum Level {
-    OR_LEVEL,
-    AND_LEVEL,
-    EQUALITY_LEVEL,
-    RELATIONAL_LEVEL,
-    ADDITIVE_LEVEL,
-    MULTIPLICATIVE_LEVEL
-};
-
-struct LevelInfo {
-    Expr::Kind kind;
-    Expr::StaticType type;
-};
-
-const LevelInfo kLevels[] = {
-    {Expr::OR, Expr::BOOLEAN},           {Expr::AND, Expr::BOOLEAN},
-    {Expr::EQUALITY, Expr::BOOLEAN},     {Expr::RELATIONAL, Expr::BOOLEAN},
-    {Expr::ADDITIVE, Expr::NUMBER_TYPE}, {Expr::MULTIPLICATIVE, Expr::NUMBER_TYPE},
-};
-
-// Whether the token is a binary operator, and if so its level and operator.
-bool binaryOperator(Token::Kind kind, int& level, Expr::Op& op) {
-    switch (kind) {
-        case Token::OR:
-            level = OR_LEVEL;
-            return true;
-        case Token::AND:
-            level = AND_LEVEL;
-            return true;
-        case Token::EQUAL:
-            level = EQUALITY_LEVEL;
-            op = Expr::EQUAL;
-            return true;
-        case Token::NOT_EQUAL:
-            level = EQUALITY_LEVEL;
-            op = Expr::NOT_EQUAL;
-            return true;
-        case Token::LESS:
-            level = RELATIONAL_LEVEL;
-            op = Expr::LESS;
-            return true;
-        case Token::LESS_EQUAL:
-            level = RELATIONAL_LEVEL;
-            op = Expr::LESS_EQUAL;
-            return true;
-        case Token::GREATER:
-            level = RELATIONAL_LEVEL;
-            op = Expr::GREATER;
-            return true;
-        case Token::GREATER_EQUAL:
-            level = RELATIONAL_LEVEL;
-            op = Expr::GREATER_EQUAL;
-            return true;
-        case Token::PLUS:
-            level = ADDITIVE_LEVEL;
-            op = Expr::PLUS;
-            return true;
-        case Token::MINUS:
-            level = ADDITIVE_LEVEL;
-            op = Expr::MINUS;
-            return true;
-        case Token::MULTIPLY:
-            level = MULTIPLICATIVE_LEVEL;
-            op = Expr::MULTIPLY;
-            return true;
-        case Token::DIV:
-            level = MULTIPLICATIVE_LEVEL;
-            op = Expr::DIV;
-            return true;
-        case Token::MOD:
-            level = MULTIPLICATIVE_LEVEL;
-            op = Expr::MOD;
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 OvrinXPathParser::Node OvrinXPathParser::parseBinary(int minLevel) {
     // Precedence climbing: an operand with no operator after it costs one
     // call here, not one per level.
     Node left = parseUnary();
     int level = 0;
     Expr::Op op = Expr::EQUAL;
-    while (binaryOperator(peek().kind, level, op) && level >= minLevel) {
-        Node node = makeNode(kLevels[level].kind, left->offset);
-        node->type = kLevels[level].type;
+    while (Operators::binary(peek().kind, level, op) && level >= minLevel) {
+        Node node = makeNode(Operators::kindOf(level), left->offset);
+        node->type = Operators::typeOf(level);
         inherit(*node, *left);
         node->operands.push_back(std::move(left));
         int next = level;
@@ -238,11 +156,11 @@ OvrinXPathParser::Node OvrinXPathParser::parseBinary(int minLevel) {
             this->next();
             Node operand = parseBinary(level + 1);
             inherit(*node, *operand);
-            if (level >= EQUALITY_LEVEL) {
+            if (level >= Operators::EQUALITY_LEVEL) {
                 node->ops.push_back(op);
             }
             node->operands.push_back(std::move(operand));
-            if (!binaryOperator(peek().kind, next, op)) {
+            if (!Operators::binary(peek().kind, next, op)) {
                 break;
             }
         }
