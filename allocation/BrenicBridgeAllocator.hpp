@@ -22,6 +22,8 @@
 
 #include <cassert>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #include "allocation/BrenicBridgeArena.hpp"
 #include "allocation/BrenicBridgeSlot.hpp"
@@ -38,14 +40,18 @@ public:
 
     // A new bridge of `node` in the next slot, over a navigator of its own
     // in the slot, a copy of `navigator`.
-    BridgeType* create(const HandleType& node, const BrenicBridgeNavigator& navigator) {
+    // A handle passed as an rvalue is moved into the bridge.
+    template <class Handle>
+    BridgeType* create(Handle&& node, const BrenicBridgeNavigator& navigator) {
+        static_assert(std::is_same<std::decay_t<Handle>, HandleType>::value,
+                      "the bridge's own handle type");
         constexpr std::size_t size = BrenicBridgeSlot::sizeFor<BridgeType>();
         void* const slot = m_arena.allocateSlot(size);
         // The navigator has nothing to undo if the bridge's constructor
         // throws: the slot is not committed and is handed out again.
         BrenicBridgeNavigator* const slotNavigator = ::new (slot) BrenicBridgeNavigator(navigator);
-        BridgeType* const bridge =
-            ::new (BrenicBridgeSlot::bridgeIn(slot)) BridgeType(node, *slotNavigator);
+        BridgeType* const bridge = ::new (BrenicBridgeSlot::bridgeIn(slot))
+            BridgeType(std::forward<Handle>(node), *slotNavigator);
         assert(static_cast<const void*>(static_cast<const OvrinNode*>(bridge)) ==
                static_cast<const void*>(bridge));
         m_arena.commitSlot(size);

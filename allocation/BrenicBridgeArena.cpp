@@ -18,7 +18,12 @@ void BrenicBridgeArena::addChunk(std::size_t atLeast) {
             ? kFirstChunk
             : std::min(kLargestChunk, 2 * static_cast<std::size_t>(m_end - m_chunks.back().begin));
     const std::size_t size = std::max(grown, atLeast);
-    m_chunks.reserve(m_chunks.size() + 1);
+    // Room for the chunk's entry before the chunk is allocated, so that the
+    // push_back below cannot throw and lose it; the list doubles, so that a
+    // large build does not copy it once for every chunk.
+    if (m_chunks.size() == m_chunks.capacity()) {
+        m_chunks.reserve(std::max<std::size_t>(16, 2 * m_chunks.size()));
+    }
     char* const chunk = static_cast<char*>(::operator new(size));
     m_chunks.push_back(Chunk{chunk, chunk});
     m_next = chunk;

@@ -1,26 +1,14 @@
 #include "bridges/BrenicAttrBridge.hpp"
 
 #include <cassert>
+#include <utility>
 
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicNodeBridgeSupport.hpp"
 
-namespace {
-
-// The value borrowed when it is one text child's data; a value made of
-// several children exists only as the flattened string getValue makes.
-const OvrinDOMString& pooledValue(const BrenicBridgeNavigator& navigator, const DOM_Attr& node) {
-    const DOMStringView value = node.getNodeValueView();
-    return value.isNull() ? navigator.getPooledString(node.getValue())
-                          : navigator.getPooledString(value);
-}
-
-}  // namespace
-
-BrenicAttrBridge::BrenicAttrBridge(const DOM_Attr& theNode,
-                                   const BrenicBridgeNavigator& theNavigator)
-    : m_brenicNode(theNode), m_children(theNode.getChildNodes()) {
+BrenicAttrBridge::BrenicAttrBridge(DOM_Attr theNode, const BrenicBridgeNavigator& theNavigator)
+    : m_brenicNode(std::move(theNode)), m_children(m_brenicNode.getChildNodes()) {
     // Made in an arena slot only, over the slot's navigator; the child list
     // finds this bridge from its place.
     assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
@@ -30,6 +18,18 @@ BrenicAttrBridge::BrenicAttrBridge(const DOM_Attr& theNode,
 
 BrenicAttrBridge::~BrenicAttrBridge() = default;
 
+const OvrinDOMString& BrenicAttrBridge::pooledValue() const {
+    const BrenicBridgeNavigator& theNavigator = navigator();
+    return m_value.get(theNavigator, [&]() -> const OvrinDOMString& {
+        // The value borrowed when it is one text child's data; a value made
+        // of several children exists only as the flattened string getValue
+        // makes.
+        const DOMStringView value = m_brenicNode.getNodeValueView();
+        return value.isNull() ? theNavigator.getPooledString(m_brenicNode.getValue())
+                              : theNavigator.getPooledValue(value);
+    });
+}
+
 // OvrinNode
 
 const OvrinDOMString& BrenicAttrBridge::getNodeName() const {
@@ -37,7 +37,7 @@ const OvrinDOMString& BrenicAttrBridge::getNodeName() const {
 }
 
 const OvrinDOMString& BrenicAttrBridge::getNodeValue() const {
-    return pooledValue(navigator(), m_brenicNode);
+    return pooledValue();
 }
 
 OvrinNode::NodeType BrenicAttrBridge::getNodeType() const {
@@ -148,7 +148,7 @@ bool BrenicAttrBridge::getSpecified() const {
 }
 
 const OvrinDOMString& BrenicAttrBridge::getValue() const {
-    return pooledValue(navigator(), m_brenicNode);
+    return pooledValue();
 }
 
 void BrenicAttrBridge::setValue(const OvrinDOMString& value) {

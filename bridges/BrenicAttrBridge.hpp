@@ -23,6 +23,7 @@
 #include "allocation/BrenicBridgeSlot.hpp"
 #include "brenicliaison_export.hpp"
 #include "bridges/BrenicMemberNodeListBridge.hpp"
+#include "bridges/BrenicPooledValue.hpp"
 #include "interface/OvrinAttr.hpp"
 #include "platform/brenic/DOM_Attr.hpp"
 
@@ -34,7 +35,8 @@ class OvrinNodeList;
 
 class BRENICLIAISON_EXPORT BrenicAttrBridge : public OvrinAttr {
 public:
-    BrenicAttrBridge(const DOM_Attr& theNode, const BrenicBridgeNavigator& theNavigator);
+    // The handle is taken by value and moved into the bridge.
+    BrenicAttrBridge(DOM_Attr theNode, const BrenicBridgeNavigator& theNavigator);
     ~BrenicAttrBridge() override;
 
     BrenicAttrBridge(const BrenicAttrBridge&) = delete;
@@ -79,8 +81,12 @@ public:
 private:
     DOM_Attr m_brenicNode;
     BrenicMemberNodeListBridge m_children;
+    // The value, pooled, while the Brenic document is unchanged.
+    BrenicPooledValue m_value;
     // The navigator in this bridge's slot of the document's arena (see
     // BrenicBridgeSlot), right before the bridge: its document, relatives
     // and index, found without a stored reference.
     const BrenicBridgeNavigator& navigator() const { return *BrenicBridgeSlot::navigatorOf(this); }
+    // The value as a pooled string (the node value and the value).
+    const OvrinDOMString& pooledValue() const;
 };

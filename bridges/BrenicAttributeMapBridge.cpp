@@ -1,10 +1,14 @@
 #include "bridges/BrenicAttributeMapBridge.hpp"
 
+#include <utility>
+
 #include "allocation/BrenicBridgeSlot.hpp"
 #include "bridges/BrenicElementBridge.hpp"
 
-BrenicAttributeMapBridge::BrenicAttributeMapBridge(const DOM_NamedNodeMap& brenicNamedNodeMap)
-    : BrenicNamedNodeMapBridgeBase(brenicNamedNodeMap) {}
+// Taken by value and moved on: the map an element's getAttributes() makes
+// is handed over without a second reference.
+BrenicAttributeMapBridge::BrenicAttributeMapBridge(DOM_NamedNodeMap brenicNamedNodeMap)
+    : BrenicNamedNodeMapBridgeBase(std::move(brenicNamedNodeMap)) {}
 
 BrenicAttributeMapBridge::~BrenicAttributeMapBridge() = default;
 

@@ -35,7 +35,7 @@ public:
     static constexpr std::size_t kOffsetInElement =
         BrenicMemberNodeListBridge::kOffsetInBridge + sizeof(BrenicMemberNodeListBridge);
 
-    explicit BrenicAttributeMapBridge(const DOM_NamedNodeMap& brenicNamedNodeMap);
+    explicit BrenicAttributeMapBridge(DOM_NamedNodeMap brenicNamedNodeMap);
     ~BrenicAttributeMapBridge() override;
 
     // Whether the map stands where it finds its element from: at

@@ -165,6 +165,14 @@ const OvrinDOMString& BrenicBridgeNavigator::getPooledName(DOMStringView name) c
     return m_ownerDocument->getPooledName(name.rawBuffer(), name.length());
 }
 
+const OvrinDOMString& BrenicBridgeNavigator::getPooledValue(DOMStringView value) const {
+    return m_ownerDocument->getPooledString(value.rawBuffer(), value.length());
+}
+
+std::uint64_t BrenicBridgeNavigator::getChangeCount() const {
+    return m_ownerDocument->m_brenicDocument.getChangeCount();
+}
+
 XMLMutex* BrenicBridgeNavigator::getCollectionMutex() const {
     return m_ownerDocument != nullptr ? m_ownerDocument->getCollectionMutex() : nullptr;
 }

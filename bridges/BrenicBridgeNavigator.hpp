@@ -156,6 +156,11 @@ public:
     // prefix, local name), whose units stay put while the document lives:
     // the owner document may find it by address.
     const OvrinDOMString& getPooledName(DOMStringView name) const;
+    // The pooled string of a value view straight from the pool, for a
+    // bridge that keeps its pooled value itself (BrenicPooledValue).
+    const OvrinDOMString& getPooledValue(DOMStringView value) const;
+    // The Brenic document's change count (DOM_Document::getChangeCount).
+    std::uint64_t getChangeCount() const;
 
     // The live list of the elements below `element` with the tag name, or
     // with the namespace URI and local name; the same list for the same

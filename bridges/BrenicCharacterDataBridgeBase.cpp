@@ -1,6 +1,7 @@
 #include "bridges/BrenicCharacterDataBridgeBase.hpp"
 
 #include <cassert>
+#include <utility>
 
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
@@ -14,8 +15,8 @@
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 BrenicCharacterDataBridgeBase<Interface, Handle, Type>::BrenicCharacterDataBridgeBase(
-    const Handle& theNode, const BrenicBridgeNavigator& theNavigator)
-    : m_brenicNode(theNode) {
+    Handle theNode, const BrenicBridgeNavigator& theNavigator)
+    : m_brenicNode(std::move(theNode)) {
     // Made in an arena slot only, over the slot's navigator.
     assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
     (void)theNavigator;
@@ -32,8 +33,16 @@ const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::ge
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
+const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::pooledData() const {
+    const BrenicBridgeNavigator& theNavigator = navigator();
+    return m_value.get(theNavigator, [&]() -> const OvrinDOMString& {
+        return theNavigator.getPooledValue(m_brenicNode.getNodeValueView());
+    });
+}
+
+template <class Interface, class Handle, OvrinNode::NodeType Type>
 const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getNodeValue() const {
-    return navigator().getPooledString(m_brenicNode.getNodeValueView());
+    return pooledData();
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
@@ -168,7 +177,7 @@ unsigned long BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getIndex()
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 const OvrinDOMString& BrenicCharacterDataBridgeBase<Interface, Handle, Type>::getData() const {
-    return navigator().getPooledString(m_brenicNode.getNodeValueView());
+    return pooledData();
 }
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>

@@ -17,6 +17,7 @@
 
 #include "allocation/BrenicBridgeSlot.hpp"
 #include "brenicliaison_export.hpp"
+#include "bridges/BrenicPooledValue.hpp"
 #include "interface/OvrinNode.hpp"
 
 class BrenicBridgeNavigator;
@@ -70,11 +71,17 @@ public:
     void replaceData(unsigned int offset, unsigned int count, const OvrinDOMString& arg) override;
 
 protected:
-    BrenicCharacterDataBridgeBase(const Handle& theNode, const BrenicBridgeNavigator& theNavigator);
+    // The handle is taken by value and moved into the bridge, so that a
+    // handle made for the bridge costs no second reference.
+    BrenicCharacterDataBridgeBase(Handle theNode, const BrenicBridgeNavigator& theNavigator);
 
     Handle m_brenicNode;
+    // The node's data, pooled, while the Brenic document is unchanged.
+    BrenicPooledValue m_value;
     // The navigator in this bridge's slot of the document's arena (see
     // BrenicBridgeSlot), right before the bridge: its document, relatives
     // and index, found without a stored reference.
     const BrenicBridgeNavigator& navigator() const { return *BrenicBridgeSlot::navigatorOf(this); }
+    // The node's data as a pooled string (the node value and the data).
+    const OvrinDOMString& pooledData() const;
 };

@@ -1,11 +1,16 @@
 #include "bridges/BrenicDOM_ElementHack.hpp"
 
+#include <utility>
+
 #include "bridges/BrenicDOM_NodeHack.hpp"
 #include "platform/brenic/internal/ElementImpl.hpp"
 
 BrenicDOM_ElementHack::BrenicDOM_ElementHack(ElementImpl* impl) : DOM_Element(impl) {}
 
 BrenicDOM_ElementHack::BrenicDOM_ElementHack(const DOM_Element& element) : DOM_Element(element) {}
+
+BrenicDOM_ElementHack::BrenicDOM_ElementHack(DOM_Element&& element) noexcept
+    : DOM_Element(std::move(element)) {}
 
 BrenicDOM_ElementHack::BrenicDOM_ElementHack(const BrenicDOM_ElementHack& other) = default;
 

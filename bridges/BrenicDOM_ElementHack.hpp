@@ -25,6 +25,8 @@ public:
     explicit BrenicDOM_ElementHack(ElementImpl* impl = nullptr);
     // A handle on the element that `element` holds.
     explicit BrenicDOM_ElementHack(const DOM_Element& element);
+    // Takes over the reference of `element`, which is left null.
+    explicit BrenicDOM_ElementHack(DOM_Element&& element) noexcept;
     BrenicDOM_ElementHack(const BrenicDOM_ElementHack& other);
     BrenicDOM_ElementHack& operator=(const BrenicDOM_ElementHack& other);
     ~BrenicDOM_ElementHack();

@@ -1,12 +1,18 @@
 #include "bridges/BrenicDOM_TextHack.hpp"
 
+#include <utility>
+
 #include "platform/brenic/internal/TextImpl.hpp"
 
 BrenicDOM_TextHack::BrenicDOM_TextHack(TextImpl* impl) : DOM_Text(impl) {}
 
 BrenicDOM_TextHack::BrenicDOM_TextHack(const DOM_Text& text) : DOM_Text(text) {}
 
+BrenicDOM_TextHack::BrenicDOM_TextHack(DOM_Text&& text) noexcept : DOM_Text(std::move(text)) {}
+
 BrenicDOM_TextHack::BrenicDOM_TextHack(const BrenicDOM_TextHack& other) = default;
+
+BrenicDOM_TextHack::BrenicDOM_TextHack(BrenicDOM_TextHack&& other) noexcept = default;
 
 BrenicDOM_TextHack& BrenicDOM_TextHack::operator=(const BrenicDOM_TextHack& other) = default;
 

@@ -23,7 +23,10 @@ public:
     explicit BrenicDOM_TextHack(TextImpl* impl = nullptr);
     // A handle on the text node that `text` holds.
     explicit BrenicDOM_TextHack(const DOM_Text& text);
+    // Takes over the reference of `text`, which is left null.
+    explicit BrenicDOM_TextHack(DOM_Text&& text) noexcept;
     BrenicDOM_TextHack(const BrenicDOM_TextHack& other);
+    BrenicDOM_TextHack(BrenicDOM_TextHack&& other) noexcept;
     BrenicDOM_TextHack& operator=(const BrenicDOM_TextHack& other);
     ~BrenicDOM_TextHack();
 

@@ -1,19 +1,20 @@
 #include "bridges/BrenicElementBridge.hpp"
 
 #include <cassert>
+#include <utility>
 
 #include "bridges/BrenicBridgeHelper.hpp"
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "bridges/BrenicNodeBridgeSupport.hpp"
 #include "interface/OvrinAttr.hpp"
 
-BrenicElementBridge::BrenicElementBridge(const DOM_Element& theNode,
+BrenicElementBridge::BrenicElementBridge(DOM_Element theNode,
                                          const BrenicBridgeNavigator& theNavigator)
-    : m_brenicNode(theNode),
-      m_children(theNode.getChildNodes()),
+    : m_brenicNode(std::move(theNode)),
+      m_children(m_brenicNode.getChildNodes()),
       // The map finds this element from its place, so that set and remove
       // through the map are reported as changes of its attributes.
-      m_attributes(theNode.getAttributes()) {
+      m_attributes(m_brenicNode.getAttributes()) {
     // Made in an arena slot only, over the slot's navigator; the child list
     // and the attribute map find this bridge from their places.
     assert(BrenicBridgeSlot::isNavigatorOf(this, theNavigator));
@@ -31,7 +32,9 @@ const OvrinDOMString& BrenicElementBridge::getNodeName() const {
 }
 
 const OvrinDOMString& BrenicElementBridge::getNodeValue() const {
-    return navigator().getPooledString(m_brenicNode.getNodeValueView());
+    // An element has no value: the pooled empty string, as for every null
+    // value, found again by its address without reading the Brenic node.
+    return navigator().getPooledName(DOMStringView());
 }
 
 OvrinNode::NodeType BrenicElementBridge::getNodeType() const {

@@ -38,7 +38,8 @@ class OvrinNodeList;
 
 class BRENICLIAISON_EXPORT BrenicElementBridge : public OvrinElement {
 public:
-    BrenicElementBridge(const DOM_Element& theNode, const BrenicBridgeNavigator& theNavigator);
+    // The handle is taken by value and moved into the bridge.
+    BrenicElementBridge(DOM_Element theNode, const BrenicBridgeNavigator& theNavigator);
     ~BrenicElementBridge() override;
 
     BrenicElementBridge(const BrenicElementBridge&) = delete;

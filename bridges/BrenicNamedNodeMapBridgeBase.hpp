@@ -30,6 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "brenicliaison_export.hpp"
 #include "interface/OvrinNamedNodeMap.hpp"
@@ -63,8 +64,8 @@ public:
     void recordBuiltItems(std::size_t first, std::size_t count);
 
 protected:
-    explicit BrenicNamedNodeMapBridgeBase(const DOM_NamedNodeMap& brenicNamedNodeMap)
-        : m_brenicNamedNodeMap(brenicNamedNodeMap) {}
+    explicit BrenicNamedNodeMapBridgeBase(DOM_NamedNodeMap brenicNamedNodeMap)
+        : m_brenicNamedNodeMap(std::move(brenicNamedNodeMap)) {}
 
 private:
     const Derived& derived() const { return static_cast<const Derived&>(*this); }

@@ -1,7 +1,8 @@
 #include "bridges/BrenicTextBridge.hpp"
 
-BrenicTextBridge::BrenicTextBridge(const DOM_Text& theNode,
-                                   const BrenicBridgeNavigator& theNavigator)
-    : BrenicTextBridgeBase(BrenicDOM_TextHack(theNode), theNavigator) {}
+#include <utility>
+
+BrenicTextBridge::BrenicTextBridge(DOM_Text theNode, const BrenicBridgeNavigator& theNavigator)
+    : BrenicTextBridgeBase(BrenicDOM_TextHack(std::move(theNode)), theNavigator) {}
 
 BrenicTextBridge::~BrenicTextBridge() = default;

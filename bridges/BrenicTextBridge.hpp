@@ -29,6 +29,7 @@ extern template class BRENICLIAISON_EXPORT
 class BRENICLIAISON_EXPORT BrenicTextBridge
     : public BrenicTextBridgeBase<OvrinText, BrenicDOM_TextHack, OvrinNode::TEXT_NODE> {
 public:
-    BrenicTextBridge(const DOM_Text& theNode, const BrenicBridgeNavigator& theNavigator);
+    // The handle is taken by value and moved into the bridge.
+    BrenicTextBridge(DOM_Text theNode, const BrenicBridgeNavigator& theNavigator);
     ~BrenicTextBridge() override;
 };

@@ -1,12 +1,14 @@
 #include "bridges/BrenicTextBridgeBase.hpp"
 
+#include <utility>
+
 #include "bridges/BrenicBridgeNavigator.hpp"
 #include "platform/ovrin/OvrinStringFunctions.hpp"
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 BrenicTextBridgeBase<Interface, Handle, Type>::BrenicTextBridgeBase(
-    const Handle& theNode, const BrenicBridgeNavigator& theNavigator)
-    : BrenicCharacterDataBridgeBase<Interface, Handle, Type>(theNode, theNavigator) {}
+    Handle theNode, const BrenicBridgeNavigator& theNavigator)
+    : BrenicCharacterDataBridgeBase<Interface, Handle, Type>(std::move(theNode), theNavigator) {}
 
 template <class Interface, class Handle, OvrinNode::NodeType Type>
 BrenicTextBridgeBase<Interface, Handle, Type>::~BrenicTextBridgeBase() = default;

@@ -31,5 +31,5 @@ public:
     bool isIgnorableWhitespace() const override;
 
 protected:
-    BrenicTextBridgeBase(const Handle& theNode, const BrenicBridgeNavigator& theNavigator);
+    BrenicTextBridgeBase(Handle theNode, const BrenicBridgeNavigator& theNavigator);
 };

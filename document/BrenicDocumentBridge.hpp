@@ -53,20 +53,29 @@
 //                             Brenic list handle of 8), attribute map
 //                             (24: vtable, a Brenic map handle of 8, the
 //                             built run)                                 -> 128
-//   attribute             32  vtable, handle, child list (16); plus its
-//                             place in the list of built attributes (8)  -> 112
-//   text of an attribute  16  its value child, bridged so that navigation
-//                             of a built document makes nothing          ->  88
-//   text                  16  vtable, handle                             ->  88
-//   comment, CDATA, PI    16  the same                                   ->  88
+//   attribute             48  vtable, handle, child list (16), the kept
+//                             value (16: BrenicPooledValue); plus its
+//                             place in the list of built attributes (8)  -> 128
+//   text of an attribute  32  its value child, bridged so that navigation
+//                             of a built document makes nothing          -> 104
+//   text, comment, CDATA  32  vtable, handle, the kept value (16)        -> 104
+//   PI                    16  vtable, handle                             ->  88
+//
+// The kept value departs from a bridge that only reads through to its
+// Brenic node: a text, CDATA, comment or attribute bridge keeps its pooled
+// value and the Brenic document's change count it was pooled at, so that a
+// value read again costs no read of the Brenic node and no lookup by
+// storage address (whose table piled storages that lie a few bytes apart
+// into long probe runs); any change of the Brenic document makes the next
+// read pool the value again.
 //
 // A bridge keeps no reference to its navigator: it finds it at the fixed
 // place before itself (BrenicBridgeSlot); an element's child list and
 // attribute map, and the child list of the other kinds, find their bridge
 // from their own fixed places in it (BrenicMemberNodeListBridge,
 // BrenicAttributeMapBridge) and keep nothing but their Brenic handle. So an
-// element with one attribute and one text child costs 128 + 200 + 88 bytes,
-// 104 for each of its four Brenic nodes. The arena's chunks grow from 1 KB
+// element with one attribute and one text child costs 128 + 232 + 104
+// bytes, 116 for each of its four Brenic nodes. The arena's chunks grow from 1 KB
 // to 64 KB; a bridge of `<r/>` alone costs about 4.3 KB: the first chunk,
 // the map's first node and the pool's first table. Strings cost nothing
 // until they are read (see getPooledValue).
@@ -115,6 +124,7 @@
 #include "platform/brenic/DOM_Element.hpp"
 #include "platform/brenic/DOM_Entity.hpp"
 #include "platform/brenic/DOM_EntityReference.hpp"
+#include "platform/brenic/DOM_NodeCursor.hpp"
 #include "platform/brenic/DOM_Notation.hpp"
 #include "platform/brenic/DOM_ProcessingInstruction.hpp"
 #include "platform/brenic/DOM_Text.hpp"
@@ -328,6 +338,11 @@ private:
         bool m_number;
         std::vector<NavigatorStackEntryType> m_parentNavigatorStack;
         std::vector<NavigatorStackEntryType> m_siblingNavigatorStack;
+        // Cursors through an element's attributes and through an attribute's
+        // or entity's children: moving them takes no reference per node,
+        // where a handle per step would change the document's count twice.
+        DOM_NodeCursor m_attributeCursor;
+        DOM_NodeCursor m_childCursor;
     };
 
     // What the navigator of the bridge about to be made for `node` starts
@@ -335,10 +350,15 @@ private:
     BrenicBridgeNavigator navigatorForNewBridge(const DOM_Node& node, unsigned long index,
                                                 bool mappingFlag) const;
     // The bridge of `node` made in a new slot of the arena through
-    // `allocator`, with its navigator, and entered in the node map.
+    // `allocator`, with its navigator, and entered in the node map. The
+    // bridge's handle of the node is `handle`, moved into the bridge when it
+    // is an rvalue (a handle made for the bridge costs one reference).
     template <class Allocator, class Handle>
-    auto makeBridge(Allocator& allocator, const Handle& node, unsigned long index,
-                    bool mappingFlag) const;
+    auto makeBridge(Allocator& allocator, const DOM_Node& node, Handle&& handle,
+                    unsigned long index, bool mappingFlag) const;
+    // What every new attribute bridge gets: its owner element is always
+    // asked of the Brenic attribute.
+    static BrenicAttrBridge* withUnresolvedParent(BrenicAttrBridge* attribute);
 
     OvrinNode* mapNode(NodeImpl* node) const;
 

@@ -78,19 +78,27 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeExtras(const DOM_Node& n
         // get 0. An attribute's owner element is asked of the Brenic
         // attribute (its parent link stays unresolved), so it stays right
         // when attributes are set and removed.
-        const DOM_NamedNodeMap attributes = node.getAttributes();
-        const unsigned int attributeCount = attributes.getLength();
+        unsigned int attributeCount = 0;
+        m_attributeCursor.moveTo(node);
+        for (bool more = m_attributeCursor.moveToFirstAttribute(); more;
+             more = m_attributeCursor.moveToNextAttribute()) {
+            ++attributeCount;
+        }
         // The element's run of built attributes, reserved first: a walk
         // below an attribute adds no run of its own before this one ends.
         std::vector<OvrinNode*>& built = m_document->m_builtAttributes;
         const std::size_t first = built.size();
         built.resize(first + attributeCount);
-        for (unsigned int index = 0; index < attributeCount; ++index) {
-            const DOM_Node attribute = attributes.item(index);
+        // In the order of the element's attribute map.
+        m_attributeCursor.moveTo(node);
+        bool more = m_attributeCursor.moveToFirstAttribute();
+        for (unsigned int index = 0; more; ++index) {
+            const DOM_Node& attribute = m_attributeCursor.getNode();
             OvrinNode* const attributeBridge =
                 m_document->createBridgeNode(attribute, takeIndex(), false);
             built[first + index] = attributeBridge;
             bridgeChildren(attribute, slotNavigatorOf(attributeBridge), attributeBridge);
+            more = m_attributeCursor.moveToNextAttribute();
         }
         static_cast<BrenicElementBridge*>(bridge)->recordBuiltAttributes(first, attributeCount);
     }
@@ -98,23 +106,27 @@ void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeExtras(const DOM_Node& n
 
 void BrenicDocumentBridge::BuildBridgeTreeWalker::bridgeChildren(
     const DOM_Node& parent, BrenicBridgeNavigator& parentNavigator, OvrinNode* parentBridge) {
-    const DOM_Node firstChild = parent.getFirstChild();
-    if (firstChild.isNull()) {
+    m_childCursor.moveTo(parent);
+    if (!m_childCursor.moveToFirstChild()) {
         return;
     }
     // The usual case, the text of an attribute value, is linked in one pass
     // without the stacks of a walk; children with children of their own (an
     // entity reference, the content of an entity) get a walk.
-    for (DOM_Node child = firstChild; !child.isNull(); child = child.getNextSibling()) {
+    bool more = true;
+    while (more) {
+        const DOM_Node& child = m_childCursor.getNode();
         if (child.hasChildNodes() || child.getNodeType() == DOM_Node::ELEMENT_NODE) {
             BuildBridgeTreeWalker walker(m_document, &parentNavigator, parentBridge, 0, false);
-            walker.traverse(firstChild, parent);
+            walker.traverse(parent.getFirstChild(), parent);
             return;
         }
+        more = m_childCursor.moveToNextSibling();
     }
+    m_childCursor.moveTo(parent);
     BrenicBridgeNavigator* previous = nullptr;
-    for (DOM_Node child = firstChild; !child.isNull(); child = child.getNextSibling()) {
-        OvrinNode* const bridge = m_document->createBridgeNode(child, 0, false);
+    for (more = m_childCursor.moveToFirstChild(); more; more = m_childCursor.moveToNextSibling()) {
+        OvrinNode* const bridge = m_document->createBridgeNode(m_childCursor.getNode(), 0, false);
         BrenicBridgeNavigator& navigator = slotNavigatorOf(bridge);
         navigator.setParentNode(parentBridge);
         if (previous != nullptr) {

@@ -1,6 +1,7 @@
 #include "document/BrenicDocumentBridge.hpp"
 
 #include <cassert>
+#include <utility>
 
 // BrenicDocumentBridge: mapping between Brenic nodes and bridges, and the
 // creation of bridges.
@@ -91,15 +92,32 @@ BrenicBridgeNavigator* BrenicDocumentBridge::navigatorOf(const OvrinNode* node) 
     return node == this ? m_navigator : BrenicBridgeSlot::navigatorOf(node);
 }
 
+template <class Allocator, class Handle>
+auto BrenicDocumentBridge::makeBridge(Allocator& allocator, const DOM_Node& node, Handle&& handle,
+                                      unsigned long index, bool mappingFlag) const {
+    auto* const bridge = allocator.create(std::forward<Handle>(handle),
+                                          navigatorForNewBridge(node, index, mappingFlag));
+    m_nodeMap.addAssociation(node, bridge);
+    return bridge;
+}
+
+BrenicAttrBridge* BrenicDocumentBridge::withUnresolvedParent(BrenicAttrBridge* attribute) {
+    slotNavigatorOf(attribute).setParentNode(BrenicBridgeNavigator::unresolvedLink());
+    return attribute;
+}
+
 OvrinNode* BrenicDocumentBridge::createBridgeNode(const DOM_Node& node, unsigned long index,
                                                   bool mappingFlag) const {
     switch (node.getNodeType()) {
+        // The three common kinds: the typed handle made here is the one the
+        // bridge keeps, moved in, so that each costs one reference change.
         case DOM_Node::ELEMENT_NODE:
-            return createBridgeNode(DOM_Element(node), index, mappingFlag);
+            return makeBridge(m_elementAllocator, node, DOM_Element(node), index, mappingFlag);
         case DOM_Node::ATTRIBUTE_NODE:
-            return createBridgeNode(DOM_Attr(node), index, mappingFlag);
+            return withUnresolvedParent(
+                makeBridge(m_attributeAllocator, node, DOM_Attr(node), index, mappingFlag));
         case DOM_Node::TEXT_NODE:
-            return createBridgeNode(DOM_Text(node), index, mappingFlag);
+            return makeBridge(m_textAllocator, node, DOM_Text(node), index, mappingFlag);
         case DOM_Node::CDATA_SECTION_NODE:
             return createBridgeNode(DOM_CDATASection(node), index, mappingFlag);
         case DOM_Node::ENTITY_REFERENCE_NODE:
@@ -138,14 +156,6 @@ BrenicBridgeNavigator BrenicDocumentBridge::navigatorForNewBridge(const DOM_Node
     return navigator;
 }
 
-template <class Allocator, class Handle>
-auto BrenicDocumentBridge::makeBridge(Allocator& allocator, const Handle& node, unsigned long index,
-                                      bool mappingFlag) const {
-    auto* const bridge = allocator.create(node, navigatorForNewBridge(node, index, mappingFlag));
-    m_nodeMap.addAssociation(node, bridge);
-    return bridge;
-}
-
 BrenicBridgeNavigator& BrenicDocumentBridge::slotNavigatorOf(const OvrinNode* bridge) {
     assert(bridge != nullptr);
     return *BrenicBridgeSlot::navigatorOf(bridge);
@@ -154,20 +164,17 @@ BrenicBridgeNavigator& BrenicDocumentBridge::slotNavigatorOf(const OvrinNode* br
 BrenicElementBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Element& node,
                                                             unsigned long index,
                                                             bool mappingFlag) const {
-    return makeBridge(m_elementAllocator, node, index, mappingFlag);
+    return makeBridge(m_elementAllocator, node, node, index, mappingFlag);
 }
 
 BrenicAttrBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Attr& node, unsigned long index,
                                                          bool mappingFlag) const {
-    BrenicAttrBridge* const bridge = makeBridge(m_attributeAllocator, node, index, mappingFlag);
-    // The owner element is always asked of the Brenic attribute.
-    slotNavigatorOf(bridge).setParentNode(BrenicBridgeNavigator::unresolvedLink());
-    return bridge;
+    return withUnresolvedParent(makeBridge(m_attributeAllocator, node, node, index, mappingFlag));
 }
 
 BrenicTextBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Text& node, unsigned long index,
                                                          bool mappingFlag) const {
-    return makeBridge(m_textAllocator, node, index, mappingFlag);
+    return makeBridge(m_textAllocator, node, node, index, mappingFlag);
 }
 
 // The other kinds, through views of the arena made for the call.
@@ -175,7 +182,7 @@ BrenicTextBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Text& node, u
     Bridge* BrenicDocumentBridge::createBridgeNode(const Handle& node, unsigned long index, \
                                                    bool mappingFlag) const {                \
         BrenicBridgeAllocator<Bridge, Handle> allocator(m_bridgeArena);                     \
-        return makeBridge(allocator, node, index, mappingFlag);                             \
+        return makeBridge(allocator, node, node, index, mappingFlag);                       \
     }
 
 BRENIC_CREATE_SLOT_BRIDGE(BrenicCDATASectionBridge, DOM_CDATASection)
@@ -192,7 +199,7 @@ BrenicDocumentTypeBridge* BrenicDocumentBridge::createBridgeNode(const DOM_Docum
                                                                  unsigned long index,
                                                                  bool mappingFlag) const {
     BrenicBridgeAllocator<BrenicDocumentTypeBridge, DOM_DocumentType> allocator(m_bridgeArena);
-    BrenicDocumentTypeBridge* const bridge = makeBridge(allocator, node, index, mappingFlag);
+    BrenicDocumentTypeBridge* const bridge = makeBridge(allocator, node, node, index, mappingFlag);
     // Only the document's own document type is its doctype, not a clone.
     if (node == m_brenicDocument.getDoctype()) {
         m_doctype = bridge;

@@ -55,7 +55,11 @@ void* BrenicNodeAddressTree::takePlace() {
     }
     if (m_next == m_end) {
         const std::size_t nodes = std::size_t(1) << std::min(kMaxChunkShift, m_chunks.size());
-        m_chunks.reserve(m_chunks.size() + 1);
+        // Room for the entry first, so that push_back cannot throw and lose
+        // the chunk; doubling, so that the list is not copied per chunk.
+        if (m_chunks.size() == m_chunks.capacity()) {
+            m_chunks.reserve(std::max<std::size_t>(16, 2 * m_chunks.size()));
+        }
         char* const chunk = static_cast<char*>(::operator new(nodes* kNodeSize));
         m_chunks.push_back(chunk);
         m_next = chunk;

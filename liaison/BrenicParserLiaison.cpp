@@ -59,13 +59,21 @@ void BrenicParserLiaison::parseXMLStream(const InputSource& inputSource, Documen
                                          const OvrinDOMString& /* identifier */) {
     const std::unique_ptr<SAXParser> theParser(CreateSAXParser());
     theParser->setDocumentHandler(&handler);
+    m_lastParseSawElementDeclaration = false;
+    m_lastParseLeftDtdPartUnread = false;
     theParser->parse(inputSource, false);
+    m_lastParseSawElementDeclaration = theParser->getSawElementDeclaration();
+    m_lastParseLeftDtdPartUnread = theParser->getLeftDtdPartUnread();
 }
 
 OvrinDocument* BrenicParserLiaison::parseXMLStream(const InputSource& inputSource,
                                                    const OvrinDOMString& /* identifier */) {
     const std::unique_ptr<DOMParser> theParser(CreateDOMParser());
+    m_lastParseSawElementDeclaration = false;
+    m_lastParseLeftDtdPartUnread = false;
     theParser->parse(inputSource, false);
+    m_lastParseSawElementDeclaration = theParser->getSawElementDeclaration();
+    m_lastParseLeftDtdPartUnread = theParser->getLeftDtdPartUnread();
 
     DOM_Document theBrenicDocument = theParser->getDocument();
     if (theBrenicDocument.isNull()) {

@@ -101,6 +101,15 @@ public:
     OvrinDocument* parseXMLStream(const InputSource& inputSource,
                                   const OvrinDOMString& identifier) override;
 
+    // Whether the last parseXMLStream (either form) met an element type
+    // declaration in the DTD it read (DOMParser::getSawElementDeclaration);
+    // false before the first parse and after one that threw.
+    bool getLastParseSawElementDeclaration() const { return m_lastParseSawElementDeclaration; }
+    // Whether the last parseXMLStream left part of the DTD unread
+    // (DOMParser::getLeftDtdPartUnread); false before the first parse and
+    // after one that threw.
+    bool getLastParseLeftDtdPartUnread() const { return m_lastParseLeftDtdPartUnread; }
+
     // A new empty document in mapping mode, numbered and registered.
     OvrinDocument* createDocument() override;
     // createDocument().
@@ -224,6 +233,8 @@ private:
     DocumentMapType m_documentMap;
     bool m_buildBridge;
     bool m_threadSafe;
+    bool m_lastParseSawElementDeclaration = false;
+    bool m_lastParseLeftDtdPartUnread = false;
     ExecutionContext* m_executionContext;
     // Unset until setExternalLoading: the parsers then follow validation.
     std::optional<ExternalLoading> m_externalLoading;

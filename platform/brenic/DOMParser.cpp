@@ -338,6 +338,8 @@ DOMParser::~DOMParser() = default;
 void DOMParser::parse(const InputSource& source, bool) {
     m_document = DOM_Document();
     m_errorCount = 0;
+    m_sawElementDeclaration = false;
+    m_leftDtdPartUnread = false;
     brenic_internal::DriverSettings settings(m_settings);
     // A document that keeps its references copies an entity's content from
     // its first reference. One that expands them has nothing to copy from:
@@ -350,11 +352,8 @@ void DOMParser::parse(const InputSource& source, bool) {
     if (m_settings.errorHandler != nullptr) {
         m_settings.errorHandler->resetErrors();
     }
-    struct Count {
-        const brenic_internal::LibxmlDriver& driver;
-        std::size_t& count;
-        ~Count() { count = driver.errorCount(); }
-    } count{driver, m_errorCount};
+    const brenic_internal::LibxmlDriver::OutcomeCopy outcome{
+        driver, m_errorCount, m_sawElementDeclaration, m_leftDtdPartUnread};
     driver.parse(source);
     if (driver.sawFatalError() && m_settings.exitOnFirstFatalError) {
         return;

@@ -126,12 +126,28 @@ public:
     // Errors (not warnings, not fatal errors) reported by the last parse.
     std::size_t getErrorCount() const { return m_errorCount; }
 
+    // Whether the last parse met at least one element type declaration
+    // (<!ELEMENT ...>) in the DTD it read: the internal subset, the external
+    // subset and the parameter entities it expanded, as far as the external
+    // loading level and the entity resolver let it read them. False before
+    // the first parse, for a document without a DOCTYPE, and for a DTD that
+    // declares only entities, notations or attribute lists: a document has
+    // then nothing it could be valid against.
+    bool getSawElementDeclaration() const { return m_sawElementDeclaration; }
+    // Whether the last parse left part of the DTD unread: an external subset
+    // or an external parameter entity that the document names but the
+    // external loading level or the entity resolver refused, or that could
+    // not be found or read. Its declarations, elements too, are then unknown.
+    bool getLeftDtdPartUnread() const { return m_leftDtdPartUnread; }
+
 private:
     ParserSettings m_settings;
     bool m_includeIgnorableWhitespace = true;
     bool m_expandEntityReferences = false;
     DOM_Document m_document;
     std::size_t m_errorCount = 0;
+    bool m_sawElementDeclaration = false;
+    bool m_leftDtdPartUnread = false;
     // The names of earlier documents, kept for the next parse.
     std::unique_ptr<NameCache> m_names;
 };

@@ -179,6 +179,8 @@ SAXParser::~SAXParser() = default;
 
 void SAXParser::parse(const InputSource& source, bool) {
     m_errorCount = 0;
+    m_sawElementDeclaration = false;
+    m_leftDtdPartUnread = false;
     brenic_internal::DriverSettings settings(m_settings);
     SaxSink sink(m_documentHandler);
     brenic_internal::LibxmlDriver driver(sink, settings);
@@ -189,10 +191,7 @@ void SAXParser::parse(const InputSource& source, bool) {
         m_documentHandler->resetDocument();
         m_documentHandler->setDocumentLocator(&driver);
     }
-    struct Count {
-        const brenic_internal::LibxmlDriver& driver;
-        std::size_t& count;
-        ~Count() { count = driver.errorCount(); }
-    } count{driver, m_errorCount};
+    const brenic_internal::LibxmlDriver::OutcomeCopy outcome{
+        driver, m_errorCount, m_sawElementDeclaration, m_leftDtdPartUnread};
     driver.parse(source);
 }

@@ -301,7 +301,9 @@ if(TARGET brenic-liaison)
   # check's verdict where validity cannot be judged: a DTD not read, or one
   # without element declarations, is "not checked" and why, status 0 unless
   # --validate asked for validity. Element declarations are looked for past
-  # comments, instructions and literals, and through parameter entities.
+  # comments, instructions and literals, and through parameter entities; an
+  # external subset or parameter entity that declares only entities is
+  # found out by the parse itself.
   set(not_checked "^well-formed<sc> validity not checked: ")
   foreach(case
       "check_dtd_not_read|0|check^--external^none^external.xml|${not_checked}the DTD was not read \\(--external none\\): 1 warning, 1 error, 0 fatal errors\n$"
@@ -311,7 +313,11 @@ if(TARGET brenic-liaison)
       "check_no_element_declarations_validate|1|check^--validate^entities-only.xml|^well-formed, not valid: |No declaration for element svg"
       "check_element_declarations_only_in_literals|0|check^element-in-literal.xml|${not_checked}no element declarations: |^$"
       "check_element_declarations_through_parameter_entity|0|check^element-through-pe.xml|^well-formed, valid: 0 warnings, 0 errors, 0 fatal errors\n$|^$"
-      "check_external_dtd_read|1|check^external.xml|^well-formed, not valid: 0 warnings, 1 error, 0 fatal errors\n$|External general entity")
+      "check_external_dtd_read|1|check^external.xml|^well-formed, not valid: 0 warnings, 1 error, 0 fatal errors\n$|External general entity"
+      "check_external_dtd_without_element_declarations|0|check^external-entities-only.xml|${not_checked}no element declarations: 0 warnings, 0 errors, 0 fatal errors\n$|^$"
+      "check_external_dtd_without_element_declarations_validate|1|check^--validate^external-entities-only.xml|^well-formed, not valid: |No declaration for element svg"
+      "check_parameter_entity_without_element_declarations|0|check^entities-through-pe.xml|${not_checked}no element declarations: 0 warnings, 0 errors, 0 fatal errors\n$|^$"
+      "check_external_dtd_declares_root|0|check^external-declares-root.xml|^well-formed, valid: 0 warnings, 0 errors, 0 fatal errors\n$|^$")
     brenic_tool_case("${case}")
   endforeach()
 

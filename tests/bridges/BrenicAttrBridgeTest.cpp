@@ -11,6 +11,9 @@
 #include "interface/OvrinNamedNodeMap.hpp"
 #include "interface/OvrinNodeList.hpp"
 #include "interface/OvrinText.hpp"
+#include "platform/brenic/DOM_Attr.hpp"
+#include "platform/brenic/DOM_CharacterData.hpp"
+#include "platform/brenic/DOM_Element.hpp"
 #include "tests/bridges/support/BrenicNodeBridgeFixture.hpp"
 
 namespace {
@@ -133,6 +136,67 @@ TEST(BrenicAttrBridgeTest, ACloneIsAnAttributeOfNoElement) {
         EXPECT_EQ(units(static_cast<const OvrinAttr*>(clone)->getValue()), u"i1");
         EXPECT_EQ(static_cast<const OvrinAttr*>(clone)->getOwnerElement(), nullptr);
         EXPECT_EQ(clone->getIndex(), 0u);
+    }
+}
+
+// The value an attribute bridge has read is kept in the bridge while the
+// Brenic document is unchanged: each edit below, behind the bridge on the
+// Brenic tree or through the bridge, comes after a read, and the next read
+// must give the Brenic attribute's current value as the document's one
+// pooled string of it (the pool's copy, the same one a text with the same
+// content gets), and the same string again while nothing changes. (The
+// children replaced behind the bridge stay stale until rebuildBridge, as
+// every structure change behind it does; the value does not.)
+TEST(BrenicAttrBridgeTest, TheValueKeptIsTheBrenicValueAfterEveryEdit) {
+    struct Edit {
+        const char* name;
+        void (*apply)(DOM_Element& brenic, DOM_Attr& brenicAttr, OvrinAttr& bridge);
+    };
+    const Edit edits[] = {
+        {"setAttribute behind the bridge",
+         [](DOM_Element& brenic, DOM_Attr&, OvrinAttr&) {
+             brenic.setAttribute(DOMString(u"id"), DOMString(u"i2"));
+         }},
+        {"setValue behind the bridge",
+         [](DOM_Element&, DOM_Attr& brenicAttr, OvrinAttr&) {
+             brenicAttr.setValue(DOMString(u"changed"));
+         }},
+        {"the text child's data set behind the bridge",
+         [](DOM_Element&, DOM_Attr& brenicAttr, OvrinAttr&) {
+             DOM_CharacterData(brenicAttr.getFirstChild()).setData(DOMString(u"i9"));
+         }},
+        {"a second text child behind the bridge",
+         [](DOM_Element& brenic, DOM_Attr& brenicAttr, OvrinAttr&) {
+             brenicAttr.appendChild(brenic.getOwnerDocument().createTextNode(DOMString(u"-tail")));
+         }},
+        {"setValue through the bridge",
+         [](DOM_Element&, DOM_Attr&, OvrinAttr& bridge) { bridge.setValue(ovrin(u"bridged")); }},
+        {"an edit elsewhere in the document",
+         [](DOM_Element& brenic, DOM_Attr&, OvrinAttr&) {
+             brenic.setAttribute(DOMString(u"other"), DOMString(u"x"));
+         }},
+    };
+    for (Mode mode : allModes()) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(modeName(mode)) + ": " + edit.name);
+            BridgedDocument doc(kEveryKind, mode);
+            OvrinAttr* id = attribute(doc, u"item", u"id");
+            DOM_Element brenicItem(doc.brenic.getElementsByTagName(DOMString(u"item")).item(0));
+            DOM_Attr brenicId = brenicItem.getAttributeNode(DOMString(u"id"));
+            ASSERT_NE(id, nullptr);
+            ASSERT_FALSE(brenicId.isNull());
+            const OvrinDOMString& before = id->getValue();
+            EXPECT_EQ(units(before), brenicId.getValue().toU16String());
+            EXPECT_EQ(&id->getNodeValue(), &before);
+
+            edit.apply(brenicItem, brenicId, *id);
+
+            const std::u16string expected = brenicId.getValue().toU16String();
+            const OvrinDOMString& after = id->getValue();
+            EXPECT_EQ(units(after), expected);
+            EXPECT_EQ(&after, &doc.bridge->getPooledString(ovrin(expected)));
+            EXPECT_EQ(&id->getNodeValue(), &after);
+        }
     }
 }
 

@@ -51,6 +51,33 @@ const std::vector<Case> s_cases = {
      "<xsl:template match='@*|node()'><xsl:copy><xsl:apply-templates "
      "select='@*|node()'/></xsl:copy></xsl:template>",
      "<a x='1'><!--c--><b>t</b><?p q?></a>", "<a x=\"1\"><!--c--><b>t</b><?p q?></a>"},
+    {"CopyInsideCopyKeepsTheNamespacesInScope",
+     "<xsl:template match='*'><xsl:copy><xsl:apply-templates/></xsl:copy></xsl:template>",
+     "<a xmlns:p='urn:p' xmlns='urn:d'><b xmlns:q='urn:q' xmlns:p='urn:p2'><c "
+     "xmlns=''><d/></c></b><e/></a>",
+     "<a xmlns=\"urn:d\" xmlns:p=\"urn:p\"><b xmlns:q=\"urn:q\" xmlns:p=\"urn:p2\"><c "
+     "xmlns=\"\"><d/></c></b><e/></a>"},
+    {"CopyOfAnElementWhoseParentIsNotCopiedTakesEveryAncestorsNamespaces",
+     "<xsl:template match='*'><xsl:copy><xsl:apply-templates/></xsl:copy></xsl:template>"
+     "<xsl:template match='*[@skip]'><xsl:apply-templates/></xsl:template>",
+     "<a xmlns:p='urn:p'><b skip='1' xmlns:q='urn:q'><c/></b></a>",
+     "<a xmlns:p=\"urn:p\"><c xmlns:q=\"urn:q\"/></a>"},
+    {"TheContextsNameAndStringValueHoldForEveryKindOfNode",
+     "<xsl:template match='/'><xsl:for-each select='//node()|//@*'><xsl:value-of "
+     "select='name()'/>,<xsl:value-of select='name( . )'/>=<xsl:value-of select=' . "
+     "'/>;</xsl:for-each><xsl:for-each select='a/namespace::*'><xsl:sort select='name(.)' "
+     "order='descending'/><xsl:value-of select='name(.)'/>=<xsl:value-of "
+     "select='.'/>;</xsl:for-each></xsl:template>",
+     "<a x='1' xmlns:p='urn:p'><!--c-->t<?p d?><b>u</b></a>",
+     "a,a=tu;x,x=1;,=c;,=t;p,p=d;b,b=u;,=u;xml=http://www.w3.org/XML/1998/namespace;p=urn:p;"},
+    {"AVariablesStringIsItsValueWhateverItsType",
+     "<xsl:variable name='g' select=\"concat('g', 1)\"/><xsl:template match='a'><xsl:variable "
+     "name='s' select='string(b)'/><xsl:variable name='n' select='2 div 4'/><xsl:variable "
+     "name='t' select='1 = 1'/><xsl:variable name='ns' select='b'/><xsl:variable "
+     "name='f'><i>x</i>y</xsl:variable><xsl:value-of select='$g'/>,<xsl:value-of select=' $s "
+     "'/>,<xsl:value-of select='$n'/>,<xsl:value-of select='$t'/>,<xsl:value-of "
+     "select='$ns'/>,<xsl:value-of select='$f'/></xsl:template>",
+     "<a><b>p</b><b>q</b></a>", "g1,p,0.5,true,p,xy"},
     {"VariablesHoldValuesAndFragments",
      "<xsl:variable name='g' select='2'/><xsl:template match='a'><xsl:variable "
      "name='f'><i>x</i><i>y</i></xsl:variable><xsl:value-of select='$g * 3'/>:<xsl:value-of "

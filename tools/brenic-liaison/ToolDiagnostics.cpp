@@ -30,6 +30,7 @@ ToolDiagnostics::ToolDiagnostics(const ToolOptions& options, const ToolInput& in
     : m_options(options),
       m_input(input),
       m_err(err),
+      m_out(&err),
       m_systemId(input.systemId()),
       m_excerpts(input.fromStdin ? SourceExcerpt::ofText(s_stdinId, input.text)
                                  : SourceExcerpt::ofFile(m_systemId, input.name)) {}
@@ -52,22 +53,22 @@ void ToolDiagnostics::attach(ToolParserLiaison& liaison) {
 void ToolDiagnostics::present(ToolParserLiaison::Severity severity,
                               const SAXParseException& exception) {
     if (m_options.messageFormat == ToolMessageFormat::Classic) {
-        m_err << ToolParserLiaison::classicMessage(severity, exception) << '\n';
+        *m_out << ToolParserLiaison::classicMessage(severity, exception) << '\n';
         return;
     }
     const DOMChar* const id = exception.getSystemId();
     const std::string systemId = id != nullptr ? OvrinDOMString(id).toUTF8() : std::string();
-    m_err << (systemId == m_systemId ? m_input.name
-              : systemId.empty()     ? std::string("<unknown>")
-                                     : systemId);
+    *m_out << (systemId == m_systemId ? m_input.name
+               : systemId.empty()     ? std::string("<unknown>")
+                                      : systemId);
     if (exception.getLineNumber() > 0) {
-        m_err << ':' << exception.getLineNumber();
+        *m_out << ':' << exception.getLineNumber();
         if (exception.getColumnNumber() > 0) {
-            m_err << ':' << exception.getColumnNumber();
+            *m_out << ':' << exception.getColumnNumber();
         }
     }
-    m_err << ": " << severityName(severity) << ": "
-          << OvrinDOMString(exception.getMessage()).toUTF8() << '\n';
+    *m_out << ": " << severityName(severity) << ": "
+           << OvrinDOMString(exception.getMessage()).toUTF8() << '\n';
 }
 
 void ToolDiagnostics::quote(const SAXParseException& exception) {
@@ -76,7 +77,7 @@ void ToolDiagnostics::quote(const SAXParseException& exception) {
     std::string caret;
     if (id != nullptr && m_excerpts.excerpt(OvrinDOMString(id).toUTF8(), exception.getLineNumber(),
                                             exception.getColumnNumber(), source, caret)) {
-        m_err << source << '\n' << caret << '\n';
+        *m_out << source << '\n' << caret << '\n';
     }
 }
 
@@ -100,7 +101,21 @@ std::string ToolDiagnostics::counts(const ToolParserLiaison* liaison) {
 
 void ToolDiagnostics::leftOut(const ToolParserLiaison& liaison) {
     if (liaison.getLeftOutCount() > 0) {
-        m_err << plural(liaison.getLeftOutCount(), "more message") << " left out (--max-messages "
-              << m_options.maxMessages << ")\n";
+        *m_out << plural(liaison.getLeftOutCount(), "more message") << " left out (--max-messages "
+               << m_options.maxMessages << ")\n";
     }
+}
+
+void ToolDiagnostics::hold() {
+    m_out = &m_held;
+}
+
+void ToolDiagnostics::release() {
+    m_err << m_held.str();
+    discard();
+}
+
+void ToolDiagnostics::discard() {
+    m_held.str(std::string());
+    m_out = &m_err;
 }

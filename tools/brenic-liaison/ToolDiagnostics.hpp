@@ -20,6 +20,7 @@
 // Thread-safety: one thread at a time.
 
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "tools/brenic-liaison/SourceExcerpt.hpp"
@@ -48,6 +49,13 @@ public:
     // cannot be read.
     static std::string counts(const ToolParserLiaison* liaison);
 
+    // From hold() on, the messages are kept in order instead of written,
+    // until release() writes them or discard() drops them (check holds them
+    // while it cannot yet tell whether the parse judges validity).
+    void hold();
+    void release();
+    void discard();
+
 private:
     void present(ToolParserLiaison::Severity severity, const SAXParseException& exception);
     void quote(const SAXParseException& exception);
@@ -55,6 +63,9 @@ private:
     const ToolOptions& m_options;
     const ToolInput& m_input;
     std::ostream& m_err;
+    // Where the messages go: m_err, or m_held while they are held.
+    std::ostream* m_out;
+    std::ostringstream m_held;
     std::string m_systemId;
     SourceExcerpt m_excerpts;
 };

@@ -100,18 +100,10 @@ void printVerdict(const std::string& verdict, const ToolParserLiaison* liaison) 
     std::cout << verdict << ": " << ToolDiagnostics::counts(liaison) << '\n';
 }
 
-int runCheck(const ToolOptions& options, const ToolInput& input, ToolDiagnostics& diagnostics,
-             EntityResolver* resolver) {
-    bool validate = options.checkLevel == ToolCheckLevel::Validate;
-    std::string notChecked;
-    if (options.checkLevel == ToolCheckLevel::Auto) {
-        const DoctypeFacts doctype = probeDoctype(input);
-        if (doctype.present) {
-            notChecked = validityNotChecked(doctype, options);
-            validate = notChecked.empty();
-        }
-    }
-    ToolParserLiaison liaison;
+// One parse for check, its messages through `diagnostics`; true when the
+// document is well-formed.
+bool checkParse(const ToolOptions& options, const ToolInput& input, ToolDiagnostics& diagnostics,
+                EntityResolver* resolver, bool validate, ToolParserLiaison& liaison) {
     liaison.configure(options, validate, resolver);
     // The verdict needs no bridge nodes: none is built.
     liaison.setBuildBridgeNodes(false);
@@ -127,15 +119,53 @@ int runCheck(const ToolOptions& options, const ToolInput& input, ToolDiagnostics
         wellFormed = false;
     }
     progress.clear();
-    diagnostics.leftOut(liaison);
-    const unsigned int errors = liaison.getErrorCount();
+    return wellFormed;
+}
+
+int runCheck(const ToolOptions& options, const ToolInput& input, ToolDiagnostics& diagnostics,
+             EntityResolver* resolver) {
+    bool validate = options.checkLevel == ToolCheckLevel::Validate;
+    std::string notChecked;
+    // Whether the DTD to be read declares elements only the parse can tell
+    // (the external subset and parameter entities are read by the parser):
+    // until it ends, its messages are held.
+    bool declarationsUnknown = false;
+    if (options.checkLevel == ToolCheckLevel::Auto) {
+        const DoctypeFacts doctype = probeDoctype(input);
+        if (doctype.present) {
+            notChecked = validityNotChecked(doctype, options);
+            validate = notChecked.empty();
+            declarationsUnknown = validate;
+        }
+    }
+    auto liaison = std::make_unique<ToolParserLiaison>();
+    if (declarationsUnknown) {
+        diagnostics.hold();
+    }
+    bool wellFormed = checkParse(options, input, diagnostics, resolver, validate, *liaison);
+    if (declarationsUnknown && !liaison->getLastParseSawElementDeclaration() &&
+        !liaison->getLastParseLeftDtdPartUnread()) {
+        // The DTD, read whole, declares no element: its validity errors
+        // judge nothing (a DTD partly unread still makes the document
+        // invalid). The document is parsed again without validation, and
+        // the messages are those of that parse.
+        diagnostics.discard();
+        notChecked = "no element declarations";
+        validate = false;
+        liaison = std::make_unique<ToolParserLiaison>();
+        wellFormed = checkParse(options, input, diagnostics, resolver, validate, *liaison);
+    } else if (declarationsUnknown) {
+        diagnostics.release();
+    }
+    diagnostics.leftOut(*liaison);
+    const unsigned int errors = liaison->getErrorCount();
     const std::string verdict = !wellFormed ? "not well-formed"
                                 : !notChecked.empty()
                                     ? "well-formed; validity not checked: " + notChecked
                                 : !validate  ? "well-formed"
                                 : errors > 0 ? "well-formed, not valid"
                                              : "well-formed, valid";
-    printVerdict(verdict, &liaison);
+    printVerdict(verdict, liaison.get());
     const bool accepted = wellFormed && (!validate || errors == 0);
     return accepted ? s_exitSuccess : s_exitDocumentError;
 }

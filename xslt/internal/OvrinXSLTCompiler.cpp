@@ -146,6 +146,7 @@ OvrinXSLTExpression OvrinXSLTCompiler::expression(const Site& site, const OvrinD
     }
     out.namespaces = namespaceHolder(*site.element);
     out.moduleURI = site.uri;
+    out.shortcut = OvrinXSLTExpression::shortcutOf(text, out.variable);
     return out;
 }
 

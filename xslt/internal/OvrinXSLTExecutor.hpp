@@ -27,6 +27,7 @@
 #include "xslt/OvrinXSLTParameters.hpp"
 #include "xslt/OvrinXSLTTransformOptions.hpp"
 #include "xslt/internal/OvrinXSLTCompiledStylesheet.hpp"
+#include "xslt/internal/OvrinXSLTCopyScopes.hpp"
 #include "xslt/internal/OvrinXSLTFunctions.hpp"
 #include "xslt/internal/OvrinXSLTOutput.hpp"
 
@@ -182,6 +183,8 @@ private:
     const OvrinXSLTQName* m_lastMode = nullptr;
     const OvrinXSLTRuleSet* m_lastRules = nullptr;
     OvrinXSLTOutput* m_out = nullptr;
+    // The namespaces in scope at the elements xsl:copy is copying.
+    OvrinXSLTCopyScopes m_copyScopes;
 
     // A deque, so that a value handed to XPath stays where it is while
     // bindings are added during the evaluation.

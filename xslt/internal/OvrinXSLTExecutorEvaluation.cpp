@@ -191,6 +191,37 @@ const OvrinXSLTExecutor::KeyIndex& OvrinXSLTExecutor::keyIndex(const OvrinDOMStr
 }
 
 OvrinDOMString OvrinXSLTExecutor::evaluateString(const OvrinXSLTExpression& expression) {
+    // The shortcuts give what the evaluator would, without making one; they
+    // are not taken when a step budget or a cancellation flag is given, so
+    // that those are checked exactly where they always were.
+    if (expression.shortcut != OvrinXSLTExpression::NONE && m_options.stepBudget == 0 &&
+        m_options.cancel == nullptr) {
+        if (expression.shortcut == OvrinXSLTExpression::VARIABLE) {
+            // A string is its own string value; other values, and a name
+            // bound nowhere (an error), go to the evaluator below.
+            const Binding* binding = lookup(OvrinDOMString(), expression.variable);
+            if (binding != nullptr && binding->value.getType() == OvrinXPathResult::STRING) {
+                return binding->value.toString();
+            }
+        } else {
+            const OvrinNode& node = *m_context.node;
+            if (expression.shortcut == OvrinXSLTExpression::CONTEXT_STRING) {
+                return OvrinXPath::stringValue(node);
+            }
+            switch (node.getNodeType()) {
+                case OvrinNode::ELEMENT_NODE:
+                case OvrinNode::ATTRIBUTE_NODE:
+                case OvrinNode::PROCESSING_INSTRUCTION_NODE:
+                    return node.getNodeName();
+                case OvrinNode::TEXT_NODE:
+                case OvrinNode::COMMENT_NODE:
+                case OvrinNode::DOCUMENT_NODE:
+                    return OvrinDOMString();
+                default:
+                    break;  // the evaluator's own answer for the other kinds
+            }
+        }
+    }
     return evaluateWith<OvrinDOMString>(expression, m_context,
                                         [](const OvrinXPath& path, const OvrinXPathContext& xpath) {
                                             return path.evaluateString(xpath);

@@ -380,13 +380,19 @@ void OvrinXSLTExecutor::copy(const OvrinXSLTInstruction& instruction) {
         case OvrinNode::DOCUMENT_NODE:
             execute(instruction.children);
             return;
-        case OvrinNode::ELEMENT_NODE:
+        case OvrinNode::ELEMENT_NODE: {
             m_out->startElement(node.getNamespaceURI(), node.getNodeName());
-            copyNamespaces(node, true);
+            // Entered while the content runs: a copy of a child there finds
+            // its parent's namespaces computed.
+            const OvrinXSLTCopyScopes::Entered entered(m_copyScopes, node);
+            for (const OvrinXSLTNamespaceBinding& binding : entered.bindings()) {
+                m_out->namespaceNode(binding.first, binding.second);
+            }
             useAttributeSets(instruction.attributeSets);
             execute(instruction.children);
             m_out->endElement();
             return;
+        }
         default:
             copyNode(node);
             return;

@@ -219,6 +219,9 @@ xmlParserInputPtr LibxmlDriver::Callbacks::loadEntity(const char* url, const cha
             d->inheritNamespaces(context);
         }
     });
+    if (input == nullptr && context != nullptr && context == d->m_state.context) {
+        d->m_state.dtdPartUnread = true;
+    }
     return input;
 }
 

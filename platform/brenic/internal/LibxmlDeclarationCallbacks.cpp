@@ -89,6 +89,9 @@ xmlParserInputPtr LibxmlDriver::Callbacks::resolveEntity(void* ctx, const xmlCha
         input = d->openExternal(url != nullptr ? chars(url) : chars(systemId), chars(publicId),
                                 chars(systemId), c, false);
     });
+    if (input == nullptr && c == d->m_state.context) {
+        d->m_state.dtdPartUnread = true;
+    }
     xmlFree(url);
     return input;
 }

@@ -107,6 +107,26 @@ public:
 
     bool sawFatalError() const { return m_state.fatalCount != 0; }
     std::size_t errorCount() const { return m_state.errorCount; }
+    // Whether the parse met an element type declaration anywhere in the
+    // DTD it read (see DOMParser::getSawElementDeclaration).
+    bool sawElementDeclaration() const { return m_state.hasElementDecls; }
+    // Whether part of the DTD was left unread (see
+    // DOMParser::getLeftDtdPartUnread).
+    bool leftDtdPartUnread() const { return m_state.dtdPartUnread; }
+
+    // Copies what a parse found out into the parser's own fields when it
+    // goes out of scope, however the parse ended.
+    struct OutcomeCopy {
+        const LibxmlDriver& driver;
+        std::size_t& errorCount;
+        bool& sawElementDeclaration;
+        bool& leftDtdPartUnread;
+        ~OutcomeCopy() {
+            errorCount = driver.errorCount();
+            sawElementDeclaration = driver.sawElementDeclaration();
+            leftDtdPartUnread = driver.leftDtdPartUnread();
+        }
+    };
 
     // Locator: the position of the entity libxml2 is reading.
     const DOMChar* getPublicId() const override;
@@ -439,6 +459,9 @@ private:
         std::vector<std::string> openNames;
         std::size_t depth = 0;
         bool hasElementDecls = false;
+        // Whether an external DTD subset or external parameter entity the
+        // DTD names was not read (refused, missing, unreadable).
+        bool dtdPartUnread = false;
         bool hasAttributeDecls = false;
         // While checkDeclarations runs libxml2's check of the declarations.
         bool checkingDeclarations = false;

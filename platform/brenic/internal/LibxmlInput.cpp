@@ -307,6 +307,7 @@ _xmlParserInput* LibxmlDriver::openExternal(const char* url, const char* publicI
 
 _xmlParserInput* LibxmlDriver::refuseParameterEntity(_xmlParserCtxt* ctxt, const std::string& named,
                                                      const char* also) {
+    m_state.dtdPartUnread = true;
     raiseHere(m_settings.validate ? XML_ERR_FATAL : XML_ERR_ERROR,
               "External parameter entity " + named +
                   " not read: outside AllLocal, an external parameter entity is read only where "
