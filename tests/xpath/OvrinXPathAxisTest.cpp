@@ -93,13 +93,15 @@ TEST(XPathAxisTest, RememberedFollowingAndPrecedingMatchFreshWalks) {
     }
     // One context node at a time, in reverse document order: each
     // evaluation starts afresh.
-    OvrinXPathResult items = eval("//item | //x", *indexed);
-    for (auto it = items.getNodes().rbegin(); it != items.getNodes().rend(); ++it) {
-        const OvrinNode& node = **it;
-        EXPECT_EQ(str("string(preceding::item[2]/@id)", node),
-                  str("string((preceding::item)[last() - 1]/@id)", node));
-        EXPECT_EQ(str("string(following::item[3]/@id)", node),
-                  str("string((following::item)[3]/@id)", node));
+    for (OvrinDocument* document : {indexed, unindexed}) {
+        OvrinXPathResult items = eval("//item | //x | //@id", *document);
+        for (auto it = items.getNodes().rbegin(); it != items.getNodes().rend(); ++it) {
+            const OvrinNode& node = **it;
+            EXPECT_EQ(str("string(preceding::item[2]/@id)", node),
+                      str("string((preceding::item)[last() - 1]/@id)", node));
+            EXPECT_EQ(str("string(following::item[3]/@id)", node),
+                      str("string((following::item)[3]/@id)", node));
+        }
     }
 }
 

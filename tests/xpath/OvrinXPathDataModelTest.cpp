@@ -106,6 +106,33 @@ TEST_P(DataModelTest, ATextNodeInsideARunStandsForTheRun) {
     EXPECT_EQ(utf8(self.getNodes()[0]->getNodeValue()), "z");
 }
 
+TEST_P(DataModelTest, StringValuesReadOneTextInPlaceAndJoinTheRest) {
+    // An element with one text child and a text alone in its run are read
+    // in place; any other shape is joined from its texts.
+    OvrinDocument* document = parse(
+        "<!DOCTYPE r [<!ENTITY e '12'>]><r><a>1</a><b><![CDATA[1]]></b>"
+        "<c>1<![CDATA[2]]></c><d>&e;</d><f>1<!--x--></f><g/><h><i>1</i>2</h></r>");
+    checkValues(*document, {
+                               {"/r/a = 1", "true"},
+                               {"/r/a = '1'", "true"},
+                               {"/r/b = '1'", "true"},
+                               {"/r/c = '12'", "true"},
+                               {"/r/c = '1'", "false"},
+                               {"/r/d = '12'", "true"},
+                               {"/r/f = '1'", "true"},
+                               {"/r/g = ''", "true"},
+                               {"/r/h = '12'", "true"},
+                               {"/r/a/text() = '1'", "true"},
+                               {"/r/c/text() = '12'", "true"},
+                               {"/r/c/text() = '1'", "false"},
+                               {"/r/* = /r/c", "true"},
+                               {"count(/r/*[. = '12'])", "3"},
+                               {"count(/r/*[. = /r/a])", "3"},
+                               {"contains(/r/c, '2')", "true"},
+                               {"string-length(/r/h/i)", "1"},
+                           });
+}
+
 TEST_P(DataModelTest, OutsideTheModelAndParentsOfAttributes) {
     OvrinDocument* document =
         parse("<?xml version='1.0'?><!DOCTYPE r [<!ELEMENT r ANY>]><?pi data?><r a='1'/><!--c-->");

@@ -223,6 +223,54 @@ TEST_F(ExpressionTest, SurrogatePairsCountAsOneCharacter) {
     EXPECT_EQ(str("translate('a" + gothic + "b', '" + gothic + "', 'x')", *m_document), "axb");
 }
 
+TEST_F(ExpressionTest, OperatorsBindByPrecedenceAndChainLeftToRight) {
+    check({
+        {"1 + 2 * 3 = 7", "true"},
+        {"2 - 1 - 1", "0"},
+        {"8 div 2 div 2", "2"},
+        {"6 div 2 * 3", "9"},
+        {"7 mod 4 - 1", "2"},
+        {"1 - 7 mod 4", "-2"},
+        {"- 2 * 3 + 1", "-5"},
+        {"1 - - 1", "2"},
+        {"3 > 2 > 1", "false"},
+        {"1 < 2 = 2 > 1", "true"},
+        {"1 = 1 = 1", "true"},
+        {"2 = 2 != 0", "true"},
+        {"1 or 0 and 0", "true"},
+        {"0 and 1 or 1", "true"},
+        {"0 and (1 or 1)", "false"},
+        {"1 + 1 < 3 and 2 * 2 = 4 or 0", "true"},
+        {"count(//n) * 2 + count(//q) = 8", "true"},
+        {"(1 + 2) * 3", "9"},
+    });
+}
+
+TEST_F(ExpressionTest, NamesScanAcrossASCIIAndOtherCharacters) {
+    // The scanner takes ASCII name characters by table and others one by
+    // one; a name switches between the two as often as it likes, and an
+    // expression's text is widened apart from a short ASCII one.
+    const std::string e = "\xC3\xA9";  // U+00E9
+    Parsed parsed(Mode::BUILD);
+    OvrinDocument* document =
+        parsed.text("<r><a" + e + "-b" + e + "c>1</a" + e + "-b" + e + "c><d>2</d></r>");
+    struct TextCase {
+        std::string expression;
+        std::string value;
+    };
+    const std::vector<TextCase> cases = {
+        {"count(/r/a" + e + "-b" + e + "c)", "1"},
+        {"local-name(/r/*[1])", "a" + e + "-b" + e + "c"},
+        {"string(/r/a" + e + "-b" + e + "c|/r/d)", "1"},
+        {"count(/r/a" + e + "-b)", "0"},
+        {"concat('" + std::string(300, 'x') + "', /r/d)", std::string(300, 'x') + "2"},
+        {"concat('" + e + std::string(300, 'x') + "', /r/d)", e + std::string(300, 'x') + "2"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(str(c.expression, *document), c.value) << c.expression;
+    }
+}
+
 TEST_F(ExpressionTest, ContextGivesPositionSizeVariablesAndNamespaces) {
     OvrinXPathContext context(*m_document);
     context.setPosition(2, 5);

@@ -43,7 +43,7 @@ const OvrinXPathCoreFunctions::Info kFunctions[] = {
 
 }  // namespace
 
-const OvrinXPathCoreFunctions::Info* OvrinXPathCoreFunctions::find(const std::u16string& name) {
+const OvrinXPathCoreFunctions::Info* OvrinXPathCoreFunctions::find(std::u16string_view name) {
     for (const Info& candidate : kFunctions) {
         if (name == candidate.name) {
             return &candidate;
@@ -52,7 +52,7 @@ const OvrinXPathCoreFunctions::Info* OvrinXPathCoreFunctions::find(const std::u1
     return nullptr;
 }
 
-void OvrinXPathCoreFunctions::resolve(const Info& info, const std::u16string& name,
+void OvrinXPathCoreFunctions::resolve(const Info& info, std::u16string_view name,
                                       OvrinXPathExprNode& node) {
     node.function = info.function;
     node.type = info.type;

@@ -21,11 +21,11 @@ public:
     OvrinXPathCoreFunctions() = delete;
 
     // The core function of this name, or null.
-    static const Info* find(const std::u16string& name);
+    static const Info* find(std::u16string_view name);
 
     // Makes `node` (a call with its arguments) a call of the function:
     // checks the number of arguments (an OvrinXPathException of kind ARITY
     // otherwise), sets its type and what it reads of its context. `name` is
     // for the message.
-    static void resolve(const Info& info, const std::u16string& name, OvrinXPathExprNode& node);
+    static void resolve(const Info& info, std::u16string_view name, OvrinXPathExprNode& node);
 };

@@ -98,11 +98,11 @@ const OvrinNode* sibling(const OvrinNode* node) {
 }  // namespace
 
 void OvrinXPathDataModel::appendTextData(const OvrinNode* text, std::u16string& out) {
-    // A copy of the data rather than the node value: a node value may be a
-    // pooled string, and pooling a long text costs more than copying it.
-    const OvrinCharacterData* data = static_cast<const OvrinCharacterData*>(text);
-    OvrinDOMString copy = data->substringData(0, data->getLength());
-    out.append(copy.c_str(), copy.length());
+    // The data by reference, appended: the one copy on the way into a
+    // string value. (substringData would hand over a copy of its own,
+    // itself made from one.)
+    const OvrinDOMString& data = static_cast<const OvrinCharacterData*>(text)->getData();
+    out.append(data.c_str(), data.length());
 }
 
 const OvrinNode* OvrinXPathDataModel::firstChild(const OvrinNode* node) {
@@ -198,6 +198,27 @@ std::u16string_view OvrinXPathDataModel::stringView(const OvrinNode* node,
         case OvrinNode::ATTRIBUTE_NODE:
         case OvrinNode::COMMENT_NODE:
             return view(node->getNodeValue());
+        case OvrinNode::TEXT_NODE:
+        case OvrinNode::CDATA_SECTION_NODE: {
+            // Alone in its run: the node's data is the whole value.
+            const OvrinNode* next = nextSibling(node);
+            if (next == nullptr || !isText(next)) {
+                return view(static_cast<const OvrinCharacterData*>(node)->getData());
+            }
+            break;
+        }
+        case OvrinNode::ELEMENT_NODE: {
+            // One text child and nothing else: its data is the value.
+            const OvrinNode* child = node->getFirstChild();
+            if (child != nullptr && child->getNextSibling() == nullptr) {
+                OvrinNode::NodeType childType = child->getNodeType();
+                if (childType == OvrinNode::TEXT_NODE ||
+                    childType == OvrinNode::CDATA_SECTION_NODE) {
+                    return view(static_cast<const OvrinCharacterData*>(child)->getData());
+                }
+            }
+            break;
+        }
         default:
             break;
     }

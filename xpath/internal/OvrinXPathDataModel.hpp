@@ -106,10 +106,9 @@ public:
     // The string value, appended to `out`.
     static void appendStringValue(const OvrinNode* node, std::u16string& out);
     // The string value as a view: of the node's own string where one string
-    // holds it (an attribute, a comment, a namespace node), else of
-    // `scratch`, which is overwritten. Text is copied rather than taken as
-    // a node value: a node value may be pooled, which costs a lookup of the
-    // whole text.
+    // holds it (an attribute, a comment, a namespace node, a text node alone
+    // in its run, an element whose one child is text), else of `scratch`,
+    // which is overwritten.
     static std::u16string_view stringView(const OvrinNode* node, std::u16string& scratch);
 
     static std::u16string_view view(const OvrinDOMString& string) {

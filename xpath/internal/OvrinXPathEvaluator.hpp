@@ -39,6 +39,7 @@
 #include "xpath/internal/OvrinXPathDataModel.hpp"
 #include "xpath/internal/OvrinXPathDocumentOrder.hpp"
 #include "xpath/internal/OvrinXPathExprNode.hpp"
+#include "xpath/internal/OvrinXPathNodeKeys.hpp"
 #include "xpath/internal/OvrinXPathText.hpp"
 #include "xpath/internal/OvrinXPathValue.hpp"
 
@@ -224,12 +225,17 @@ private:
     struct AxisMemo {
         bool active = false;
         bool broken = false;
+        // On a document without indexes the memo numbers the nodes itself
+        // as its walk meets them, from the document's first node on, and
+        // keeps the numbers of the nodes met in `met`.
+        bool selfNumbered = false;
         const OvrinNode* document = nullptr;
         std::uint64_t startKey = 0;       // the nodes kept are all those from here
         const OvrinNode* next = nullptr;  // up to this one, the next to look at
         std::uint64_t nextKey = 0;
         std::vector<const OvrinNode*> nodes;
         std::vector<std::uint64_t> keys;
+        OvrinXPathNodeKeys met;
     };
     // The nth node (from 1) on a following or preceding step from `node`,
     // in `found` (null when there is none); false when the step or the
@@ -239,6 +245,10 @@ private:
     bool rememberedOnAxis(const Step& step, const OvrinNode* node, std::size_t nth, bool exact,
                           const OvrinNode*& found);
     void memoAdvance(const Step& step, AxisMemo& memo);
+    // Starts `memo` at the first node of the document of `root`.
+    static void memoFromRoot(AxisMemo& memo, const OvrinNode* root, bool selfNumbered);
+    // The memo's number of a node its walk has met, or 0.
+    static std::uint64_t metKey(const AxisMemo& memo, const OvrinNode* node);
     // Whether a node met on a walk through the tree is on the step's axis
     // and passes its node test: no entity reference, nothing outside the
     // model, a text node only as the start of its run.

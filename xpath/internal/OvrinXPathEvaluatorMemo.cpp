@@ -25,6 +25,11 @@ void OvrinXPathEvaluator::memoAdvance(const Step& step, AxisMemo& memo) {
         memo.nextKey = std::numeric_limits<std::uint64_t>::max();
         return;
     }
+    if (memo.selfNumbered) {
+        ++memo.nextKey;
+        memo.met.insert(memo.next, memo.nextKey);
+        return;
+    }
     std::uint64_t key = Order::indexOf(memo.next);
     if (key <= memo.nextKey) {
         // Not numbered in document order (made after the numbering): the
@@ -34,13 +39,39 @@ void OvrinXPathEvaluator::memoAdvance(const Step& step, AxisMemo& memo) {
     memo.nextKey = key;
 }
 
+void OvrinXPathEvaluator::memoFromRoot(AxisMemo& memo, const OvrinNode* root, bool selfNumbered) {
+    const OvrinNode* document = memo.document;
+    memo = AxisMemo();
+    memo.active = true;
+    memo.document = document;
+    memo.selfNumbered = selfNumbered;
+    memo.next = Model::nextInSubtree(root, nullptr);
+    if (memo.next == nullptr) {
+        memo.nextKey = std::numeric_limits<std::uint64_t>::max();
+    } else if (selfNumbered) {
+        memo.met.insert(root, 1);
+        memo.nextKey = 2;
+        memo.met.insert(memo.next, memo.nextKey);
+    } else {
+        memo.nextKey = Order::indexOf(memo.next);
+        memo.broken = memo.nextKey == 0;
+    }
+    memo.startKey = memo.nextKey;
+}
+
+std::uint64_t OvrinXPathEvaluator::metKey(const AxisMemo& memo, const OvrinNode* node) {
+    return memo.met.find(node);
+}
+
 bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* node, std::size_t nth,
                                            bool exact, const OvrinNode*& found) {
-    // Following and preceding nodes of many context nodes overlap: on an
-    // indexed document the nodes that pass the step's test and predicates
-    // are found once, in document order, and kept with their numbers, so
-    // that each context node only looks its answer up. Only for steps whose
-    // predicates do not see positions, or that have one numeric predicate.
+    // Following and preceding nodes of many context nodes overlap: the
+    // nodes that pass the step's test and predicates are found once, in
+    // document order, and kept with their numbers, so that each context
+    // node only looks its answer up. The numbers are the document's indexes
+    // where it has them, else the memo's own, given as its walk meets the
+    // nodes (for a following step only past its first node). Only for steps whose predicates do not
+    // see positions, or that have one numeric predicate.
     bool memoable = step.first == Step::NONE || step.positionFree ||
                     (step.first == Step::NTH && step.predicates.size() == 1);
     if (!memoable) {
@@ -55,15 +86,38 @@ bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* no
         }
     }
     std::uint64_t anchorKey = Order::indexOf(anchor);
-    if (anchorKey == 0) {
-        return false;
-    }
+    const bool selfNumbered = anchorKey == 0;
     const OvrinNode* document = anchor->getNodeType() == OvrinNode::DOCUMENT_NODE
                                     ? anchor
                                     : static_cast<const OvrinNode*>(anchor->getOwnerDocument());
+    // The anchor's ancestors, on the stack for the usual depths: this runs
+    // once for each context node.
+    const OvrinNode* shallow[32];
+    std::vector<const OvrinNode*> deep;
+    std::size_t depth = 0;
+    const OvrinNode* root = anchor;
+    for (const OvrinNode* up = Model::parent(anchor); up != nullptr; up = Model::parent(up)) {
+        if (depth < 32) {
+            shallow[depth] = up;
+        } else {
+            if (deep.empty()) {
+                deep.assign(shallow, shallow + 32);
+            }
+            deep.push_back(up);
+        }
+        ++depth;
+        root = up;
+    }
+    if (selfNumbered) {
+        // The memo's own numbers hold for the one tree its walk goes through.
+        document = root;
+    }
     AxisMemo& memo = m_axisMemos[&step];
     if (memo.broken) {
         return false;
+    }
+    if (memo.active && (memo.document != document || memo.selfNumbered != selfNumbered)) {
+        memo.active = false;
     }
     found = nullptr;
     if (step.axis == Step::FOLLOWING) {
@@ -72,18 +126,38 @@ bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* no
         if (start == nullptr) {
             return true;
         }
-        std::uint64_t startKey = Order::indexOf(start);
+        std::uint64_t startKey = 0;
+        if (selfNumbered) {
+            if (nth <= 1) {
+                // A walk from each context node stops at the first node
+                // after it: cheaper than numbering the document.
+                return false;
+            }
+            // The memo's walk starts at the document's first node and goes
+            // on up to the start when it has not met it yet.
+            if (!memo.active) {
+                memo.document = document;
+                memoFromRoot(memo, root, true);
+            }
+            startKey = metKey(memo, start);
+            while (startKey == 0 && memo.next != nullptr) {
+                memoAdvance(step, memo);
+                startKey = metKey(memo, start);
+            }
+        } else {
+            startKey = Order::indexOf(start);
+            if (startKey != 0 &&
+                (!memo.active || startKey < memo.startKey || startKey > memo.nextKey)) {
+                memo = AxisMemo();
+                memo.active = true;
+                memo.document = document;
+                memo.startKey = startKey;
+                memo.next = start;
+                memo.nextKey = startKey;
+            }
+        }
         if (startKey == 0) {
             return false;
-        }
-        if (!memo.active || memo.document != document || startKey < memo.startKey ||
-            startKey > memo.nextKey) {
-            memo = AxisMemo();
-            memo.active = true;
-            memo.document = document;
-            memo.startKey = startKey;
-            memo.next = start;
-            memo.nextKey = startKey;
         }
         std::size_t first = static_cast<std::size_t>(
             std::lower_bound(memo.keys.begin(), memo.keys.end(), startKey) - memo.keys.begin());
@@ -100,55 +174,43 @@ bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* no
     }
     // Preceding: the nodes before the anchor that are not its ancestors,
     // nearest first.
-    if (!memo.active || memo.document != document) {
-        const OvrinNode* root = anchor;
-        for (const OvrinNode* up = Model::parent(anchor); up != nullptr; up = Model::parent(up)) {
-            root = up;
-        }
-        memo = AxisMemo();
-        memo.active = true;
+    if (!memo.active) {
         memo.document = document;
-        memo.next = Model::nextInSubtree(root, nullptr);
-        memo.nextKey = memo.next == nullptr ? std::numeric_limits<std::uint64_t>::max()
-                                            : Order::indexOf(memo.next);
-        if (memo.next != nullptr && memo.nextKey == 0) {
-            memo.broken = true;
+        memoFromRoot(memo, root, selfNumbered);
+        if (memo.broken) {
             return false;
         }
     }
-    // The numbers of the anchor's ancestors and its own, on the stack for
-    // the usual depths: this runs once for each context node.
-    std::uint64_t shallow[32];
-    std::vector<std::uint64_t> deep;
-    std::size_t depth = 0;
-    auto keep = [&](std::uint64_t key) {
-        if (depth < 32) {
-            shallow[depth] = key;
-        } else {
-            if (deep.empty()) {
-                deep.assign(shallow, shallow + 32);
-            }
-            deep.push_back(key);
+    const OvrinNode* const* ancestorsBegin = depth <= 32 ? shallow : deep.data();
+    const OvrinNode* const* ancestorsEnd = ancestorsBegin + depth;
+    // Whether the walk has come to the anchor: then every node before it
+    // has been met. Until then, on the memo's own numbers, every node kept
+    // lies before the anchor.
+    auto reached = [&]() {
+        if (!selfNumbered) {
+            return memo.next == nullptr || memo.nextKey >= anchorKey;
         }
-        ++depth;
+        anchorKey = metKey(memo, anchor);
+        return anchorKey != 0 || memo.next == nullptr;
     };
-    for (const OvrinNode* up = Model::parent(anchor); up != nullptr; up = Model::parent(up)) {
-        keep(Order::indexOf(up));
-    }
-    keep(anchorKey);
-    const std::uint64_t* ancestorsBegin = depth <= 32 ? shallow : deep.data();
-    const std::uint64_t* ancestorsEnd = ancestorsBegin + depth;
     for (;;) {
         // Any match tells that one exists; the nearest needs all of them.
         bool lazy = !exact && nth == 1;
-        bool complete = memo.next == nullptr || memo.nextKey >= anchorKey;
+        bool complete = reached();
+        if (complete && anchorKey == 0) {
+            // The walk never met the anchor.
+            return false;
+        }
         if (complete || lazy) {
-            std::size_t end = static_cast<std::size_t>(
-                std::lower_bound(memo.keys.begin(), memo.keys.end(), anchorKey) -
-                memo.keys.begin());
+            std::size_t end =
+                complete || !selfNumbered
+                    ? static_cast<std::size_t>(
+                          std::lower_bound(memo.keys.begin(), memo.keys.end(), anchorKey) -
+                          memo.keys.begin())
+                    : memo.nodes.size();
             std::size_t seen = 0;
             for (std::size_t i = end; i > 0; --i) {
-                if (std::find(ancestorsBegin, ancestorsEnd, memo.keys[i - 1]) != ancestorsEnd) {
+                if (std::find(ancestorsBegin, ancestorsEnd, memo.nodes[i - 1]) != ancestorsEnd) {
                     continue;
                 }
                 if (++seen == nth) {
@@ -163,8 +225,7 @@ bool OvrinXPathEvaluator::rememberedOnAxis(const Step& step, const OvrinNode* no
         // More of the document before the anchor is needed: one more node
         // for a first match, else all of it.
         std::size_t had = memo.nodes.size();
-        while (memo.next != nullptr && memo.nextKey < anchorKey &&
-               (!lazy || memo.nodes.size() == had)) {
+        while (!reached() && (!lazy || memo.nodes.size() == had)) {
             memoAdvance(step, memo);
             if (memo.broken) {
                 return false;

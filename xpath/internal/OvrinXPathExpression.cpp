@@ -6,7 +6,9 @@
 #include "xpath/internal/OvrinXPathParser.hpp"
 
 std::shared_ptr<const OvrinXPathExpression> OvrinXPathExpression::compile(
-    const OvrinDOMString& text, const OvrinXPathContext* staticContext) {
+    OvrinDOMString text, const OvrinXPathContext* staticContext) {
+    // The tokens view the text; the tree keeps copies of what it needs, so
+    // the text can move into the expression after the parse.
     OvrinXPathParser parser(std::u16string_view(text.c_str(), text.length()), staticContext);
     std::unique_ptr<OvrinXPathExprNode> root = parser.parse();
     Slots slots;
@@ -25,8 +27,8 @@ std::shared_ptr<const OvrinXPathExpression> OvrinXPathExpression::compile(
             }
         }
     }
-    return std::make_shared<const OvrinXPathExpression>(text, std::move(root), std::move(prefixes),
-                                                        std::move(fixed), slots);
+    return std::make_shared<const OvrinXPathExpression>(
+        std::move(text), std::move(root), std::move(prefixes), std::move(fixed), slots);
 }
 
 OvrinXPathExpression::OvrinXPathExpression(OvrinDOMString text,

@@ -24,9 +24,9 @@ public:
         std::size_t functions = 0;
     };
 
-    // `staticContext` may be null.
+    // `staticContext` may be null. The text moves into the expression.
     static std::shared_ptr<const OvrinXPathExpression> compile(
-        const OvrinDOMString& text, const OvrinXPathContext* staticContext);
+        OvrinDOMString text, const OvrinXPathContext* staticContext);
 
     OvrinXPathExpression(OvrinDOMString text, std::unique_ptr<OvrinXPathExprNode> root,
                          std::vector<std::u16string> prefixes,

@@ -42,22 +42,23 @@ public:
     explicit Scanner(std::u16string_view text) : m_text(text) {}
 
     std::vector<OvrinXPathToken> run() {
-        // About one token for every four code units of a usual expression:
-        // reserved once rather than grown.
+        // About one token for every three or four code units of a usual
+        // expression: reserved once rather than grown.
         std::vector<OvrinXPathToken> tokens;
-        tokens.reserve(m_text.size() / 4 + 4);
+        tokens.reserve(m_text.size() / 3 + 4);
+        // Each token is scanned where it stays: a token built aside and
+        // copied in is read back wide right after narrow writes, which
+        // stalls the copy.
         for (;;) {
             skipSpace();
-            OvrinXPathToken token;
+            bool operatorContext = !tokens.empty() && !startsOperand(tokens.back().kind);
+            OvrinXPathToken& token = tokens.emplace_back();
             token.offset = m_pos;
             if (m_pos >= m_text.size()) {
                 token.kind = OvrinXPathToken::END;
-                tokens.push_back(token);
                 return tokens;
             }
-            bool operatorContext = !tokens.empty() && !startsOperand(tokens.back().kind);
             scan(token, operatorContext);
-            tokens.push_back(std::move(token));
         }
     }
 
@@ -135,22 +136,26 @@ private:
     }
 
     // An NCName from m_pos; the caller checked its first character.
-    std::u16string scanNCName() {
+    std::u16string_view scanNCName() {
         std::size_t start = m_pos;
-        // ASCII by table; any other character through the full test.
-        while (m_pos < m_text.size() && m_text[m_pos] < 0x80 &&
-               kAsciiNames.kind[m_text[m_pos]] != 0) {
-            ++m_pos;
-        }
+        // ASCII by table; any other character through the full test. An
+        // ASCII character the table refuses ends the name.
         for (;;) {
+            while (m_pos < m_text.size() && m_text[m_pos] < 0x80 &&
+                   kAsciiNames.kind[m_text[m_pos]] != 0) {
+                ++m_pos;
+            }
+            if (m_pos >= m_text.size() || m_text[m_pos] < 0x80) {
+                break;
+            }
             std::size_t units = 0;
             char32_t c = codePoint(m_pos, units);
-            if (units == 0 || !isNameChar(c)) {
+            if (!isNameChar(c)) {
                 break;
             }
             m_pos += units;
         }
-        return std::u16string(m_text.substr(start, m_pos - start));
+        return m_text.substr(start, m_pos - start);
     }
 
     // The first character after white space from m_pos, and where it is.
@@ -272,7 +277,7 @@ private:
                     token.kind = OvrinXPathToken::MULTIPLY;
                 } else {
                     token.kind = OvrinXPathToken::NAME_TEST;
-                    token.text.assign(1, u'*');
+                    token.text = m_text.substr(m_pos - 1, 1);
                 }
                 return;
             case u'.':
@@ -298,7 +303,7 @@ private:
         if (!atNameStart(m_pos)) {
             fail("unexpected character", "an expression");
         }
-        std::u16string name = scanNCName();
+        std::u16string_view name = scanNCName();
         if (operatorContext) {
             if (name == u"and") {
                 token.kind = OvrinXPathToken::AND;
@@ -316,10 +321,11 @@ private:
         }
         // prefix:* and prefix:local; no white space inside a QName.
         if (peek() == u':' && peek(1) != u':') {
+            // A QName has no white space inside: it is one piece of the text.
             if (peek(1) == u'*') {
                 m_pos += 2;
                 token.kind = OvrinXPathToken::NAME_TEST;
-                token.text = name + u":*";
+                token.text = m_text.substr(token.offset, m_pos - token.offset);
                 return;
             }
             if (!atNameStart(m_pos + 1)) {
@@ -327,9 +333,8 @@ private:
                 fail("a prefix without a local name", "a local name or '*'");
             }
             ++m_pos;
-            name += u':';
-            name += scanNCName();
-            token.text = name;
+            scanNCName();
+            token.text = m_text.substr(token.offset, m_pos - token.offset);
             token.kind =
                 nextNonSpaceIs(u'(') ? OvrinXPathToken::FUNCTION_NAME : OvrinXPathToken::NAME_TEST;
             return;
@@ -354,14 +359,14 @@ private:
         return at < m_text.size() && m_text[at] == c;
     }
 
-    std::u16string scanQName() {
-        std::u16string name = scanNCName();
+    std::u16string_view scanQName() {
+        std::size_t start = m_pos;
+        scanNCName();
         if (peek() == u':' && peek(1) != u':' && atNameStart(m_pos + 1)) {
             ++m_pos;
-            name += u':';
-            name += scanNCName();
+            scanNCName();
         }
-        return name;
+        return m_text.substr(start, m_pos - start);
     }
 
     void scanNumber(OvrinXPathToken& token) {

@@ -12,12 +12,14 @@
 #include "xpath/internal/OvrinXPathAnalysis.hpp"
 #include "xpath/internal/OvrinXPathCoreFunctions.hpp"
 #include "xpath/internal/OvrinXPathLexer.hpp"
+#include "xpath/internal/OvrinXPathOperators.hpp"
 
 namespace {
 
 using Token = OvrinXPathToken;
 using Expr = OvrinXPathExprNode;
 using Step = OvrinXPathStep;
+using Operators = OvrinXPathOperators;
 
 struct AxisInfo {
     std::u16string_view name;
@@ -40,15 +42,23 @@ const AxisInfo kAxes[] = {
     {u"self", Step::SELF},
 };
 
-std::string narrow(const std::u16string& text) {
+std::string narrow(std::u16string_view text) {
     return OvrinDOMString(text.data(), static_cast<OvrinDOMString::size_type>(text.size()))
         .toUTF8();
 }
+
+// Room reserved once for a usual node's operands, so that the operands do
+// not grow by steps.
+constexpr std::size_t kUsualOperands = 2;
 
 std::unique_ptr<Expr> makeNode(Expr::Kind kind, std::size_t offset) {
     auto node = std::make_unique<Expr>();
     node->kind = kind;
     node->offset = offset;
+    if (kind != Expr::PATH && kind != Expr::LITERAL && kind != Expr::NUMBER &&
+        kind != Expr::VARIABLE && kind != Expr::FUNCTION) {
+        node->operands.reserve(kUsualOperands);
+    }
     return node;
 }
 
@@ -123,99 +133,41 @@ OvrinXPathParser::Node OvrinXPathParser::parseExpr() {
                                       std::to_string(OvrinXPath::kNestingLimit) + " levels",
                                   peek().offset, "less nesting");
     }
-    Node node = parseOr();
+    Node node = parseBinary(0);  // from 'or' up
     --m_depth;
     return node;
 }
 
-OvrinXPathParser::Node OvrinXPathParser::parseOr() {
-    Node first = parseAnd();
-    if (peek().kind != Token::OR) {
-        return first;
+OvrinXPathParser::Node OvrinXPathParser::parseBinary(int minLevel) {
+    // Precedence climbing: an operand with no operator after it costs one
+    // call here, not one per level.
+    Node left = parseUnary();
+    int level = 0;
+    Expr::Op op = Expr::EQUAL;
+    while (Operators::binary(peek().kind, level, op) && level >= minLevel) {
+        Node node = makeNode(Operators::kindOf(level), left->offset);
+        node->type = Operators::typeOf(level);
+        inherit(*node, *left);
+        node->operands.push_back(std::move(left));
+        int next = level;
+        // Operators binding tighter are taken by the operands' own calls:
+        // what follows an operand is of this level or looser.
+        while (next == level) {
+            this->next();
+            Node operand = parseBinary(level + 1);
+            inherit(*node, *operand);
+            if (level >= Operators::EQUALITY_LEVEL) {
+                node->ops.push_back(op);
+            }
+            node->operands.push_back(std::move(operand));
+            if (!Operators::binary(peek().kind, next, op)) {
+                break;
+            }
+        }
+        left = std::move(node);
     }
-    Node node = makeNode(Expr::OR, first->offset);
-    node->type = Expr::BOOLEAN;
-    inherit(*node, *first);
-    node->operands.push_back(std::move(first));
-    while (accept(Token::OR)) {
-        Node operand = parseAnd();
-        inherit(*node, *operand);
-        node->operands.push_back(std::move(operand));
-    }
-    return node;
+    return left;
 }
-
-OvrinXPathParser::Node OvrinXPathParser::parseAnd() {
-    Node first = parseEquality();
-    if (peek().kind != Token::AND) {
-        return first;
-    }
-    Node node = makeNode(Expr::AND, first->offset);
-    node->type = Expr::BOOLEAN;
-    inherit(*node, *first);
-    node->operands.push_back(std::move(first));
-    while (accept(Token::AND)) {
-        Node operand = parseEquality();
-        inherit(*node, *operand);
-        node->operands.push_back(std::move(operand));
-    }
-    return node;
-}
-
-namespace {
-
-// One left-associative binary level: `table` maps tokens to operators.
-struct OperatorOf {
-    Token::Kind token;
-    Expr::Op op;
-};
-
-}  // namespace
-
-#define OVRIN_XPATH_BINARY_LEVEL(NAME, KIND, TYPE, OPERAND, ...) \
-    OvrinXPathParser::Node OvrinXPathParser::NAME() {            \
-        static const OperatorOf table[] = {__VA_ARGS__};         \
-        Node first = OPERAND();                                  \
-        auto match = [&](Token::Kind kind, Expr::Op& op) {       \
-            for (const OperatorOf& entry : table) {              \
-                if (entry.token == kind) {                       \
-                    op = entry.op;                               \
-                    return true;                                 \
-                }                                                \
-            }                                                    \
-            return false;                                        \
-        };                                                       \
-        Expr::Op op;                                             \
-        if (!match(peek().kind, op)) {                           \
-            return first;                                        \
-        }                                                        \
-        Node node = makeNode(Expr::KIND, first->offset);         \
-        node->type = Expr::TYPE;                                 \
-        inherit(*node, *first);                                  \
-        node->operands.push_back(std::move(first));              \
-        while (match(peek().kind, op)) {                         \
-            next();                                              \
-            Node operand = OPERAND();                            \
-            inherit(*node, *operand);                            \
-            node->ops.push_back(op);                             \
-            node->operands.push_back(std::move(operand));        \
-        }                                                        \
-        return node;                                             \
-    }
-
-OVRIN_XPATH_BINARY_LEVEL(parseEquality, EQUALITY, BOOLEAN, parseRelational,
-                         {Token::EQUAL, Expr::EQUAL}, {Token::NOT_EQUAL, Expr::NOT_EQUAL})
-OVRIN_XPATH_BINARY_LEVEL(parseRelational, RELATIONAL, BOOLEAN, parseAdditive,
-                         {Token::LESS, Expr::LESS}, {Token::LESS_EQUAL, Expr::LESS_EQUAL},
-                         {Token::GREATER, Expr::GREATER},
-                         {Token::GREATER_EQUAL, Expr::GREATER_EQUAL})
-OVRIN_XPATH_BINARY_LEVEL(parseAdditive, ADDITIVE, NUMBER_TYPE, parseMultiplicative,
-                         {Token::PLUS, Expr::PLUS}, {Token::MINUS, Expr::MINUS})
-OVRIN_XPATH_BINARY_LEVEL(parseMultiplicative, MULTIPLICATIVE, NUMBER_TYPE, parseUnary,
-                         {Token::MULTIPLY, Expr::MULTIPLY}, {Token::DIV, Expr::DIV},
-                         {Token::MOD, Expr::MOD})
-
-#undef OVRIN_XPATH_BINARY_LEVEL
 
 OvrinXPathParser::Node OvrinXPathParser::parseUnary() {
     std::size_t offset = peek().offset;
@@ -266,20 +218,68 @@ bool OvrinXPathParser::startsStep(const OvrinXPathToken& token) const {
     }
 }
 
-OvrinXPathStep OvrinXPathParser::descendantOrSelfStep(std::size_t offset) {
-    Step step;
+void OvrinXPathParser::addDescendantOrSelfStep(OvrinXPathExprNode& path, std::size_t offset) {
+    Step& step = path.steps.emplace_back();
     step.axis = Step::DESCENDANT_OR_SELF;
     step.test = Step::NODE;
     step.offset = offset;
-    return step;
+}
+
+std::size_t OvrinXPathParser::countSteps() const {
+    // One step, and one more for each '/' and two for each '//' outside
+    // brackets and parentheses, up to the first token no path holds.
+    std::size_t steps = 1;
+    std::size_t depth = 0;
+    for (std::size_t at = m_pos; at < m_tokens.size(); ++at) {
+        switch (m_tokens[at].kind) {
+            case Token::LEFT_BRACKET:
+            case Token::LEFT_PAREN:
+                ++depth;
+                break;
+            case Token::RIGHT_BRACKET:
+            case Token::RIGHT_PAREN:
+                if (depth == 0) {
+                    return steps;
+                }
+                --depth;
+                break;
+            case Token::SLASH:
+                steps += depth == 0 ? 1 : 0;
+                break;
+            case Token::DOUBLE_SLASH:
+                steps += depth == 0 ? 2 : 0;
+                break;
+            case Token::NAME_TEST:
+            case Token::AXIS_NAME:
+            case Token::COLON_COLON:
+            case Token::AT:
+            case Token::DOT:
+            case Token::DOT_DOT:
+            case Token::NODE_TYPE:
+                break;
+            default:
+                if (depth == 0) {
+                    return steps;
+                }
+                break;
+        }
+    }
+    return steps;
+}
+
+OvrinXPathParser::Node OvrinXPathParser::makePath(std::size_t offset) const {
+    Node path = makeNode(Expr::PATH, offset);
+    path->type = Expr::NODE_SET;
+    // Reserved once: the steps neither grow by steps nor move.
+    path->steps.reserve(countSteps());
+    return path;
 }
 
 OvrinXPathParser::Node OvrinXPathParser::parsePath() {
     const Token& token = peek();
     std::size_t offset = token.offset;
     if (token.kind == Token::SLASH || token.kind == Token::DOUBLE_SLASH) {
-        Node path = makeNode(Expr::PATH, offset);
-        path->type = Expr::NODE_SET;
+        Node path = makePath(offset);
         path->absolute = true;
         if (accept(Token::SLASH)) {
             if (startsStep(peek())) {
@@ -287,7 +287,7 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
             }
         } else {
             next();
-            path->steps.push_back(descendantOrSelfStep(offset));
+            addDescendantOrSelfStep(*path, offset);
             if (!startsStep(peek())) {
                 fail("expected a step after '//'", "a step");
             }
@@ -297,8 +297,7 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
         return path;
     }
     if (startsStep(token)) {
-        Node path = makeNode(Expr::PATH, offset);
-        path->type = Expr::NODE_SET;
+        Node path = makePath(offset);
         path->usesContextNode = true;
         parseRelativePath(*path);
         OvrinXPathAnalysis::finishPath(*path);
@@ -308,12 +307,11 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
     if (peek().kind != Token::SLASH && peek().kind != Token::DOUBLE_SLASH) {
         return filter;
     }
-    Node path = makeNode(Expr::PATH, offset);
-    path->type = Expr::NODE_SET;
+    Node path = makePath(offset);
     inherit(*path, *filter);
     path->operands.push_back(std::move(filter));
     if (accept(Token::DOUBLE_SLASH)) {
-        path->steps.push_back(descendantOrSelfStep(offset));
+        addDescendantOrSelfStep(*path, offset);
     } else {
         next();
     }
@@ -326,40 +324,39 @@ OvrinXPathParser::Node OvrinXPathParser::parsePath() {
 }
 
 void OvrinXPathParser::parseRelativePath(OvrinXPathExprNode& path) {
-    path.steps.reserve(path.steps.size() + 4);
-    path.steps.push_back(parseStep());
+    parseStep(path.steps.emplace_back());
     for (;;) {
         if (accept(Token::SLASH)) {
             if (!startsStep(peek())) {
                 fail("expected a step after '/'", "a step");
             }
-            path.steps.push_back(parseStep());
+            parseStep(path.steps.emplace_back());
         } else if (peek().kind == Token::DOUBLE_SLASH) {
             std::size_t offset = next().offset;
-            path.steps.push_back(descendantOrSelfStep(offset));
+            addDescendantOrSelfStep(path, offset);
             if (!startsStep(peek())) {
                 fail("expected a step after '//'", "a step");
             }
-            path.steps.push_back(parseStep());
+            parseStep(path.steps.emplace_back());
         } else {
             return;
         }
     }
 }
 
-void OvrinXPathParser::setName(OvrinXPathExprNode& node, const std::u16string& qualifiedName) {
+void OvrinXPathParser::setName(OvrinXPathExprNode& node, std::u16string_view qualifiedName) {
     std::size_t colon = qualifiedName.find(u':');
-    std::u16string local =
-        colon == std::u16string::npos ? qualifiedName : qualifiedName.substr(colon + 1);
-    node.text = local;
+    std::u16string_view local =
+        colon == std::u16string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+    node.text.assign(local);
     node.localName =
         OvrinDOMString(local.data(), static_cast<OvrinDOMString::size_type>(local.size()));
-    if (colon != std::u16string::npos) {
+    if (colon != std::u16string_view::npos) {
         node.prefixSlot = prefixSlot(qualifiedName.substr(0, colon));
     }
 }
 
-void OvrinXPathParser::extensionCall(OvrinXPathExprNode& node, const std::u16string& name) {
+void OvrinXPathParser::extensionCall(OvrinXPathExprNode& node, std::u16string_view name) {
     // Outside the core library only a resolver knows the name; without one
     // at compile time the name is unknown, as in plain XPath.
     const OvrinXPathFunctionResolver* resolver =
@@ -395,29 +392,30 @@ void OvrinXPathParser::extensionCall(OvrinXPathExprNode& node, const std::u16str
     }
 }
 
-int OvrinXPathParser::prefixSlot(const std::u16string& prefix) {
+int OvrinXPathParser::prefixSlot(std::u16string_view prefix) {
     for (std::size_t i = 0; i < m_prefixes.size(); ++i) {
         if (m_prefixes[i] == prefix) {
             return static_cast<int>(i);
         }
     }
-    m_prefixes.push_back(prefix);
+    m_prefixes.emplace_back(prefix);
     return static_cast<int>(m_prefixes.size() - 1);
 }
 
-OvrinXPathStep OvrinXPathParser::parseStep() {
-    Step step;
+void OvrinXPathParser::parseStep(OvrinXPathStep& step) {
+    // Nothing else is added to the step's path while its predicates are
+    // parsed: the reference stays good.
     const Token& token = peek();
     step.offset = token.offset;
     if (accept(Token::DOT)) {
         step.axis = Step::SELF;
         step.test = Step::NODE;
-        return step;
+        return;
     }
     if (accept(Token::DOT_DOT)) {
         step.axis = Step::PARENT;
         step.test = Step::NODE;
-        return step;
+        return;
     }
     if (accept(Token::AT)) {
         step.axis = Step::ATTRIBUTE;
@@ -439,25 +437,24 @@ OvrinXPathStep OvrinXPathParser::parseStep() {
     }
     const Token& test = peek();
     if (test.kind == Token::NAME_TEST) {
-        const std::u16string& name = test.text;
+        std::u16string_view name = test.text;
         if (name == u"*") {
             step.test = Step::ANY_NAME;
         } else {
             std::size_t colon = name.find(u':');
-            if (colon == std::u16string::npos) {
+            if (colon == std::u16string_view::npos) {
                 step.test = Step::NAME;
-                // The token is read no more: its text moves to the step.
-                step.local = std::move(m_tokens[m_pos].text);
+                step.local.assign(name);
             } else {
-                step.prefix = name.substr(0, colon);
-                step.local = name.substr(colon + 1);
+                step.prefix.assign(name.substr(0, colon));
+                step.local.assign(name.substr(colon + 1));
                 step.test = step.local == u"*" ? Step::PREFIX_ANY : Step::NAME;
                 step.prefixSlot = prefixSlot(step.prefix);
             }
         }
         next();
     } else if (test.kind == Token::NODE_TYPE) {
-        const std::u16string& type = test.text;
+        std::u16string_view type = test.text;
         if (type == u"node") {
             step.test = Step::NODE;
         } else if (type == u"text") {
@@ -471,7 +468,7 @@ OvrinXPathStep OvrinXPathParser::parseStep() {
         expect(Token::LEFT_PAREN, "'('");
         if (step.test == Step::PI && peek().kind == Token::LITERAL) {
             step.piTarget = true;
-            step.local = next().text;
+            step.local.assign(next().text);
         }
         expect(Token::RIGHT_PAREN, "')'");
     } else {
@@ -479,7 +476,6 @@ OvrinXPathStep OvrinXPathParser::parseStep() {
     }
     parsePredicates(step.predicates);
     OvrinXPathAnalysis::finishStep(step);
-    return step;
 }
 
 void OvrinXPathParser::parsePredicates(std::vector<Node>& predicates) {
@@ -523,7 +519,7 @@ OvrinXPathParser::Node OvrinXPathParser::parsePrimary() {
         case Token::LITERAL: {
             Node node = makeNode(Expr::LITERAL, token.offset);
             node->type = Expr::STRING;
-            node->text = token.text;
+            node->text.assign(token.text);
             next();
             return node;
         }
@@ -545,10 +541,11 @@ OvrinXPathParser::Node OvrinXPathParser::parsePrimary() {
 OvrinXPathParser::Node OvrinXPathParser::parseFunctionCall() {
     const Token& token = next();
     std::size_t offset = token.offset;
-    std::u16string name = token.text;
+    std::u16string_view name = token.text;
     Node node = makeNode(Expr::FUNCTION, offset);
     expect(Token::LEFT_PAREN, "'('");
     if (peek().kind != Token::RIGHT_PAREN) {
+        node->operands.reserve(kUsualOperands);
         for (;;) {
             Node argument = parseExpr();
             inherit(*node, *argument);
@@ -560,8 +557,9 @@ OvrinXPathParser::Node OvrinXPathParser::parseFunctionCall() {
     }
     expect(Token::RIGHT_PAREN, "')' or ','");
     // The name is checked after the arguments: a syntax error comes first.
-    const OvrinXPathCoreFunctions::Info* info =
-        name.find(u':') == std::u16string::npos ? OvrinXPathCoreFunctions::find(name) : nullptr;
+    const OvrinXPathCoreFunctions::Info* info = name.find(u':') == std::u16string_view::npos
+                                                    ? OvrinXPathCoreFunctions::find(name)
+                                                    : nullptr;
     if (info == nullptr) {
         extensionCall(*node, name);
         return node;

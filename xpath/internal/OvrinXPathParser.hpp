@@ -40,12 +40,9 @@ private:
     [[noreturn]] void fail(const std::string& message, const std::string& expected) const;
 
     Node parseExpr();
-    Node parseOr();
-    Node parseAnd();
-    Node parseEquality();
-    Node parseRelational();
-    Node parseAdditive();
-    Node parseMultiplicative();
+    // The binary operators of `minLevel` and tighter ones (0 for 'or' up
+    // to 5 for '*', 'div' and 'mod').
+    Node parseBinary(int minLevel);
     Node parseUnary();
     Node parseUnion();
     Node parsePath();
@@ -53,17 +50,23 @@ private:
     Node parsePrimary();
     Node parseFunctionCall();
     void parseRelativePath(OvrinXPathExprNode& path);
-    OvrinXPathStep parseStep();
+    // At most how many steps the path from the current token has.
+    std::size_t countSteps() const;
+    // A new path node with room for its steps.
+    Node makePath(std::size_t offset) const;
+    // Parses one step into `step`, a fresh step already in its path.
+    void parseStep(OvrinXPathStep& step);
     void parsePredicates(std::vector<Node>& predicates);
     bool startsStep(const OvrinXPathToken& token) const;
 
-    static OvrinXPathStep descendantOrSelfStep(std::size_t offset);
-    int prefixSlot(const std::u16string& prefix);
+    // Appends descendant-or-self::node() to `path`.
+    static void addDescendantOrSelfStep(OvrinXPathExprNode& path, std::size_t offset);
+    int prefixSlot(std::u16string_view prefix);
     // Splits a QName into the node's local name and prefix slot.
-    void setName(OvrinXPathExprNode& node, const std::u16string& qualifiedName);
+    void setName(OvrinXPathExprNode& node, std::u16string_view qualifiedName);
     // Makes `node` a call of the resolver's function `name`, checked by the
     // static context's resolver where the prefix allows.
-    void extensionCall(OvrinXPathExprNode& node, const std::u16string& name);
+    void extensionCall(OvrinXPathExprNode& node, std::u16string_view name);
 
     std::vector<OvrinXPathToken> m_tokens;
     std::size_t m_pos = 0;

@@ -1,8 +1,9 @@
-// OvrinXPathToken: one token of an XPath expression.
+// OvrinXPathToken: one token of an XPath expression. Its text is a view
+// into the expression's own text, which outlives the tokens.
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 struct OvrinXPathToken {
     enum Kind {
@@ -43,6 +44,6 @@ struct OvrinXPathToken {
 
     Kind kind = END;
     std::size_t offset = 0;
-    std::u16string text;
+    std::u16string_view text;
     double number = 0;
 };
