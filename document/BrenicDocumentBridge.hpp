@@ -76,9 +76,10 @@
 // BrenicAttributeMapBridge) and keep nothing but their Brenic handle. So an
 // element with one attribute and one text child costs 128 + 232 + 104
 // bytes, 116 for each of its four Brenic nodes. The arena's chunks grow from 1 KB
-// to 64 KB; a bridge of `<r/>` alone costs about 4.3 KB: the first chunk,
-// the map's first node and the pool's first table. Strings cost nothing
-// until they are read (see getPooledValue).
+// to 64 KB; a bridge of `<r/>` alone holds about 21 KB of heap as the bridge
+// benchmark measures it: the first chunk, the map's first node and the
+// pool's first tables among it. Strings cost nothing until they are read
+// (see getPooledValue).
 //
 // The layout is chosen for what a walk pays (docs/architecture.md, "The
 // layout"): each navigator in its bridge's slot, with no vtable and no
